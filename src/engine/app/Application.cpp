@@ -1,0 +1,49 @@
+#include "engine/app/Application.h"
+
+#include "BuildInfo.h"
+
+#include <cstdlib>
+
+namespace Engine {
+namespace {
+std::filesystem::path gDataPath;
+std::unique_ptr<Preferences> gPrefs;
+bool gHeadless = false;
+bool gReachable = true;
+bool gQuit = false;
+
+std::filesystem::path DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stretchcar";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "stretchcar";
+    return std::filesystem::current_path() / "stretchcar-data";
+}
+}  // namespace
+
+const std::filesystem::path& Application::persistentDataPath() {
+    if (gDataPath.empty()) gDataPath = DefaultDataPath();
+    std::error_code ec;
+    std::filesystem::create_directories(gDataPath, ec);
+    return gDataPath;
+}
+
+void Application::SetPersistentDataPath(const std::filesystem::path& dir) {
+    gPrefs.reset();
+    gDataPath = dir;
+}
+
+Preferences& Application::PlayerPrefs() {
+    if (!gPrefs) gPrefs = std::make_unique<Preferences>(persistentDataPath() / "prefs.sqlite");
+    return *gPrefs;
+}
+
+std::string Application::version() { return STRETCHCAR_VERSION; }
+bool Application::isHeadless() { return gHeadless; }
+void Application::SetHeadless(bool headless) { gHeadless = headless; }
+bool Application::internetReachable() { return gReachable; }
+void Application::SetInternetReachable(bool reachable) { gReachable = reachable; }
+void Application::Quit() { gQuit = true; }
+bool Application::quitRequested() { return gQuit; }
+void Application::ResetQuit() { gQuit = false; }
+
+}  // namespace Engine

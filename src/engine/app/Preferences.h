@@ -1,0 +1,37 @@
+// Preferences: the durable string preferences store (key → text). Every write is on disk before the
+// call returns, and a crash never leaves the store half written: it is an SQLite database in WAL
+// mode with full synchronisation, one row per key.
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace Engine {
+
+class Preferences {
+public:
+    // Opens (creating when missing) the store at `file`. A store that cannot be opened or is damaged
+    // is logged once and behaves as an empty store whose writes fail.
+    explicit Preferences(const std::filesystem::path& file);
+    ~Preferences();
+    Preferences(const Preferences&) = delete;
+    Preferences& operator=(const Preferences&) = delete;
+
+    bool IsOpen() const { return db != nullptr; }
+    std::optional<std::string> GetString(const std::string& key) const;
+    std::string GetString(const std::string& key, const std::string& fallback) const;
+    bool HasKey(const std::string& key) const;
+    // Returns false (and logs a warning) when the write did not reach the disk.
+    bool SetString(const std::string& key, const std::string& value);
+    bool DeleteKey(const std::string& key);
+    bool DeleteAll();
+
+private:
+    bool Exec(const char* sql, const std::string* a, const std::string* b);
+    sqlite3* db = nullptr;
+    std::filesystem::path path;
+};
+
+}  // namespace Engine

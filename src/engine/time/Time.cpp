@@ -1,0 +1,72 @@
+#include "engine/time/Time.h"
+
+namespace Engine {
+namespace {
+struct Clocks {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float smoothDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float fixedUnscaledDeltaTime = 0.02f;
+    double lastFixedReal = -1;
+    float timeScale = 1;
+    double time = 0;
+    double realtime = 0;
+    int64_t frameCount = 0;
+    int targetFrameRate = 60;
+    bool inFixed = false;
+    Time::ScaleListener listener = nullptr;
+};
+Clocks c;
+}  // namespace
+
+float Time::deltaTime() { return c.deltaTime; }
+float Time::unscaledDeltaTime() { return c.unscaledDeltaTime; }
+float Time::smoothDeltaTime() { return c.smoothDeltaTime; }
+float Time::fixedDeltaTime() { return c.fixedDeltaTime; }
+void Time::setFixedDeltaTime(float seconds) {
+    // A step of zero or less would make the physics loop spin forever.
+    c.fixedDeltaTime = seconds > 0.0001f ? seconds : 0.0001f;
+}
+float Time::fixedUnscaledDeltaTime() { return c.fixedUnscaledDeltaTime; }
+float Time::timeScale() { return c.timeScale; }
+void Time::setTimeScale(float scale) {
+    if (scale < 0) scale = 0;
+    bool changed = scale != c.timeScale;
+    c.timeScale = scale;
+    if (changed && c.listener) c.listener(scale);
+}
+double Time::time() { return c.time; }
+double Time::realtimeSinceStartup() { return c.realtime; }
+int64_t Time::frameCount() { return c.frameCount; }
+int Time::targetFrameRate() { return c.targetFrameRate; }
+void Time::setTargetFrameRate(int fps) { c.targetFrameRate = fps > 0 ? fps : 60; }
+bool Time::inFixedTimeStep() { return c.inFixed; }
+
+void Time::BeginFrame(double unscaledSeconds) {
+    c.frameCount++;
+    c.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
+    c.realtime += unscaledSeconds;
+    c.deltaTime = static_cast<float>(unscaledSeconds) * c.timeScale;
+    c.time += c.deltaTime;
+    // Exponential average over roughly the last ten frames.
+    c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;
+}
+
+void Time::BeginFixedStep(double realNow) {
+    c.inFixed = true;
+    if (c.lastFixedReal >= 0) c.fixedUnscaledDeltaTime = static_cast<float>(realNow - c.lastFixedReal);
+    c.lastFixedReal = realNow;
+}
+
+void Time::EndFixedStep() { c.inFixed = false; }
+
+void Time::Reset() {
+    ScaleListener l = c.listener;
+    c = Clocks{};
+    c.listener = l;
+}
+
+void Time::SetScaleListener(ScaleListener listener) { c.listener = listener; }
+
+}  // namespace Engine

@@ -1,0 +1,47 @@
+// Time: the engine's clocks. Scaled and unscaled frame time, the global time scale, the physics step
+// length (changeable at run time), the frame count and the unscaled clock since start-up.
+// One set of clocks per process (a declared singleton: the frame loop advances it, everyone reads it).
+// All durations are seconds; "scaled" means multiplied by the global time scale.
+#pragma once
+#include <cstdint>
+
+namespace Engine {
+
+class Time {
+public:
+    // Length of the last frame in game time (unscaled × timeScale); 0 while time is frozen.
+    static float deltaTime();
+    // Length of the last frame in real time.
+    static float unscaledDeltaTime();
+    // Running average of deltaTime (exponential, as engines smooth it).
+    static float smoothDeltaTime();
+    // Game time covered by one physics step (seconds of game time).
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float seconds);
+    // Real time that passed between the last two physics steps.
+    static float fixedUnscaledDeltaTime();
+    static float timeScale();
+    static void setTimeScale(float scale);
+    // Game time since start-up (sum of deltaTime).
+    static double time();
+    // Real time since start-up.
+    static double realtimeSinceStartup();
+    static int64_t frameCount();
+    // Frames per second the loop aims for (the window paces itself to it; headless frames are 1/fps).
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
+    // True while the frame loop is inside a physics step.
+    static bool inFixedTimeStep();
+
+    // --- driven by the frame loop ---
+    static void BeginFrame(double unscaledSeconds);
+    static void BeginFixedStep(double realNow);
+    static void EndFixedStep();
+    // Back to start-up values (tests and a fresh runtime).
+    static void Reset();
+    // Called on every change of the global time scale (the event log listens).
+    using ScaleListener = void (*)(float);
+    static void SetScaleListener(ScaleListener listener);
+};
+
+}  // namespace Engine
