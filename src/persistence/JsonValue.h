@@ -72,6 +72,27 @@ struct JsonValue<int32_t> {
     }
 };
 
+// Parses JSON text, refusing nesting deeper than `maxDepth` levels: damaged input must not exhaust the
+// stack. Invalid JSON throws nlohmann::json::parse_error, too deep std::invalid_argument.
+inline nlohmann::json ParseJsonText(const std::string& text, int maxDepth = 64) {
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) throw std::invalid_argument("JSON nested too deeply");
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return nlohmann::json::parse(text);
+}
+
 // The value types a storage file can hold.
 template <class T>
 concept StorageValue = std::is_same_v<T, std::string> || std::is_same_v<T, float> || std::is_same_v<T, bool>;

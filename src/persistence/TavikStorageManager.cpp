@@ -16,33 +16,9 @@ std::map<std::string, std::vector<TavikStorageManager::DataSet>>& DataSetDiction
     return dictionary;
 }
 
-constexpr int kMaxJsonDepth = 64;
-
-// Nesting depth of JSON text, counting brackets outside strings.
-bool DepthWithin(const std::string& text, int limit) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) return false;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
 }  // namespace
 
-nlohmann::json TavikStorageManager::ParseJson(const std::string& text) {
-    if (!DepthWithin(text, kMaxJsonDepth)) throw std::invalid_argument("storage: JSON nested too deeply");
-    return nlohmann::json::parse(text);
-}
+nlohmann::json TavikStorageManager::ParseJson(const std::string& text) { return ParseJsonText(text); }
 
 std::filesystem::path TavikStorageManager::ToPath(TavikStorageFilename filename) {
     return Engine::Application::persistentDataPath() / (ToString(filename) + FileExtension);
