@@ -172,19 +172,21 @@ InfiniteFloat operator/(double d, const InfiniteFloat& a) {
 }
 
 namespace {
-// Order of two (mantissa, exponent) pairs by value. Equal exponents compare the mantissas; otherwise the
-// signs decide first, then the magnitudes (a mantissa spans at most 84 decades of a float, so beyond
-// 200 decades of exponent difference the larger exponent is the larger magnitude).
+// Order of two (mantissa, exponent) pairs by value. Equal exponents compare the mantissas. Otherwise the
+// signs decide first (zero between them); for equal signs the second mantissa is aligned to the first
+// one's exponent in single precision, as the arithmetic does, unless that alignment leaves the float
+// range, in which case the larger exponent is the larger magnitude.
 std::partial_ordering ComparePairs(float av, int64_t ai, float bv, int64_t bi) {
     if (ai == bi) return av <=> bv;
     int sa = Sign(av), sb = Sign(bv);
     if (sa != sb) return sa <=> sb;
     if (sa == 0) return std::partial_ordering::equivalent;
-    double d = Diff(ai, bi);
+    double d = Diff(bi, ai);
     std::partial_ordering magnitude = std::partial_ordering::equivalent;
-    if (d > 200) magnitude = std::partial_ordering::greater;
-    else if (d < -200) magnitude = std::partial_ordering::less;
-    else magnitude = (std::fabs(static_cast<double>(av)) * std::pow(10.0, d)) <=> std::fabs(static_cast<double>(bv));
+    float aligned = d > 200 ? INFINITY : d < -200 ? 0.0f : std::fabs(bv) * Pow10(d);
+    if (std::isinf(aligned)) magnitude = std::partial_ordering::less;
+    else if (aligned == 0.0f) magnitude = std::partial_ordering::greater;
+    else magnitude = std::fabs(av) <=> aligned;
     if (sa > 0) return magnitude;
     return 0 <=> magnitude;
 }
