@@ -2,6 +2,8 @@
 
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioSystem.h"
 
@@ -10,6 +12,13 @@
 #include <iterator>
 
 namespace Engine {
+namespace {
+// Clips are one of the catalogue's asset types.
+[[maybe_unused]] const bool registered = [] {
+    Assets::RegisterLoader<AudioClip>(&AudioClip::Load);
+    return true;
+}();
+}  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> samples, int channels, int frequency)
     : clipName(std::move(name)), pcm(std::move(samples)), channelCount(channels), sampleRate(frequency) {}
