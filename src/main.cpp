@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
         device = Engine::RenderDevice::CreateWindowed(width, height, "Stretch Car", error);
         if (!device) {
             std::fprintf(stderr,
-                         "stretchcar: no display to open the game's window on (%s).\n"
+                         "stretchcar: cannot open the game's window: %s.\n"
                          "Run it without a window instead:  stretchcar --headless --frames 600 --events -\n"
                          "(see stretchcar --help)\n",
                          error.c_str());

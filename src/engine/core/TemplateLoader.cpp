@@ -19,8 +19,8 @@ struct Builder {
     int depth = 0;
 
     std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath);
-    void ApplyCommon(GameObject& go, const Json& e);
-    void AddComponents(GameObject& go, const Json& list);
+    void ApplyCommon(GameObject& go, const Json& e, const std::string& path);
+    void AddComponents(GameObject& go, const Json& list, const std::string& path);
 };
 
 std::map<std::string, Json>& TemplateCache() {
@@ -40,12 +40,12 @@ void CheckKeys(const Json& e, std::initializer_list<const char*> allowed, const 
     }
 }
 
-void Builder::ApplyCommon(GameObject& go, const Json& e) {
+void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path) {
     if (e.contains("layer")) {
         const Json& l = e["layer"];
         int idx = l.is_number_integer() ? l.get<int>() : Layers::NameToLayer(l.get<std::string>());
         if (idx < 0 || idx >= Layers::kMaxLayers)
-            throw ContentError(Where(ctx, go.Path()) + "unknown layer " + l.dump());
+            throw ContentError(Where(ctx, path) + "unknown layer " + l.dump());
         go.layer = idx;
     }
     if (e.contains("tag")) go.tag = e["tag"].get<std::string>();
@@ -73,23 +73,23 @@ void Builder::ApplyCommon(GameObject& go, const Json& e) {
     if (e.contains("id")) ctx.ids[e["id"].get<std::string>()] = &go;
 }
 
-void Builder::AddComponents(GameObject& go, const Json& list) {
-    if (!list.is_array()) throw ContentError(Where(ctx, go.Path()) + "\"components\" must be an array");
+void Builder::AddComponents(GameObject& go, const Json& list, const std::string& path) {
+    if (!list.is_array()) throw ContentError(Where(ctx, path) + "\"components\" must be an array");
     for (const auto& ce : list) {
         if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
-            throw ContentError(Where(ctx, go.Path()) + "a component needs a \"type\"");
+            throw ContentError(Where(ctx, path) + "a component needs a \"type\"");
         std::string type = ce["type"].get<std::string>();
         const TypeInfo* info = ComponentRegistry::Find(type);
         if (!info || !info->makeComponent)
-            throw ContentError(Where(ctx, go.Path()) + "unknown component type \"" + type + "\"");
+            throw ContentError(Where(ctx, path) + "unknown component type \"" + type + "\"");
         Component* c = go.AddComponentRaw(info->makeComponent(), info->hooks);
         if (ce.contains("enabled")) c->setEnabled(ce["enabled"].get<bool>());
         if (ce.contains("id")) ctx.ids[ce["id"].get<std::string>()] = c;
-        ctx.objectPath = go.Path();
+        ctx.objectPath = path;
         try {
             ApplyFields(*info, c, ce, ctx, {"type", "id", "enabled"});
         } catch (const ContentError& err) {
-            throw ContentError(Where(ctx, go.Path()) + err.what());
+            throw ContentError(Where(ctx, path) + err.what());
         }
     }
 }
@@ -168,8 +168,8 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
         if (name.empty()) throw ContentError(ctx.fileName + ": an object under \"" + parentPath + "\" has no name");
         go = ObjectBuilding::NewObject(name);
     }
-    ApplyCommon(*go, e);
-    if (e.contains("components")) AddComponents(*go, e["components"]);
+    ApplyCommon(*go, e, path);
+    if (e.contains("components")) AddComponents(*go, e["components"], path);
     if (e.contains("children")) {
         if (!e["children"].is_array()) throw ContentError(Where(ctx, path) + "\"children\" must be an array");
         for (const auto& ce : e["children"]) {
@@ -181,23 +181,24 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
             std::string sub = o.value("path", "");
             std::string type = o.value("component", "");
             GameObject* target = go.get();
+            std::string targetPath = sub.empty() ? path : path + "/" + sub;
             if (!sub.empty()) {
                 Transform* t = go->transform().Find(sub);
                 if (!t) throw ContentError(Where(ctx, path) + "override: no object at \"" + sub + "\"");
                 target = t->gameObject();
             }
-            if (o.contains("object")) ApplyCommon(*target, o["object"]);
+            if (o.contains("object")) ApplyCommon(*target, o["object"], targetPath);
             if (type.empty()) continue;
             Component* comp = nullptr;
             for (const auto& c : target->components())
                 if (c->TypeName() == type) comp = c.get();
-            if (!comp) throw ContentError(Where(ctx, target->Path()) + "override: no component \"" + type + "\"");
+            if (!comp) throw ContentError(Where(ctx, targetPath) + "override: no component \"" + type + "\"");
             const TypeInfo* info = ComponentRegistry::Find(type);
-            ctx.objectPath = target->Path();
+            ctx.objectPath = targetPath;
             try {
                 ApplyFields(*info, comp, o.value("fields", Json::object()), ctx);
             } catch (const ContentError& err) {
-                throw ContentError(Where(ctx, target->Path()) + err.what());
+                throw ContentError(Where(ctx, targetPath) + err.what());
             }
         }
     }

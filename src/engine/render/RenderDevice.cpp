@@ -64,6 +64,14 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         error = SDL_GetError();
         return nullptr;
     }
+    // SDL falls back to drivers that show nothing when there is no display; treat those as none.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+        error = "no display found (SDL video driver \"" + name + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
     d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
