@@ -184,7 +184,8 @@ void Rigidbody2D::setVelocity(Vector2 v) {
 }
 float Rigidbody2D::angularVelocity() const { return body ? body->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-    if (body) body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    // Box2D would still turn a fixed-rotation body by a velocity set on it.
+    if (body && !(constraints & FreezeRotation)) body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 Vector2 Rigidbody2D::position() const {
@@ -288,16 +289,27 @@ void Rigidbody2D::PreStep(float step) {
     }
     if (!body->IsEnabled()) return;
 
+    // The velocity that covers the move in one step. For a dynamic body, Box2D adds gravity and then
+    // damps the velocity before it moves the body; undo both so that a free body arrives on target.
+    const bool dynamic = body->GetType() == b2_dynamicBody;
     if (hasMovePosition) {
         velocityBeforeMove = FromB2(body->GetLinearVelocity());
-        body->SetLinearVelocity(Pose2D::ToB2((movePosition - FromB2(body->GetPosition())) / step));
+        Vector2 v = (movePosition - FromB2(body->GetPosition())) / step;
+        if (dynamic) {
+            const b2Vec2 g = body->GetWorld()->GetGravity();
+            v = (v * (1.0f + step * body->GetLinearDamping())) - Vector2(g.x, g.y) * (step * body->GetGravityScale());
+        }
+        body->SetLinearVelocity(Pose2D::ToB2(v));
         body->SetAwake(true);
     }
     if (hasMoveRotation) {
         angularVelocityBeforeMove = body->GetAngularVelocity();
-        body->SetAngularVelocity((moveAngle - body->GetAngle()) / step);
+        float w = (moveAngle - body->GetAngle()) / step;
+        if (dynamic) w *= 1.0f + step * body->GetAngularDamping();
+        body->SetAngularVelocity(w);
         body->SetAwake(true);
     }
+    if (constraints & FreezeRotation) body->SetAngularVelocity(0);
     if (constraints & FreezePosition) {
         frozenPosition = FromB2(body->GetPosition());
         b2Vec2 v = body->GetLinearVelocity();
