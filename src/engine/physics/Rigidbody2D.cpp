@@ -271,21 +271,26 @@ Vector2 Rigidbody2D::GetRelativePoint(Vector2 localPoint) const {
 
 void Rigidbody2D::PreStep(float step) {
     if (!body) return;
-    // Code moved the transform since the last step: the body jumps there.
+    // Code moved the transform since the last step: the body jumps there. A root transform still
+    // holds exactly what the last write-back left (the cheap, common case).
     const Transform& t = transform();
-    const Vector3 p = t.position();
-    syncedZ = p.z;
-    const float a = AngleOf(t.rotation());
-    const float turned = WrapAngle(a - syncedAngle);
-    if (std::fabs(p.x - syncedPosition.x) > kMovedDistance || std::fabs(p.y - syncedPosition.y) > kMovedDistance ||
-        std::fabs(turned) > kMovedAngle) {
-        // Keep Box2D's angle continuous (it is not wrapped) when only the position moved.
-        const float angle = std::fabs(turned) > kMovedAngle ? body->GetAngle() + WrapAngle(a - body->GetAngle())
-                                                            : body->GetAngle();
-        body->SetTransform(b2Vec2(p.x, p.y), angle);
-        body->SetAwake(true);
-        syncedPosition = Vector2(p.x, p.y);
-        syncedAngle = a;
+    if (!t.parent() && t.localPosition() == writtenPosition && t.localRotation() == writtenRotation) {
+        // untouched
+    } else {
+        const Vector3 p = t.position();
+        syncedZ = p.z;
+        const float a = AngleOf(t.rotation());
+        const float turned = WrapAngle(a - syncedAngle);
+        if (std::fabs(p.x - syncedPosition.x) > kMovedDistance || std::fabs(p.y - syncedPosition.y) > kMovedDistance ||
+            std::fabs(turned) > kMovedAngle) {
+            // Keep Box2D's angle continuous (it is not wrapped) when only the position moved.
+            const float angle = std::fabs(turned) > kMovedAngle ? body->GetAngle() + WrapAngle(a - body->GetAngle())
+                                                                : body->GetAngle();
+            body->SetTransform(b2Vec2(p.x, p.y), angle);
+            body->SetAwake(true);
+            syncedPosition = Vector2(p.x, p.y);
+            syncedAngle = a;
+        }
     }
     if (!body->IsEnabled()) return;
 
@@ -355,8 +360,16 @@ void Rigidbody2D::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float a = body->GetAngle();
     Transform& t = transform();
-    t.setPosition(Vector3(p.x, p.y, syncedZ));
-    t.setRotation(RotationZ(a * Mathf::Rad2Deg));
+    if (!t.parent()) {
+        t.setLocalPosition(Vector3(p.x, p.y, syncedZ));
+        t.setLocalRotation(RotationZ(a * Mathf::Rad2Deg));
+        writtenPosition = t.localPosition();
+        writtenRotation = t.localRotation();
+    } else {
+        t.setPosition(Vector3(p.x, p.y, syncedZ));
+        t.setRotation(RotationZ(a * Mathf::Rad2Deg));
+        writtenRotation = Quaternion(0, 0, 0, 0);  // never equal: a child is checked the long way
+    }
     syncedPosition = Vector2(p.x, p.y);
     syncedAngle = WrapAngle(a);
 }
