@@ -2,11 +2,36 @@
 
 #include "engine/app/Log.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace Engine {
 namespace {
 RenderDevice* gCurrent = nullptr;
+// Renderers that still exist: a texture made by a renderer that is gone was freed with it.
+// Each renderer gets a serial number, since a new one may reuse a gone one's address.
+struct LiveRenderer {
+    SDL_Renderer* renderer;
+    uint64_t serial;
+};
+std::vector<LiveRenderer>& LiveRenderers() {
+    static std::vector<LiveRenderer> live;
+    return live;
+}
+uint64_t gNextSerial = 1;
+bool IsLive(SDL_Renderer* r, uint64_t serial) {
+    for (const auto& x : LiveRenderers())
+        if (x.renderer == r && x.serial == serial) return true;
+    return false;
+}
+uint64_t SerialOf(SDL_Renderer* r) {
+    for (const auto& x : LiveRenderers())
+        if (x.renderer == r) return x.serial;
+    return 0;
+}
 
 uint32_t Pack(Color c) {
     auto b = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
@@ -24,7 +49,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : w(width > 0 ? width : 1), h(height > 0 ? height : 1), rgba(static_cast<size_t>(w) * static_cast<size_t>(h), Pack(fill)) {}
 
 Texture2D::~Texture2D() {
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -39,8 +64,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
-    if (texture && owner != renderer) {
-        SDL_DestroyTexture(texture);
+    if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
+        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
         texture = nullptr;
     }
     if (!texture) {
@@ -48,11 +73,43 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         owner = renderer;
+        ownerSerial = SerialOf(renderer);
         uploaded = false;
     }
     if (!uploaded) {
         SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
         uploaded = true;
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return nullptr;
+    auto t = std::make_shared<Texture2D>(w, h);
+    std::memcpy(t->rgba.data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return t;
+}
+
+// ---------------------------------------------------------------- RenderTexture
+
+RenderTexture::~RenderTexture() {
+    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
+    if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
+        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        owner = renderer;
+        ownerSerial = SerialOf(renderer);
     }
     return texture;
 }
@@ -86,6 +143,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back({d->sdl, gNextSerial++});
     gCurrent = d.get();
     return d;
 }
@@ -99,12 +157,15 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back({d->sdl, gNextSerial++});
     gCurrent = d.get();
     return d;
 }
 
 RenderDevice::~RenderDevice() {
     if (gCurrent == this) gCurrent = nullptr;
+    auto& live = LiveRenderers();
+    live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveRenderer& x) { return x.renderer == sdl; }), live.end());
     if (sdl) SDL_DestroyRenderer(sdl);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);
@@ -151,6 +212,18 @@ void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vert
     if (vertices.empty()) return;
     SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices ? indices->data() : nullptr,
                        indices ? static_cast<int>(indices->size()) : 0);
+}
+
+void RenderDevice::SetTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl, target); }
+
+void RenderDevice::SetClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(sdl, rect); }
+
+void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
+    SDL_RenderFillRect(sdl, &rect);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
 void RenderDevice::Present() {
