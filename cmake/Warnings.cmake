@@ -6,3 +6,9 @@ function(stretchcar_warnings target)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
 endfunction()
+
+# Links the game and engine libraries whole: component and asset types register themselves through
+# static registrars in their own source files, which a plain static link would drop.
+function(stretchcar_link_game target)
+  target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,game>")
+endfunction()

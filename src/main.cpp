@@ -1,1 +1,173 @@
-int main() { return 0; }
+// stretchcar: command line, start-up, and the choice of the windowed or the headless back end.
+// Flags and event names are a public interface: add to them, never rename them.
+#include "engine/app/Application.h"
+#include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/time/Time.h"
+#include "flow/GameScenes.h"
+#include "flow/InitializeRuntimeSettings.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    long long frames = 0;  // 0: until the window closes (headless: 600)
+    std::string dataDir;
+    std::string events;
+    int screenshotEvery = 0;
+    std::string screenshotDir = "screenshots";
+    std::string size;
+    std::string scene = "Main";
+    std::string assets;
+    bool verbose = false;
+};
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
+}
+
+void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
+
+// Window events become the game's input; focus changes become application pause events.
+bool PumpWindowEvents(Engine::RenderDevice& device) {
+    SDL_Event e;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(device.sdlWindow(), &winW, &winH);
+    const float sx = static_cast<float>(device.width()) / static_cast<float>(winW);
+    const float sy = static_cast<float>(device.height()) / static_cast<float>(winH);
+    auto toScreen = [&](int x, int y) {
+        return Engine::Vector2(static_cast<float>(x) * sx, static_cast<float>(device.height()) - static_cast<float>(y) * sy);
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Engine::Input::Inject({Engine::InputEventType::PointerDown, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Engine::Input::Inject({Engine::InputEventType::PointerUp, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Engine::Input::Inject({Engine::InputEventType::PointerMove, toScreen(e.motion.x, e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                    Engine::Input::Inject({Engine::InputEventType::BackKey, {}});
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::World::Get().SendApplicationPause(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::World::Get().SendApplicationPause(false);
+                break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    CLI::App app{"Stretch Car: draw a stroke, stretch the car, reach the goal."};
+    app.add_flag("--headless", opt.headless, "Run without a window, on the virtual clock (1/60 s frames)");
+    app.add_option("--frames", opt.frames, "Stop after N frames (headless default: 600)")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", opt.dataDir, "Folder for saves and settings (default: $XDG_DATA_HOME/stretchcar)");
+    app.add_option("--events", opt.events, "Write the event log (one JSON object per line) to FILE, '-' for stdout");
+    app.add_option("--screenshot-every", opt.screenshotEvery, "Write a PNG every N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot-dir", opt.screenshotDir, "Folder for screenshots (default: screenshots)");
+    app.add_option("--size", opt.size, "Screen size in pixels, WIDTHxHEIGHT (default 450x800)");
+    app.add_option("--scene", opt.scene, "First scene to load (default: Main)");
+    app.add_option("--assets", opt.assets, "The assets folder (default: ./assets, else the source tree's)");
+    app.add_flag("--verbose", opt.verbose, "Print info lines of the log too");
+    CLI11_PARSE(app, argc, argv);
+
+    int width = 450, height = 800;
+    if (!opt.size.empty() && !ParseSize(opt.size, width, height)) {
+        std::fprintf(stderr, "stretchcar: --size expects WIDTHxHEIGHT, e.g. 450x800\n");
+        return 2;
+    }
+    Engine::Log::SetVerbose(opt.verbose);
+    if (!opt.assets.empty()) Engine::AssetPath::SetRoot(opt.assets);
+    if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
+    if (!opt.events.empty() && !Engine::EventLog::Open(opt.events)) {
+        std::fprintf(stderr, "stretchcar: cannot write the event log %s\n", opt.events.c_str());
+        return 2;
+    }
+    Engine::Application::SetHeadless(opt.headless);
+
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "stretchcar: SDL failed to start: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::unique_ptr<Engine::RenderDevice> device;
+    if (opt.headless) {
+        device = Engine::RenderDevice::CreateHeadless(width, height);
+        if (!device) return 1;
+    } else {
+        std::string error;
+        device = Engine::RenderDevice::CreateWindowed(width, height, "Stretch Car", error);
+        if (!device) {
+            std::fprintf(stderr,
+                         "stretchcar: cannot open the game's window: %s.\n"
+                         "Run it without a window instead:  stretchcar --headless --frames 600 --events -\n"
+                         "(see stretchcar --help)\n",
+                         error.c_str());
+            SDL_Quit();
+            return 1;
+        }
+    }
+
+    Engine::Runtime::SetScreenshots(opt.screenshotEvery, opt.screenshotDir);
+    Engine::Runtime::SetClearColor(Engine::Color::Hex(0x9fd8ef));
+    Engine::Time::SetScaleListener(&OnTimeScale);
+    Engine::World::Get().onSceneLoaded = [](const std::string& name) {
+        Engine::EventLog::Emit("scene_loaded", {{"scene", name}});
+    };
+
+    // Start-up: the application-wide object first, then the first scene.
+    int status = 0;
+    if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
+    Engine::World::Get().LoadScene(opt.scene);
+
+    const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
+    const double headlessStep = 1.0 / 60.0;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
+        double dt = headlessStep;
+        if (!opt.headless) {
+            if (!PumpWindowEvents(*device)) break;
+            // Pace to the target frame rate when vsync does not.
+            const double target = 1.0 / Engine::Time::targetFrameRate();
+            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<double>(now - last) / freq;
+            last = now;
+            if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a quarter of game time
+        }
+        Engine::Runtime::Frame(dt);
+        if (Engine::Application::quitRequested()) break;
+    }
+
+    Engine::World::Reset();
+    Engine::Runtime::RemoveAllModules();
+    Engine::EventLog::Close();
+    device.reset();
+    SDL_Quit();
+    return status;
+}

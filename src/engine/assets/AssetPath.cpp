@@ -38,7 +38,15 @@ bool AssetPath::IsSafeAddress(const std::string& address) {
 
 std::optional<std::filesystem::path> AssetPath::Resolve(const std::string& address) {
     if (!IsSafeAddress(address)) return std::nullopt;
-    return Root() / address;
+    // Content addresses may leave out the ".json" of templates and data assets ("Cars/Car01").
+    std::filesystem::path file = Root() / address;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !file.has_extension()) {
+        std::filesystem::path json = file;
+        json += ".json";
+        if (std::filesystem::exists(json, ec)) return json;
+    }
+    return file;
 }
 
 std::optional<std::string> AssetPath::ReadText(const std::string& address) {

@@ -1,0 +1,116 @@
+#include "engine/app/Runtime.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/routine/Scheduler.h"
+#include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace Engine {
+namespace {
+std::vector<std::unique_ptr<EngineModule>>& OwnedModules() {
+    static std::vector<std::unique_ptr<EngineModule>> modules;
+    return modules;
+}
+double gAccumulator = 0;
+Color gClear = Color::Black();
+int gShotEvery = 0;
+std::string gShotDir = "screenshots";
+std::function<void(int64_t)> gCapture;
+}  // namespace
+
+EngineModule* Runtime::AddModule(std::unique_ptr<EngineModule> module) {
+    OwnedModules().push_back(std::move(module));
+    return OwnedModules().back().get();
+}
+
+std::vector<EngineModule*> Runtime::Modules() {
+    std::vector<EngineModule*> out;
+    for (auto& m : OwnedModules()) out.push_back(m.get());
+    return out;
+}
+
+void Runtime::RemoveAllModules() { OwnedModules().clear(); }
+void Runtime::SetClearColor(Color c) { gClear = c; }
+void Runtime::ResetAccumulator() { gAccumulator = 0; }
+
+void Runtime::SetScreenshots(int everyNFrames, const std::string& dir) {
+    gShotEvery = everyNFrames;
+    gShotDir = dir;
+    if (everyNFrames > 0) {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+    }
+}
+
+void Runtime::SetFrameCapture(std::function<void(int64_t)> capture) { gCapture = std::move(capture); }
+
+void Runtime::Frame(double unscaledSeconds) {
+    World& world = World::Get();
+    auto& modules = OwnedModules();
+
+    // 1. Clocks.
+    Time::BeginFrame(unscaledSeconds);
+
+    // 2. Scene operations queued during the last frame, then async assets that finished loading.
+    world.ProcessSceneOperations();
+    Assets::CompletePending();
+
+    // 3. Input (window events and injected ones queued since the last frame), then other modules.
+    Input::BeginFrame();
+    for (auto& m : modules) m->BeginFrame();
+
+    // 4. Physics: as many fixed steps as the accumulated game time holds. The step length may change
+    //    between steps (slow motion eases it), so it is read afresh every time.
+    gAccumulator += std::min<double>(Time::deltaTime(), kMaximumDeltaTime);
+    while (gAccumulator >= Time::fixedDeltaTime()) {
+        const float step = Time::fixedDeltaTime();
+        const float scale = Time::timeScale();
+        Time::BeginFixedStep(scale > 0 ? step / scale : step);
+        world.RunStarts();
+        world.RunFixedUpdate();
+        for (auto& m : modules) m->FixedStep(step);
+        Scheduler::ResumePhysicsStep();
+        Time::EndFixedStep();
+        gAccumulator -= step;
+    }
+
+    // 5. Per-frame work, then routines waiting for a frame.
+    world.RunStarts();
+    world.RunUpdate();
+    Scheduler::ResumeFrame();
+
+    // 6. After all per-frame work; tweens see the final values of this frame.
+    world.RunLateUpdate();
+    Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
+
+    // 7. Render: world cameras and UI (modules), then the immediate overlay pass.
+    RenderDevice* device = RenderDevice::Current();
+    if (device) device->Clear(gClear);
+    for (auto& m : modules) m->Render();
+    world.RunGUI();
+    if (device) {
+        const int64_t frame = Time::frameCount();
+        if (gShotEvery > 0 && frame % gShotEvery == 0) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
+            device->CapturePng((std::filesystem::path(gShotDir) / name).string());
+        }
+        if (gCapture) gCapture(frame);
+        device->Present();
+    }
+
+    // 8. End of frame.
+    Scheduler::ResumeEndOfFrame();
+
+    // 9. Deferred destroys, then platform work that closes the frame.
+    world.FlushDestroys();
+    for (auto& m : modules) m->EndFrame();
+}
+
+}  // namespace Engine

@@ -1,0 +1,113 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
+
+GameObject::~GameObject() {
+    // Children first, then own components: every handle into the subtree goes empty.
+    xform.children.clear();
+    comps.clear();
+}
+
+GameObject* GameObject::Create(const std::string& name, Transform* parent) {
+    auto go = std::unique_ptr<GameObject>(new GameObject(name));
+    GameObject* raw = go.get();
+    World& w = World::Get();
+    if (parent) {
+        raw->xform.parentT = parent;
+        raw->ownerScene = parent->gameObject()->ownerScene;
+        parent->children.push_back(std::move(go));
+        raw->live = parent->gameObject()->live;
+        if (raw->live) raw->RefreshActive(raw->ParentActive());
+    } else {
+        Scene* scene = w.activeScene() ? w.activeScene() : w.CreateScene("Untitled");
+        w.AttachRoot(std::move(go), scene);
+        w.MakeLive(raw);
+    }
+    return raw;
+}
+
+Scene* GameObject::scene() const { return ownerScene; }
+
+Component* GameObject::AddComponentRaw(std::unique_ptr<Component> component, uint32_t hooks) {
+    Component* c = component.get();
+    c->owner = this;
+    c->hooks = hooks;
+    comps.push_back(std::move(component));
+    if (live && hierarchyActive) {
+        World& w = World::Get();
+        c->awoken = true;
+        c->Awake();
+        if (c->isEnabled && hierarchyActive && !c->IsDestroying()) w.EnableComponent(c);
+    }
+    return c;
+}
+
+bool GameObject::ParentActive() const {
+    if (!live) return false;
+    if (xform.parentT) return xform.parentT->go->hierarchyActive;
+    return ownerScene == nullptr || ownerScene->loaded || ownerScene == World::Get().keptScene();
+}
+
+void GameObject::SetActive(bool value) {
+    if (selfActive == value) return;
+    selfActive = value;
+    if (live) RefreshActive(ParentActive());
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+    bool now = live && selfActive && parentActive && !destroying;
+    if (now != hierarchyActive) {
+        hierarchyActive = now;
+        if (now) World::Get().Activated(this);
+        else World::Get().Deactivated(this);
+        // A hook may have changed our own state again; children follow what we are now.
+        for (size_t i = 0; i < xform.children.size(); ++i) xform.children[i]->RefreshActive(hierarchyActive);
+    }
+}
+
+std::string GameObject::Path() const {
+    std::string p = name;
+    for (const Transform* t = xform.parentT; t; t = t->parentT) p = t->gameObject()->name + "/" + p;
+    return p;
+}
+
+std::unique_ptr<GameObject> ObjectBuilding::NewObject(const std::string& name) {
+    return std::unique_ptr<GameObject>(new GameObject(name));
+}
+
+void ObjectBuilding::AppendChild(Transform& parent, std::unique_ptr<GameObject> child) {
+    child->xform.parentT = &parent;
+    child->xform.MarkDirty();
+    SetSceneOfSubtree(child.get(), parent.gameObject()->ownerScene);
+    parent.children.push_back(std::move(child));
+}
+
+void ObjectBuilding::SetSceneOfSubtree(GameObject* root, Scene* scene) {
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        g->ownerScene = scene;
+        for (auto& c : g->xform.children) stack.push_back(c.get());
+    }
+}
+
+bool ObjectBuilding::IsLive(const GameObject* go) { return go->live; }
+
+GameObject* Scene::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (const auto& r : roots) {
+        if (r->name != first) continue;
+        if (slash == std::string::npos) return r.get();
+        if (Transform* t = r->transform().Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

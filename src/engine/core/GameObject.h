@@ -1,0 +1,117 @@
+// GameObject: a named node of a scene with a layer, a tag, an active flag, a Transform and components.
+// Activation propagates down the hierarchy and drives OnEnable/OnDisable; Destroy is deferred to the
+// end of the frame (World::Destroy); handles to a destroyed object read as empty.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+class Scene;
+
+// Low-level construction used by the content loader: objects built before they go live.
+struct ObjectBuilding {
+    static std::unique_ptr<GameObject> NewObject(const std::string& name);
+    static void AppendChild(Transform& parent, std::unique_ptr<GameObject> child);
+    static void SetSceneOfSubtree(GameObject* root, Scene* scene);
+    static bool IsLive(const GameObject* go);
+};
+
+class GameObject : public Object {
+public:
+    // Creates an object in the active scene, or under `parent`. It is live (hooks run) at once.
+    static GameObject* Create(const std::string& name, Transform* parent = nullptr);
+    ~GameObject() override;
+
+    std::string name;
+    int layer = 0;
+    std::string tag = "Untagged";
+
+    Transform& transform() { return xform; }
+    const Transform& transform() const { return xform; }
+    Scene* scene() const;
+
+    bool activeSelf() const { return selfActive; }
+    bool activeInHierarchy() const { return hierarchyActive; }
+    void SetActive(bool value);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AddComponentRaw(std::move(c), HookMaskOf<T>());
+        return raw;
+    }
+    Component* AddComponentRaw(std::unique_ptr<Component> component, uint32_t hooks);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : comps)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : comps)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
+        return out;
+    }
+    // Depth-first from this object; inactive objects are skipped unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !hierarchyActive) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : xform.ownedChildren())
+            if (auto* t = child->template GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !hierarchyActive) return;
+        for (auto* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& child : xform.ownedChildren()) child->template GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        GetComponentsInChildren(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &xform; t; t = t->parent())
+            if (auto* c = t->gameObject()->template GetComponent<T>()) return c;
+        return nullptr;
+    }
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return comps; }
+
+    // Path of names from the root ("Canvas/Hud/Coin"), for messages.
+    std::string Path() const;
+
+private:
+    friend class World;
+    friend class Scene;
+    friend class Transform;
+    friend class TemplateLoader;
+    friend struct ObjectBuilding;
+    explicit GameObject(std::string objectName);
+    // Recomputes activeInHierarchy below here and runs the hooks of every change.
+    void RefreshActive(bool parentActive);
+    bool ParentActive() const;
+
+    Transform xform{this};
+    std::vector<std::unique_ptr<Component>> comps;
+    Scene* ownerScene = nullptr;
+    bool selfActive = true;
+    bool hierarchyActive = false;
+    bool live = false;  // false while a template or scene is being built: no hooks run yet
+};
+
+}  // namespace Engine

@@ -1,0 +1,56 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace Engine {
+namespace {
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+// Slot 0 is reserved so that an id of zero means "nothing".
+std::vector<Slot>& Slots() {
+    static std::vector<Slot> slots(1);
+    return slots;
+}
+std::vector<uint32_t>& FreeSlots() {
+    static std::vector<uint32_t> free;
+    return free;
+}
+size_t gLive = 0;
+}  // namespace
+
+Object::Object() {
+    auto& slots = Slots();
+    auto& freeList = FreeSlots();
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = this;
+    objectId = {index, slots[index].generation};
+    ++gLive;
+}
+
+Object::~Object() {
+    auto& slot = Slots()[objectId.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    FreeSlots().push_back(objectId.index);
+    --gLive;
+}
+
+Object* Object::Find(ObjectId id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size()) return nullptr;
+    const Slot& s = slots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
+size_t Object::LiveCount() { return gLive; }
+
+}  // namespace Engine

@@ -1,0 +1,311 @@
+#include "engine/core/TemplateLoader.h"
+
+#include "engine/app/Log.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+#include <map>
+
+namespace Engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct Builder {
+    LoadContext& ctx;
+    int depth = 0;
+
+    std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath);
+    void ApplyCommon(GameObject& go, const Json& e, const std::string& path);
+    void AddComponents(GameObject& go, const Json& list, const std::string& path);
+};
+
+std::map<std::string, Json>& TemplateCache() {
+    static std::map<std::string, Json> cache;
+    return cache;
+}
+
+std::string Where(const LoadContext& ctx, const std::string& path) {
+    return ctx.fileName + ": object \"" + path + "\": ";
+}
+
+void CheckKeys(const Json& e, std::initializer_list<const char*> allowed, const LoadContext& ctx, const std::string& path) {
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        bool ok = false;
+        for (const char* a : allowed) ok = ok || it.key() == a;
+        if (!ok) throw ContentError(Where(ctx, path) + "unknown key \"" + it.key() + "\"");
+    }
+}
+
+void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path) {
+    if (e.contains("layer")) {
+        const Json& l = e["layer"];
+        int idx = l.is_number_integer() ? l.get<int>() : Layers::NameToLayer(l.get<std::string>());
+        if (idx < 0 || idx >= Layers::kMaxLayers)
+            throw ContentError(Where(ctx, path) + "unknown layer " + l.dump());
+        go.layer = idx;
+    }
+    if (e.contains("tag")) go.tag = e["tag"].get<std::string>();
+    if (e.contains("active")) go.SetActive(e["active"].get<bool>());
+    LoadContext tmp;
+    if (e.contains("position")) {
+        Vector3 p;
+        FromJson(e["position"], p, tmp);
+        go.transform().setLocalPosition(p);
+    }
+    if (e.contains("rotation")) {
+        Quaternion q;
+        FromJson(e["rotation"], q, tmp);
+        go.transform().setLocalRotation(q);
+    }
+    if (e.contains("scale")) {
+        Vector3 s(1);
+        if (e["scale"].is_number()) s = Vector3(e["scale"].get<float>());
+        else {
+            FromJson(e["scale"], s, tmp);
+            if (e["scale"].size() == 2) s.z = 1;
+        }
+        go.transform().setLocalScale(s);
+    }
+    if (e.contains("id")) ctx.ids[e["id"].get<std::string>()] = &go;
+}
+
+void Builder::AddComponents(GameObject& go, const Json& list, const std::string& path) {
+    if (!list.is_array()) throw ContentError(Where(ctx, path) + "\"components\" must be an array");
+    for (const auto& ce : list) {
+        if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
+            throw ContentError(Where(ctx, path) + "a component needs a \"type\"");
+        std::string type = ce["type"].get<std::string>();
+        const TypeInfo* info = ComponentRegistry::Find(type);
+        if (!info || !info->makeComponent)
+            throw ContentError(Where(ctx, path) + "unknown component type \"" + type + "\"");
+        Component* c = go.AddComponentRaw(info->makeComponent(), info->hooks);
+        if (ce.contains("enabled")) c->setEnabled(ce["enabled"].get<bool>());
+        if (ce.contains("id")) ctx.ids[ce["id"].get<std::string>()] = c;
+        ctx.objectPath = path;
+        try {
+            ApplyFields(*info, c, ce, ctx, {"type", "id", "enabled"});
+        } catch (const ContentError& err) {
+            throw ContentError(Where(ctx, path) + err.what());
+        }
+    }
+}
+
+void ResolvePending(LoadContext& ctx) {
+    for (auto& p : ctx.pending) {
+        std::string path = p.ref["ref"].get<std::string>();
+        GameObject* target = nullptr;
+        Object* picked = nullptr;
+        if (!path.empty() && path[0] == '#') {
+            auto it = ctx.ids.find(path.substr(1));
+            if (it == ctx.ids.end())
+                throw ContentError(Where(ctx, p.objectPath) + "field \"" + p.field + "\": no object with id \"" + path.substr(1) + "\"");
+            if (auto* go = dynamic_cast<GameObject*>(it->second)) target = go;
+            else if (auto* c = dynamic_cast<Component*>(it->second)) {
+                // An id on a component names that component (or its object, for an object field).
+                Object* onObject = p.pick(c->gameObject());
+                picked = dynamic_cast<GameObject*>(onObject) ? onObject : c;
+            }
+        } else if (ctx.root) {
+            target = (path.empty() || path == ".") ? ctx.root : nullptr;
+            if (!target)
+                if (Transform* t = ctx.root->transform().Find(path)) target = t->gameObject();
+        } else {
+            size_t slash = path.find('/');
+            std::string first = path.substr(0, slash);
+            for (GameObject* r : ctx.roots) {
+                if (r->name != first) continue;
+                if (slash == std::string::npos) target = r;
+                else if (Transform* t = r->transform().Find(path.substr(slash + 1))) target = t->gameObject();
+                if (target) break;
+            }
+        }
+        if (!picked) {
+            if (!target)
+                throw ContentError(Where(ctx, p.objectPath) + "field \"" + p.field + "\": no object at \"" + path + "\"");
+            picked = p.pick(target);
+            if (!picked)
+                throw ContentError(Where(ctx, p.objectPath) + "field \"" + p.field + "\": \"" + path +
+                                   "\" has no component of the expected type");
+        }
+        if (!p.assign(picked))
+            throw ContentError(Where(ctx, p.objectPath) + "field \"" + p.field + "\": \"" + path + "\" has the wrong type");
+    }
+    ctx.pending.clear();
+}
+
+const Json* LoadTemplateJson(const std::string& address) {
+    auto& cache = TemplateCache();
+    if (auto it = cache.find(address); it != cache.end()) return &it->second;
+    auto text = AssetPath::ReadText(address);
+    if (!text) return nullptr;
+    Json j = Json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) throw ContentError(address + ": not a JSON object");
+    return &(cache[address] = std::move(j));
+}
+
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth);
+
+std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& parentPath) {
+    if (!e.is_object()) throw ContentError(ctx.fileName + ": an object entry must be a JSON object (under \"" + parentPath + "\")");
+    std::string name = e.value("name", "");
+    std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    std::unique_ptr<GameObject> go;
+    if (e.contains("template")) {
+        CheckKeys(e, {"template", "name", "layer", "tag", "active", "position", "rotation", "scale", "id", "overrides", "children", "components"}, ctx, path);
+        std::string address = e["template"].get<std::string>();
+        if (depth > 16) throw ContentError(Where(ctx, path) + "templates nest too deeply (a cycle?)");
+        const Json* tj = LoadTemplateJson(address);
+        if (!tj) throw ContentError(Where(ctx, path) + "cannot read template \"" + address + "\"");
+        go = BuildTemplateRoot(*tj, address, depth + 1);
+        if (!name.empty()) go->name = name;
+        else path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
+    } else {
+        CheckKeys(e, {"name", "layer", "tag", "active", "position", "rotation", "scale", "id", "components", "children"}, ctx, path);
+        if (name.empty()) throw ContentError(ctx.fileName + ": an object under \"" + parentPath + "\" has no name");
+        go = ObjectBuilding::NewObject(name);
+    }
+    ApplyCommon(*go, e, path);
+    if (e.contains("components")) AddComponents(*go, e["components"], path);
+    if (e.contains("children")) {
+        if (!e["children"].is_array()) throw ContentError(Where(ctx, path) + "\"children\" must be an array");
+        for (const auto& ce : e["children"]) {
+            ObjectBuilding::AppendChild(go->transform(), Build(ce, path));
+        }
+    }
+    if (e.contains("overrides")) {
+        for (const auto& o : e["overrides"]) {
+            std::string sub = o.value("path", "");
+            std::string type = o.value("component", "");
+            GameObject* target = go.get();
+            std::string targetPath = sub.empty() ? path : path + "/" + sub;
+            if (!sub.empty()) {
+                Transform* t = go->transform().Find(sub);
+                if (!t) throw ContentError(Where(ctx, path) + "override: no object at \"" + sub + "\"");
+                target = t->gameObject();
+            }
+            if (o.contains("object")) ApplyCommon(*target, o["object"], targetPath);
+            if (type.empty()) continue;
+            Component* comp = nullptr;
+            for (const auto& c : target->components())
+                if (c->TypeName() == type) comp = c.get();
+            if (!comp) throw ContentError(Where(ctx, targetPath) + "override: no component \"" + type + "\"");
+            const TypeInfo* info = ComponentRegistry::Find(type);
+            ctx.objectPath = targetPath;
+            try {
+                ApplyFields(*info, comp, o.value("fields", Json::object()), ctx);
+            } catch (const ContentError& err) {
+                throw ContentError(Where(ctx, targetPath) + err.what());
+            }
+        }
+    }
+    return go;
+}
+
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth) {
+    LoadContext ctx;
+    ctx.fileName = fileName;
+    Builder b{ctx, depth};
+    auto go = b.Build(e, "");
+    ctx.root = go.get();
+    ResolvePending(ctx);
+    return go;
+}
+
+}  // namespace
+
+std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText, const std::string& fileName) {
+    try {
+        Json j = Json::parse(jsonText, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+            throw ContentError(fileName + ": a scene file is {\"objects\": [...]}");
+        LoadContext ctx;
+        ctx.fileName = fileName;
+        Builder b{ctx, 0};
+        BuiltScene out;
+        for (const auto& e : j["objects"]) {
+            out.roots.push_back(b.Build(e, ""));
+            ctx.roots.push_back(out.roots.back().get());
+        }
+        ResolvePending(ctx);
+        return out;
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(fileName + ": " + e.what());
+    }
+    return std::nullopt;
+}
+
+namespace {
+GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
+    std::unique_ptr<GameObject> go;
+    try {
+        go = BuildTemplateRoot(j, fileName, 0);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(fileName + ": " + e.what());
+        return nullptr;
+    }
+    GameObject* raw = go.get();
+    World& w = World::Get();
+    if (parent) {
+        ObjectBuilding::AppendChild(*parent, std::move(go));
+        if (ObjectBuilding::IsLive(parent->gameObject())) w.MakeLive(raw);
+    } else {
+        Scene* scene = w.activeScene() ? w.activeScene() : w.CreateScene("Untitled");
+        w.AttachRoot(std::move(go), scene);
+        w.MakeLive(raw);
+    }
+    return raw;
+}
+}  // namespace
+
+GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
+    Json j = Json::parse(jsonText, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error(fileName + ": not a JSON object");
+        return nullptr;
+    }
+    return InstantiateJson(j, fileName, parent);
+}
+
+GameObject* TemplateLoader::Instantiate(const std::string& address, Transform* parent) {
+    try {
+        const Json* j = LoadTemplateJson(address);
+        if (!j) return nullptr;
+        return InstantiateJson(*j, address, parent);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+const nlohmann::json* TemplateLoader::TemplateJson(const std::string& address) {
+    try {
+        return LoadTemplateJson(address);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+}
+
+std::optional<std::string> TemplateLoader::Validate(const std::string& address) {
+    try {
+        const Json* j = LoadTemplateJson(address);
+        if (!j) return "cannot read " + address;
+        BuildTemplateRoot(*j, address, 0);
+        return std::nullopt;
+    } catch (const ContentError& e) {
+        return std::string(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return address + ": " + e.what();
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,124 @@
+// World: the live object model. It owns the loaded scenes (and the one kept across loads), runs the
+// lifecycle hooks in order, keeps the per-hook lists the frame loop walks, queues deferred destroys,
+// and performs scene loads and unloads. One per process (a declared singleton); Reset() empties it.
+#pragma once
+#include "engine/core/Scene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// Progress of a scene load or unload; done once the frame loop has performed it.
+struct AsyncOperation {
+    bool isDone = false;
+    bool failed = false;
+};
+
+enum class LoadSceneMode { Single, Additive };
+
+class World {
+public:
+    static World& Get();
+    // Destroys everything at once (tests; shutdown).
+    static void Reset();
+
+    // --- scenes ---
+    // Queues a load; it happens at the start of the next frame (single: every loaded scene except the
+    // kept one is unloaded first). Unknown scenes fail loudly (logged) and leave the scenes as they are.
+    std::shared_ptr<AsyncOperation> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> UnloadScene(const std::string& name);
+    // Builds a scene at once from JSON text (tests, tools). Returns null (and logs) on a bad file.
+    Scene* LoadSceneFromText(const std::string& name, const std::string& jsonText, const std::string& fileName,
+                             LoadSceneMode mode);
+    // Creates an empty scene and makes it active (tests, start-up).
+    Scene* CreateScene(const std::string& name);
+    Scene* GetSceneByName(const std::string& name) const;
+    Scene* activeScene() const { return active; }
+    // The scene whose objects survive scene loads.
+    Scene* keptScene() const { return kept.get(); }
+    // Loaded scenes in load order, the kept one first.
+    std::vector<Scene*> loadedScenes() const;
+    void DontDestroyOnLoad(GameObject* root);
+    // Where scene files live ("scenes/" + name + ".json" under assets/).
+    static std::string SceneAddress(const std::string& name) { return "scenes/" + name + ".json"; }
+    // Called after every completed scene load (the event log listens).
+    std::function<void(const std::string&)> onSceneLoaded;
+
+    // --- objects ---
+    static void Destroy(Object* object);
+    static void DestroyImmediate(Object* object);
+    // First active and enabled component of type T in the loaded scenes (kept scene first).
+    template <class T>
+    T* FindFirstActive() const {
+        for (Scene* s : loadedScenes())
+            for (const auto& root : s->rootObjects())
+                if (auto* t = FindIn<T>(root.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAllActive() const {
+        std::vector<T*> out;
+        for (Scene* s : loadedScenes())
+            for (const auto& root : s->rootObjects()) root->GetComponentsInChildren(out, false);
+        return out;
+    }
+
+    // --- driven by the frame loop ---
+    void ProcessSceneOperations();
+    void RunStarts();
+    void RunUpdate();
+    void RunLateUpdate();
+    void RunFixedUpdate();
+    void RunGUI();
+    void FlushDestroys();
+    void SendApplicationPause(bool paused);
+    size_t ListSize(int list) const { return lists[list].size(); }
+
+    // --- used by GameObject/Component ---
+    void Activated(GameObject* go);
+    void Deactivated(GameObject* go);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void MakeLive(GameObject* root);
+    void AttachRoot(std::unique_ptr<GameObject> go, Scene* scene);
+
+private:
+    World();
+    template <class T>
+    static T* FindIn(GameObject* go) {
+        if (!go->activeInHierarchy()) return nullptr;
+        for (const auto& c : go->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->IsDestroying()) return t;
+        for (const auto& child : go->transform().ownedChildren())
+            if (auto* t = FindIn<T>(child.get())) return t;
+        return nullptr;
+    }
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void Compact(int list);
+    void RunList(int list, void (Component::*hook)());
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void UnloadSceneNow(Scene* scene);
+    bool LoadSceneNow(const std::string& name, LoadSceneMode mode);
+
+    struct PendingOp {
+        std::string name;
+        bool load;
+        LoadSceneMode mode;
+        std::shared_ptr<AsyncOperation> op;
+    };
+    std::unique_ptr<Scene> kept;
+    std::vector<std::unique_ptr<Scene>> scenes;
+    Scene* active = nullptr;
+    std::vector<Component*> lists[kHookListCount];
+    bool listDirty[kHookListCount] = {};
+    std::vector<Ref<Component>> pendingStart;
+    std::vector<ObjectId> destroyQueue;
+    std::vector<PendingOp> pendingOps;
+};
+
+}  // namespace Engine

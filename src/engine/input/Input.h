@@ -1,0 +1,40 @@
+// Input: the primary pointer (mouse button 0 or the first touch; multi-touch off) and the back key
+// (Escape, or the phone's back button), as the game reads them each frame. Events come from the window
+// (SDL) or are injected (tests, replays, bots); either way they are applied at the start of a frame.
+// Positions are screen pixels, origin bottom-left as the game's cameras expect.
+#pragma once
+#include "engine/core/Math.h"
+
+#include <functional>
+#include <vector>
+
+namespace Engine {
+
+enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey };
+
+struct InputEvent {
+    InputEventType type = InputEventType::PointerMove;
+    Vector2 position{0, 0};  // screen pixels, origin bottom-left
+};
+
+class Input {
+public:
+    // The pointer went down / is down / went up during this frame.
+    static bool GetMouseButtonDown(int button = 0);
+    static bool GetMouseButton(int button = 0);
+    static bool GetMouseButtonUp(int button = 0);
+    static Vector2 mousePosition();
+    static bool BackKeyDown();
+
+    // Queues an event for the start of the next frame.
+    static void Inject(const InputEvent& e);
+    // Applies queued events; called once per frame by the input module (frame-begin).
+    static void BeginFrame();
+    static void Reset();
+    // Every event applied, with the frame it was applied in (recording listens).
+    static void SetListener(std::function<void(const InputEvent&)> listener);
+
+    static inline bool multiTouchEnabled = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,190 @@
+#include "engine/render/RenderDevice.h"
+
+#include "engine/app/Log.h"
+
+#include <stb_image_write.h>
+
+namespace Engine {
+namespace {
+RenderDevice* gCurrent = nullptr;
+
+uint32_t Pack(Color c) {
+    auto b = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
+}
+SDL_Color ToSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+// ---------------------------------------------------------------- Texture2D
+
+Texture2D::Texture2D(int width, int height, Color fill)
+    : w(width > 0 ? width : 1), h(height > 0 ? height : 1), rgba(static_cast<size_t>(w) * static_cast<size_t>(h), Pack(fill)) {}
+
+Texture2D::~Texture2D() {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+void Texture2D::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= w || y >= h) return;
+    rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = Pack(c);
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+    uint32_t p = rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
+    return {(p & 0xff) / 255.0f, ((p >> 8) & 0xff) / 255.0f, ((p >> 16) & 0xff) / 255.0f, ((p >> 24) & 0xff) / 255.0f};
+}
+
+SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
+    if (texture && owner != renderer) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        owner = renderer;
+        uploaded = false;
+    }
+    if (!uploaded) {
+        SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
+        uploaded = true;
+    }
+    return texture;
+}
+
+// ---------------------------------------------------------------- RenderDevice
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height, const std::string& title, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    // SDL falls back to drivers that show nothing when there is no display; treat those as none.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+        error = "no display found (SDL video driver \"" + name + "\")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
+    d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!d->window) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    d->sdl = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!d->sdl) d->sdl = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
+    if (!d->sdl) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    gCurrent = d.get();
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
+    auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
+    d->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (d->surface) d->sdl = SDL_CreateSoftwareRenderer(d->surface);
+    if (!d->sdl) {
+        Log::Error(std::string("cannot create the headless renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    gCurrent = d.get();
+    return d;
+}
+
+RenderDevice::~RenderDevice() {
+    if (gCurrent == this) gCurrent = nullptr;
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+}
+
+RenderDevice* RenderDevice::Current() { return gCurrent; }
+
+int RenderDevice::width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    return w;
+}
+
+int RenderDevice::height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    return h;
+}
+
+void RenderDevice::Clear(Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
+    SDL_RenderClear(sdl);
+}
+
+void RenderDevice::FillRect(float x, float y, float w, float h, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderFillRectF(sdl, &r);
+}
+
+void RenderDevice::DrawTexture(Texture2D& texture, float x, float y, float w, float h, Color tint) {
+    SDL_Texture* t = texture.DeviceTexture(sdl);
+    if (!t) return;
+    SDL_Color s = ToSdl(tint);
+    SDL_SetTextureColorMod(t, s.r, s.g, s.b);
+    SDL_SetTextureAlphaMod(t, s.a);
+    SDL_FRect r{x, y, w, h};
+    SDL_RenderCopyF(sdl, t, nullptr, &r);
+}
+
+void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices) {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices ? indices->data() : nullptr,
+                       indices ? static_cast<int>(indices->size()) : 0);
+}
+
+void RenderDevice::Present() {
+    if (window) SDL_RenderPresent(sdl);
+}
+
+std::vector<uint8_t> RenderDevice::ReadPixels() {
+    int w = width(), h = height();
+    std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) != 0) px.clear();
+    return px;
+}
+
+bool RenderDevice::CapturePng(const std::string& path) {
+    int w = width(), h = height();
+    auto px = ReadPixels();
+    if (px.empty() || !stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+        Log::Warning("cannot write screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- Overlay, Screen
+
+void Overlay::DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint) {
+    if (RenderDevice* d = RenderDevice::Current()) d->DrawTexture(texture, x, y, w, h, tint);
+}
+
+void Overlay::FillRect(float x, float y, float w, float h, Color c) {
+    if (RenderDevice* d = RenderDevice::Current()) d->FillRect(x, y, w, h, c);
+}
+
+int Screen::width() { return RenderDevice::Current() ? RenderDevice::Current()->width() : 750; }
+int Screen::height() { return RenderDevice::Current() ? RenderDevice::Current()->height() : 1334; }
+
+}  // namespace Engine

@@ -1,0 +1,86 @@
+// RenderDevice: the drawing back end. In a window it is SDL's GPU-backed renderer on a resizable
+// portrait window; headless it is SDL's software renderer onto a surface. Both draw through one
+// SDL_Renderer, so everything above sees one device. It clears, draws textured or coloured triangles
+// and rectangles in screen pixels (origin top-left), and captures the frame to PNG.
+// One per process (a declared singleton): created by main() or a test, reached by Current().
+#pragma once
+#include "engine/core/Math.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+// An RGBA image in memory with a lazily created device texture.
+class Texture2D {
+public:
+    Texture2D(int width, int height, Color fill = Color::White());
+    ~Texture2D();
+    Texture2D(const Texture2D&) = delete;
+    Texture2D& operator=(const Texture2D&) = delete;
+    int width() const { return w; }
+    int height() const { return h; }
+    void SetPixel(int x, int y, Color c);
+    Color GetPixel(int x, int y) const;
+    // Marks the pixels as changed so the device copy is refreshed before the next draw.
+    void Apply() { uploaded = false; }
+    const std::vector<uint32_t>& pixels() const { return rgba; }
+    std::vector<uint32_t>& mutablePixels() { return rgba; }
+    SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
+
+private:
+    int w, h;
+    std::vector<uint32_t> rgba;  // 0xAABBGGRR in memory order R, G, B, A
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
+    bool uploaded = false;
+};
+
+class RenderDevice {
+public:
+    // Opens a window (false + error text when there is no display) or a headless surface.
+    static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height, const std::string& title, std::string& error);
+    static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
+    ~RenderDevice();
+
+    static RenderDevice* Current();
+
+    bool headless() const { return window == nullptr; }
+    int width() const;
+    int height() const;
+    SDL_Renderer* renderer() const { return sdl; }
+    SDL_Window* sdlWindow() const { return window; }
+
+    void Clear(Color c);
+    void FillRect(float x, float y, float w, float h, Color c);
+    void DrawTexture(Texture2D& texture, float x, float y, float w, float h, Color tint);
+    void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices = nullptr);
+    void Present();
+    // Writes the current frame as PNG; false on failure (logged).
+    bool CapturePng(const std::string& path);
+    // The current frame's pixels as RGBA bytes (tests compare pictures).
+    std::vector<uint8_t> ReadPixels();
+
+private:
+    RenderDevice() = default;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+};
+
+// The immediate-mode overlay pass (OnGUI): draws straight onto the screen after the world and the UI.
+struct Overlay {
+    static void DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint);
+    static void FillRect(float x, float y, float w, float h, Color c);
+};
+
+// The screen's size in pixels.
+struct Screen {
+    static int width();
+    static int height();
+};
+
+}  // namespace Engine

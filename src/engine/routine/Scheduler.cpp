@@ -1,0 +1,168 @@
+#include "engine/routine/Scheduler.h"
+
+#include "engine/app/Log.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace Engine {
+namespace {
+
+struct Routine {
+    uint32_t generation = 1;
+    bool running = false;
+    ObjectId owner;
+    Scheduler::Step step;
+    Wait wait;
+    double resumeAt = 0;  // game time for Seconds waits
+};
+
+struct State {
+    std::vector<Routine> slots = std::vector<Routine>(1);
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> frameList, physicsList, endList;
+    size_t running = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+uint64_t Pack(uint32_t index, uint32_t gen) { return (static_cast<uint64_t>(gen) << 32) | index; }
+uint32_t IndexOf(uint64_t h) { return static_cast<uint32_t>(h & 0xffffffffu); }
+uint32_t GenOf(uint64_t h) { return static_cast<uint32_t>(h >> 32); }
+
+void Finish(uint32_t index) {
+    State& s = S();
+    Routine& r = s.slots[index];
+    if (!r.running) return;
+    r.running = false;
+    r.step = nullptr;
+    r.wait = Wait{};
+    uint64_t h = Pack(index, r.generation);
+    if (auto* owner = static_cast<Component*>(Object::Find(r.owner))) {
+        auto& v = owner->ownedRoutines();
+        v.erase(std::remove(v.begin(), v.end(), h), v.end());
+    }
+    ++r.generation;
+    s.freeSlots.push_back(index);
+    --s.running;
+}
+
+// Runs one step and files the routine under its next resumption point.
+void RunStep(uint32_t index) {
+    State& s = S();
+    Wait next;
+    try {
+        Scheduler::Step step = s.slots[index].step;  // the step may start routines and grow the slots
+        next = step();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("a routine failed and was ended: ") + e.what());
+        next = Wait::Done();
+    }
+    Routine& r = s.slots[index];
+    if (!r.running) return;  // stopped from inside its own step
+    r.wait = std::move(next);
+    switch (r.wait.kind) {
+        case WaitKind::NextFrame:
+        case WaitKind::Until: s.frameList.push_back(index); break;
+        case WaitKind::Seconds:
+            r.resumeAt = Time::time() + r.wait.seconds;
+            s.frameList.push_back(index);
+            break;
+        case WaitKind::PhysicsStep: s.physicsList.push_back(index); break;
+        case WaitKind::EndOfFrame: s.endList.push_back(index); break;
+        case WaitKind::Done: Finish(index); break;
+    }
+}
+
+bool OwnerAlive(const Routine& r) {
+    auto* owner = static_cast<Component*>(Object::Find(r.owner));
+    return owner && owner->gameObject() && owner->gameObject()->activeInHierarchy();
+}
+
+void ResumeList(std::vector<uint32_t>& list, bool frame) {
+    State& s = S();
+    std::vector<uint32_t> current;
+    current.swap(list);
+    for (uint32_t index : current) {
+        Routine& r = s.slots[index];
+        if (!r.running) continue;
+        if (!OwnerAlive(r)) {
+            Finish(index);
+            continue;
+        }
+        if (frame) {
+            bool ready = true;
+            if (r.wait.kind == WaitKind::Seconds) ready = Time::time() >= r.resumeAt - 1e-9;
+            else if (r.wait.kind == WaitKind::Until) ready = r.wait.until && r.wait.until();
+            if (!ready) {
+                list.push_back(index);
+                continue;
+            }
+        }
+        RunStep(index);
+    }
+}
+
+}  // namespace
+
+RoutineHandle Scheduler::Start(Component* owner, Step step) {
+    if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy() || owner->IsDestroying()) {
+        Log::Error("a routine cannot be started on an inactive object" +
+                   std::string(owner && owner->gameObject() ? " (\"" + owner->gameObject()->Path() + "\")" : ""));
+        return {};
+    }
+    State& s = S();
+    uint32_t index;
+    if (!s.freeSlots.empty()) {
+        index = s.freeSlots.back();
+        s.freeSlots.pop_back();
+    } else {
+        index = static_cast<uint32_t>(s.slots.size());
+        s.slots.emplace_back();
+    }
+    Routine& r = s.slots[index];
+    r.running = true;
+    r.owner = owner->id();
+    r.step = std::move(step);
+    ++s.running;
+    uint64_t h = Pack(index, r.generation);
+    owner->ownedRoutines().push_back(h);
+    RunStep(index);
+    return RoutineHandle{h};
+}
+
+void Scheduler::Stop(RoutineHandle handle) {
+    if (!handle) return;
+    State& s = S();
+    uint32_t index = IndexOf(handle.value);
+    if (index == 0 || index >= s.slots.size()) return;
+    if (s.slots[index].generation != GenOf(handle.value)) return;
+    Finish(index);
+}
+
+bool Scheduler::IsRunning(RoutineHandle handle) {
+    if (!handle) return false;
+    State& s = S();
+    uint32_t index = IndexOf(handle.value);
+    return index < s.slots.size() && s.slots[index].generation == GenOf(handle.value) && s.slots[index].running;
+}
+
+void Scheduler::StopOwnedBy(Component* owner) {
+    auto handles = owner->ownedRoutines();
+    for (uint64_t h : handles) Stop(RoutineHandle{h});
+}
+
+size_t Scheduler::RunningCount() { return S().running; }
+
+void Scheduler::ResumeFrame() { ResumeList(S().frameList, true); }
+void Scheduler::ResumePhysicsStep() { ResumeList(S().physicsList, false); }
+void Scheduler::ResumeEndOfFrame() { ResumeList(S().endList, false); }
+
+void Scheduler::Reset() { S() = State{}; }
+
+}  // namespace Engine

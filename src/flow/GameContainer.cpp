@@ -1,0 +1,26 @@
+#include "flow/GameContainer.h"
+
+namespace Project::Game::Container {
+
+Engine::AssetLoader& GameContainer::Loader() {
+    if (!_loader) _loader = std::make_unique<Engine::AssetLoader>();
+    return *_loader;
+}
+
+void GameContainer::Initialize(MyLib::Action onNextStage, MyLib::Action onComplete) {
+    InitializeContents(std::move(onNextStage));
+    onComplete();
+}
+
+void GameContainer::InitializeContents(MyLib::Action /*onNextStage*/) {}
+
+void GameContainer::OnPlay() {}
+
+}  // namespace Project::Game::Container
+
+using Project::Game::Container::GameContainer;
+REGISTER_COMPONENT(GameContainer, "GameContainer") {
+    t.Field("_gameParameter", &GameContainer::_gameParameter);
+    t.Field("_tutorialTemplate", &GameContainer::_tutorialTemplate);
+    t.Field("_tutorialParent", &GameContainer::_tutorialParent);
+}
