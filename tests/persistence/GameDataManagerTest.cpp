@@ -1,0 +1,188 @@
+#include "PersistenceFixture.h"
+
+#include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
+#include "persistence/StringExtensions.h"
+#include "persistence/TextCipher.h"
+
+using Project::Game::GameData;
+using Project::Game::GameDataManager;
+using Tavik::TavikStorageFilename;
+using Tavik::TavikStorageManager;
+
+namespace {
+constexpr auto Main = TavikStorageFilename::Main_Data;
+
+std::string SaveStringAtStage(int stage, int coin = 0) {
+    GameData d = GameDataManager::CreateData();
+    d.stage = stage;
+    d.coin = coin;
+    return GameDataManager::GameDataToString(d);
+}
+}  // namespace
+
+class GameDataManagerTest : public PersistenceFixture {
+protected:
+    void StoreMain(const std::string& str) { TavikStorageManager::Save<std::string>(Main, "GameData", str); }
+    void StoreBackup(const std::string& str) { TavikStorageManager::SaveBackup(Main, "GameData", str); }
+    Engine::LogCapture log;  // the fall-backs warn; keep the test output quiet
+};
+
+TEST_F(GameDataManagerTest, NoSaveAnywhereGivesANewRecordOfThisVersion) {
+    EXPECT_FALSE(GameDataManager::IsLoaded());
+    EXPECT_FALSE(GameDataManager::ExistsGameData());
+    GameData& d = GameDataManager::GameData();
+    EXPECT_TRUE(GameDataManager::IsLoaded());
+    EXPECT_EQ(d.lastPlayedVersion, Engine::Application::version());
+    EXPECT_EQ(d.skinIdList, std::vector<int32_t>{1});
+    EXPECT_EQ(d.stage, 1);
+    EXPECT_EQ(&GameDataManager::GameData(), &d);  // loaded once, then shared
+    EXPECT_FALSE(TavikStorageManager::Exists(Main));  // loading writes nothing
+}
+
+struct Copies {
+    int mainStage, backupStage, expected;
+};
+
+class MainAgainstBackup : public GameDataManagerTest, public testing::WithParamInterface<Copies> {};
+
+TEST_P(MainAgainstBackup, TheLaterStageWinsAndTheMainOnATie) {
+    StoreMain(SaveStringAtStage(GetParam().mainStage, 1));
+    StoreBackup(SaveStringAtStage(GetParam().backupStage, 2));
+    Relaunch();
+    GameData& d = GameDataManager::GameData();
+    EXPECT_EQ(d.stage, GetParam().expected);
+    EXPECT_EQ(d.coin, GetParam().mainStage >= GetParam().backupStage ? 1 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainAgainstBackup,
+                         testing::Values(Copies{12, 15, 15}, Copies{15, 12, 15}, Copies{15, 15, 15}));
+
+TEST_F(GameDataManagerTest, MainWithoutBackupIsComparedWithANewRecord) {
+    StoreMain(SaveStringAtStage(4));
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 4);
+}
+
+TEST_F(GameDataManagerTest, UnreadableMainRecordFallsBackToTheBackup) {
+    StoreBackup(SaveStringAtStage(9));
+    for (const std::string bad : {"not base64 at all!", "QUJD", ""}) {
+        StoreMain(bad);
+        Relaunch();
+        EXPECT_EQ(GameDataManager::GameData().stage, 9) << bad;
+    }
+    StoreMain(MyLib::TextCipher::Encrypt("<GameData><broken"));
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 9);
+}
+
+TEST_F(GameDataManagerTest, BrokenMainFileFallsBackAndTheNextSaveRewritesItWhole) {
+    WriteFile(Main, R"({"target":[{"tag":"Other","data":"x"},)");
+    StoreBackup(SaveStringAtStage(6));
+    GameData& d = GameDataManager::GameData();
+    EXPECT_EQ(d.stage, 6);
+    d.stage = 7;
+    GameDataManager::SaveGameData();
+    auto list = TavikStorageManager::ParseList(ReadFile(Main));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].tag, "GameData");
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 7);
+}
+
+TEST_F(GameDataManagerTest, BothCopiesDamagedGiveANewRecordAndKeepTheBackupUntilTheNextSave) {
+    StoreMain("garbage");
+    StoreBackup("also garbage");
+    EXPECT_TRUE(GameDataManager::ExistsGameData());
+    EXPECT_EQ(GameDataManager::GameData().stage, 1);
+    EXPECT_EQ(TavikStorageManager::LoadBackup(Main, "GameData"), "also garbage");
+    EXPECT_EQ(TavikStorageManager::Load<std::string>(Main, "GameData"), "garbage");
+}
+
+TEST_F(GameDataManagerTest, SaveWritesTheSameStringToBothCopies) {
+    std::vector<nlohmann::ordered_json> events;
+    auto previous = Engine::EventLog::SetListener([&](const nlohmann::ordered_json& e) { events.push_back(e); });
+    GameData& d = GameDataManager::GameData();
+    d.coin = 120;
+    d.AddSkin(4);
+    GameDataManager::SaveGameData();
+    Engine::EventLog::SetListener(previous);
+
+    std::string mainCopy = TavikStorageManager::Load<std::string>(Main, "GameData");
+    EXPECT_EQ(mainCopy, TavikStorageManager::LoadBackup(Main, "GameData"));
+    Relaunch();
+    GameData& back = GameDataManager::GameData();
+    EXPECT_EQ(back.coin, 120);
+    EXPECT_EQ(back.skinIdList, (std::vector<int32_t>{1, 4}));
+    EXPECT_EQ(back.newSkinIdList, std::vector<int32_t>{4});
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["event"], "save");
+    EXPECT_EQ(events.back()["main"], true);
+    EXPECT_EQ(events.back()["backup"], true);
+}
+
+TEST_F(GameDataManagerTest, AMainFileThatCannotBeWrittenStillGetsTheNewestBackup) {
+    GameData& d = GameDataManager::GameData();
+    d.stage = 3;
+    GameDataManager::SaveGameData();
+    std::filesystem::create_directory(dir / "Main_Data.tavik.tmp");
+    d.stage = 4;
+    EXPECT_NO_THROW(GameDataManager::SaveGameData());
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 4);  // from the backup: it reached the later stage
+}
+
+TEST_F(GameDataManagerTest, ExportAndImport) {
+    GameData& d = GameDataManager::GameData();
+    d.coin = 77;
+    d.AddSkin(6);
+    std::string exported = GameDataManager::GetGameDataString();
+    GameData copy = d;
+
+    d.coin = 0;
+    EXPECT_TRUE(GameDataManager::OverWriteGameData(exported));
+    EXPECT_EQ(GameDataManager::GameData(), copy);
+
+    GameDataManager::GameData().coin = 5;
+    EXPECT_FALSE(GameDataManager::OverWriteGameData("a random string"));
+    EXPECT_FALSE(GameDataManager::OverWriteGameData(MyLib::TextCipher::Encrypt("<Other/>")));
+    EXPECT_EQ(GameDataManager::GameData().coin, 5);
+}
+
+TEST_F(GameDataManagerTest, TheLastPlayedVersionFollowsTheRunningBuild) {
+    struct Case {
+        std::optional<std::string> stored;
+    };
+    for (Case c : {Case{"0.9.0"}, Case{Engine::Application::version()}, Case{"not a version"}, Case{"1..2"},
+                   Case{"99999999999.0.0"}, Case{std::nullopt}, Case{""}}) {
+        GameData d = GameDataManager::CreateData();
+        d.stage = 5;
+        d.lastPlayedVersion = c.stored;
+        StoreMain(GameDataManager::GameDataToString(d));
+        Relaunch();
+        GameData& loaded = GameDataManager::GameData();
+        EXPECT_EQ(loaded.stage, 5) << c.stored.value_or("(absent)");
+        EXPECT_EQ(loaded.lastPlayedVersion, Engine::Application::version());
+    }
+}
+
+TEST(CompareVersionTest, PiecesCompareAsNumbers) {
+    using MyLib::StringExtensions;
+    struct Case {
+        const char* a;
+        const char* b;
+        int sign;
+    };
+    for (Case c : {Case{"1.2.3", "1.2.3", 0}, Case{"1.3.0", "1.2.9", 1}, Case{"1.10.0", "1.9.0", 1},
+                   Case{"1.2.0", "1.10.0", -1}, Case{"1.02.0", "1.2.0", 0}, Case{"2", "10", -1}}) {
+        int r = StringExtensions::CompareVersion(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b;
+    }
+    EXPECT_EQ(StringExtensions::CompareVersion("1.2", "1.2.0"), 1);
+    EXPECT_EQ(StringExtensions::CompareVersion("1.2.0", "1.2"), -1);
+    EXPECT_EQ(StringExtensions::CompareVersion("1.5.0", "1.2.0"), 3);
+    EXPECT_GT(StringExtensions::CompareVersion("2147483647.0", "-2147483648.0"), 0);  // no overflow
+    for (auto [a, b] : {std::pair{"1.x.0", "1.2.0"}, std::pair{"1..0", "1.2.0"}, std::pair{"1.2.0", ""},
+                        std::pair{"1.99999999999.0", "1.2.0"}})
+        EXPECT_THROW(StringExtensions::CompareVersion(a, b), std::invalid_argument) << a << " " << b;
+}
