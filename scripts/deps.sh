@@ -9,6 +9,7 @@ PACKAGES=(
   libssl-dev zlib1g-dev libsqlite3-dev
   nlohmann-json3-dev libpugixml-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvorbis-dev
 )
 
 missing=()

@@ -1,0 +1,95 @@
+#include "device/DesktopNativeBridge.h"
+
+#include "engine/app/Log.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace MyLib {
+namespace {
+
+std::string VibrationText(const FakeNativeBridge::Vibration& v) {
+    using Kind = FakeNativeBridge::Vibration::Kind;
+    if (v.kind == Kind::Predefined) {
+        switch (v.effect) {
+            case FakeNativeBridge::EFFECT_CLICK: return "click";
+            case FakeNativeBridge::EFFECT_DOUBLE_CLICK: return "double click";
+            case FakeNativeBridge::EFFECT_TICK: return "tick";
+            case FakeNativeBridge::EFFECT_HEAVY_CLICK: return "heavy click";
+            default: return "effect " + std::to_string(v.effect);
+        }
+    }
+    return std::to_string(v.milliseconds) + " ms";
+}
+
+}  // namespace
+
+DesktopNativeBridge::DesktopNativeBridge() {
+    phone.onVibrate = [this](const FakeNativeBridge::Vibration& v) { Vibrate(v); };
+    phone.screenPixels = [this] { return ScreenPixels(); };
+    phone.onActivityCall = [](const std::string& method) { Engine::Log::Info("screen orientation: " + method); };
+}
+
+DesktopNativeBridge::~DesktopNativeBridge() {
+    if (controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(controller);
+}
+
+BridgeValue DesktopNativeBridge::Call(BridgeObject object, const std::string& method,
+                                      const std::vector<BridgeValue>& args) {
+    // The phone's clock is this machine's monotonic clock.
+    using namespace std::chrono;
+    phone.device.elapsedRealtime = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    return phone.Call(object, method, args);
+}
+
+DesktopNativeBridge::Rumble DesktopNativeBridge::RumbleFor(const FakeNativeBridge::Vibration& v) {
+    using Kind = FakeNativeBridge::Vibration::Kind;
+    if (v.kind == Kind::Predefined) {
+        switch (v.effect) {
+            case FakeNativeBridge::EFFECT_TICK: return {0.1f, 0.35f, 25};
+            case FakeNativeBridge::EFFECT_CLICK: return {0.3f, 0.6f, 35};
+            case FakeNativeBridge::EFFECT_HEAVY_CLICK: return {0.8f, 1.0f, 60};
+            case FakeNativeBridge::EFFECT_DOUBLE_CLICK: return {0.6f, 0.8f, 90};
+            default: return {0.3f, 0.5f, 35};
+        }
+    }
+    // A plain one-shot: medium strength for its whole length (pads barely feel under 25 ms).
+    const auto ms = static_cast<uint32_t>(std::clamp<int64_t>(v.milliseconds, 25, 2000));
+    return {0.5f, 0.5f, ms};
+}
+
+void DesktopNativeBridge::Vibrate(const FakeNativeBridge::Vibration& v) {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
+        if (controller && !SDL_GameControllerGetAttached(controller)) {
+            SDL_GameControllerClose(controller);
+            controller = nullptr;
+        }
+        for (int i = 0; !controller && i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) controller = SDL_GameControllerOpen(i);
+        if (controller) {
+            const Rumble r = RumbleFor(v);
+            if (SDL_GameControllerRumble(controller, static_cast<Uint16>(r.low * 0xFFFF),
+                                         static_cast<Uint16>(r.high * 0xFFFF), r.milliseconds) == 0)
+                return;
+        }
+    }
+    Engine::Log::Info("vibration: " + VibrationText(v));
+}
+
+std::pair<float, float> DesktopNativeBridge::ScreenPixels() const {
+    if (screenSource) return screenSource();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_Window* window = SDL_GetKeyboardFocus();
+        if (!window) window = SDL_GetWindowFromID(1);
+        if (window) {
+            int w = 0, h = 0;
+            SDL_GetWindowSizeInPixels(window, &w, &h);
+            if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
+        }
+    }
+    return {450.0f, 800.0f};
+}
+
+}  // namespace MyLib

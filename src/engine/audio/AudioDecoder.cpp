@@ -1,0 +1,123 @@
+#include "engine/audio/AudioDecoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// The Vorbis decoder is compiled here, once, as a single-file library.
+#include <stb_vorbis.h>
+
+namespace Engine {
+namespace {
+
+uint32_t Read32(const uint8_t* p) {
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t Read16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+
+bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+int16_t FromFloat(float v) {
+    if (!std::isfinite(v)) return 0;
+    v = std::clamp(v, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(v * 32767.0f));
+}
+
+// Down-mixes anything wider than stereo to stereo (first two channels), which is all the game uses.
+constexpr int kMaxChannels = 8;
+
+}  // namespace
+
+std::optional<DecodedSound> AudioDecoder::Decode(std::span<const uint8_t> bytes) {
+    if (bytes.size() >= 12 && Tag(bytes.data(), "RIFF") && Tag(bytes.data() + 8, "WAVE")) return DecodeWav(bytes);
+    if (bytes.size() >= 4 && Tag(bytes.data(), "OggS")) return DecodeOgg(bytes);
+    return std::nullopt;
+}
+
+std::optional<DecodedSound> AudioDecoder::DecodeWav(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 12 || !Tag(bytes.data(), "RIFF") || !Tag(bytes.data() + 8, "WAVE")) return std::nullopt;
+    const uint8_t* base = bytes.data();
+    const size_t size = bytes.size();
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* pcm = nullptr;
+    size_t pcmSize = 0;
+    size_t at = 12;
+    while (at + 8 <= size) {
+        const uint8_t* chunk = base + at;
+        size_t length = Read32(chunk + 4);
+        size_t body = at + 8;
+        size_t available = size - body;
+        if (Tag(chunk, "fmt ")) {
+            if (length < 16 || length > available) return std::nullopt;
+            format = Read16(chunk + 8);
+            channels = Read16(chunk + 10);
+            rate = Read32(chunk + 12);
+            bits = Read16(chunk + 22);
+            if (format == 0xFFFE && length >= 26) format = Read16(chunk + 32);  // extensible: sub-format
+        } else if (Tag(chunk, "data")) {
+            pcm = base + body;
+            pcmSize = std::min(length, available);  // a truncated file keeps what it has
+        }
+        if (length > available) break;
+        at = body + length + (length & 1);
+    }
+    if (!pcm || channels < 1 || channels > kMaxChannels || rate < 1000 || rate > 384000) return std::nullopt;
+    const bool isFloat = format == 3;
+    if (!(format == 1 || isFloat)) return std::nullopt;
+    if (isFloat ? bits != 32 : (bits != 8 && bits != 16 && bits != 24 && bits != 32)) return std::nullopt;
+
+    const size_t frameBytes = size_t(bits / 8) * channels;
+    const size_t frames = pcmSize / frameBytes;
+    const int outChannels = std::min<int>(channels, 2);
+    DecodedSound out;
+    out.channels = outChannels;
+    out.frequency = static_cast<int>(rate);
+    out.samples.resize(frames * static_cast<size_t>(outChannels));
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < outChannels; ++c) {
+            const uint8_t* s = pcm + f * frameBytes + size_t(c) * (bits / 8);
+            int16_t v = 0;
+            if (isFloat) {
+                float x;
+                std::memcpy(&x, s, 4);
+                v = FromFloat(x);
+            } else if (bits == 8) {
+                v = static_cast<int16_t>((int(s[0]) - 128) << 8);
+            } else if (bits == 16) {
+                v = static_cast<int16_t>(Read16(s));
+            } else if (bits == 24) {
+                v = static_cast<int16_t>(s[1] | (s[2] << 8));
+            } else {
+                v = static_cast<int16_t>(s[2] | (s[3] << 8));
+            }
+            out.samples[f * size_t(outChannels) + size_t(c)] = v;
+        }
+    }
+    return out;
+}
+
+std::optional<DecodedSound> AudioDecoder::DecodeOgg(std::span<const uint8_t> bytes) {
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
+    int channels = 0, rate = 0;
+    short* data = nullptr;
+    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &data);
+    if (frames <= 0 || !data || channels < 1 || channels > kMaxChannels || rate < 1000) {
+        std::free(data);
+        return std::nullopt;
+    }
+    const int outChannels = std::min(channels, 2);
+    DecodedSound out;
+    out.channels = outChannels;
+    out.frequency = rate;
+    out.samples.resize(size_t(frames) * size_t(outChannels));
+    for (size_t f = 0; f < size_t(frames); ++f)
+        for (int c = 0; c < outChannels; ++c)
+            out.samples[f * size_t(outChannels) + size_t(c)] = data[f * size_t(channels) + size_t(c)];
+    std::free(data);
+    return out;
+}
+
+}  // namespace Engine

@@ -1,0 +1,23 @@
+#include "feedback/GameSe.h"
+
+namespace Project::Game {
+
+std::string_view GameSeName(GameSe se) {
+    switch (se) {
+        case GameSe::None: return "None";
+        case GameSe::ButtonTap: return "ButtonTap";
+        case GameSe::GameStart: return "GameStart";
+        case GameSe::Goal: return "Goal";
+        case GameSe::Draw: return "Draw";
+        case GameSe::Upgrade: return "Upgrade";
+        case GameSe::StretchA: return "StretchA";
+        case GameSe::StretchB: return "StretchB";
+        case GameSe::StretchEnd: return "StretchEnd";
+        case GameSe::Shredder: return "Shredder";
+        case GameSe::LavaFall: return "LavaFall";
+        case GameSe::GetCoin: return "GetCoin";
+    }
+    return "";
+}
+
+}  // namespace Project::Game

@@ -1,0 +1,26 @@
+// GameSe: the game's sound effects, one per game event that sounds.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+namespace Project::Game {
+
+enum class GameSe : int32_t {
+    None = 0,
+    ButtonTap = 1,
+    GameStart = 2,
+    Goal = 3,
+    Draw = 4,
+    Upgrade = 5,
+    StretchA = 6,
+    StretchB = 7,
+    StretchEnd = 8,
+    Shredder = 9,
+    LavaFall = 10,
+    GetCoin = 11,
+};
+
+// The member's name ("GetCoin"); "" for a value outside the enumeration.
+std::string_view GameSeName(GameSe se);
+
+}  // namespace Project::Game

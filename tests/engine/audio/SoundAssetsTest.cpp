@@ -1,0 +1,62 @@
+#include "engine/app/Log.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using Engine::AudioClip;
+
+class SoundAssetsTest : public testing::Test {
+protected:
+    void SetUp() override { Engine::AssetPath::SetRoot(STRETCHCAR_TEST_ASSETS); }
+};
+
+float PeakDb(const AudioClip& clip) {
+    int peak = 1;
+    for (int16_t v : clip.data()) peak = std::max(peak, std::abs(int(v)));
+    return 20.0f * std::log10(float(peak) / 32768.0f);
+}
+
+// The shipped sounds: every one decodes, is short where it should be, and none clips.
+TEST_F(SoundAssetsTest, EveryGameSoundLoadsAndLeavesHeadroom) {
+    struct Case {
+        const char* address;
+        float maxSeconds;
+    };
+    for (const Case& c : {Case{"Sounds/ButtonTap.wav", 0.2f}, Case{"Sounds/GameStart.wav", 1.0f},
+                          Case{"Sounds/Goal.wav", 2.0f}, Case{"Sounds/Draw.wav", 1.0f},
+                          Case{"Sounds/Upgrade.wav", 1.0f}, Case{"Sounds/StretchA.wav", 0.286f},
+                          Case{"Sounds/StretchB.wav", 0.414f}, Case{"Sounds/StretchEnd.wav", 0.5f},
+                          Case{"Sounds/Shredder.wav", 1.0f}, Case{"Sounds/LavaFall.wav", 1.0f},
+                          Case{"Sounds/GetCoin.wav", 0.5f}, Case{"Sounds/Bgm.ogg", 30.0f}}) {
+        std::shared_ptr<AudioClip> clip = AudioClip::Load(c.address);
+        ASSERT_TRUE(clip) << c.address;
+        EXPECT_EQ(clip->frequency(), 22050) << c.address;
+        EXPECT_LE(clip->length(), c.maxSeconds) << c.address;
+        EXPECT_GT(clip->length(), 0.05f) << c.address;
+        EXPECT_LT(PeakDb(*clip), -0.9f) << c.address;
+        EXPECT_GT(PeakDb(*clip), -15.0f) << c.address << " is too quiet";
+    }
+}
+
+TEST_F(SoundAssetsTest, ClipIsNamedAfterItsFile) {
+    std::shared_ptr<AudioClip> clip = AudioClip::Load("Sounds/GetCoin.wav");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "GetCoin");
+}
+
+TEST_F(SoundAssetsTest, MissingOrRefusedAddressGivesNoClip) {
+    Engine::LogCapture log;
+    EXPECT_FALSE(AudioClip::Load("Sounds/Nothing.wav"));
+    EXPECT_FALSE(AudioClip::Load("../CMakeLists.txt"));
+    EXPECT_FALSE(AudioClip::Load("fonts/DejaVuSans.ttf"));  // exists, but is no sound
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 3);
+}
+
+}  // namespace
