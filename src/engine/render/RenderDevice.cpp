@@ -2,7 +2,10 @@
 
 #include "engine/app/Log.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
+
+#include <cstring>
 
 namespace Engine {
 namespace {
@@ -53,6 +56,36 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
     if (!uploaded) {
         SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
         uploaded = true;
+    }
+    return texture;
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::string& path) {
+    int w = 0, h = 0, n = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    if (!data) return nullptr;
+    auto t = std::make_shared<Texture2D>(w, h);
+    std::memcpy(t->rgba.data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return t;
+}
+
+// ---------------------------------------------------------------- RenderTexture
+
+RenderTexture::~RenderTexture() {
+    if (texture) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
+    if (texture && owner != renderer) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (!texture) {
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture) return nullptr;
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        owner = renderer;
     }
     return texture;
 }
@@ -151,6 +184,18 @@ void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vert
     if (vertices.empty()) return;
     SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices ? indices->data() : nullptr,
                        indices ? static_cast<int>(indices->size()) : 0);
+}
+
+void RenderDevice::SetTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl, target); }
+
+void RenderDevice::SetClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(sdl, rect); }
+
+void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
+    SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
+    SDL_RenderFillRect(sdl, &rect);
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
 }
 
 void RenderDevice::Present() {

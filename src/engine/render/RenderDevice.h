@@ -18,6 +18,8 @@ namespace Engine {
 class Texture2D {
 public:
     Texture2D(int width, int height, Color fill = Color::White());
+    // Decodes a PNG (or JPEG) file; null when it cannot be read.
+    static std::shared_ptr<Texture2D> LoadImageFile(const std::string& path);
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;
@@ -58,6 +60,12 @@ public:
     void FillRect(float x, float y, float w, float h, Color c);
     void DrawTexture(Texture2D& texture, float x, float y, float w, float h, Color tint);
     void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices = nullptr);
+    // Where the next draws go: an off-screen target texture, or the screen (null).
+    void SetTarget(SDL_Texture* target);
+    // Limits drawing to a rectangle in target pixels (origin top-left); null: no limit.
+    void SetClip(const SDL_Rect* rect);
+    // Overwrites a rectangle with a colour, alpha included (a camera's viewport clear).
+    void ClearRect(const SDL_Rect& rect, Color c);
     void Present();
     // Writes the current frame as PNG; false on failure (logged).
     bool CapturePng(const std::string& path);
@@ -75,6 +83,24 @@ private:
 struct Overlay {
     static void DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint);
     static void FillRect(float x, float y, float w, float h, Color c);
+};
+
+// An off-screen image that a camera renders into and a GUI raw image shows (the skin preview).
+class RenderTexture {
+public:
+    RenderTexture(int width, int height) : w(width > 0 ? width : 1), h(height > 0 ? height : 1) {}
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+    int width() const { return w; }
+    int height() const { return h; }
+    // The device texture, created for `renderer` on first use; null when the device refuses.
+    SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
+
+private:
+    int w, h;
+    SDL_Texture* texture = nullptr;
+    SDL_Renderer* owner = nullptr;
 };
 
 // The screen's size in pixels.

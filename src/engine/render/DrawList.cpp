@@ -1,0 +1,144 @@
+#include "engine/render/DrawList.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/RenderDevice.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+SDL_Color ToSdl(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
+void DrawList::Clear() {
+    vertices.clear();
+    indices.clear();
+    items.clear();
+}
+
+void DrawList::Begin(const Camera& camera) {
+    Clear();
+    worldToView = camera.worldToCameraMatrix();
+    worldToClip = camera.projectionMatrix() * worldToView;
+    viewport = camera.pixelRect();
+    targetH = static_cast<float>(camera.targetHeight());
+    nearPlane = camera.nearClipPlane;
+    orthographic = camera.orthographic;
+    const Quaternion rot = camera.transform().rotation();
+    forward = rot * Vector3(0, 0, 1);
+    right = rot * Vector3(1, 0, 0);
+    up = rot * Vector3(0, 1, 0);
+    if (orthographic) {
+        orthoPixelsPerUnit = camera.orthographicSize > 0 ? viewport.height / (2 * camera.orthographicSize) : 1;
+    } else {
+        focalPixels = viewport.height / (2 * std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad));
+    }
+}
+
+void DrawList::BeginScreen(int targetWidth, int targetHeight) {
+    Clear();
+    worldToView = Matrix4(1.0f);
+    worldToClip = Matrix4(1.0f);
+    viewport = {0, 0, static_cast<float>(targetWidth), static_cast<float>(targetHeight)};
+    targetH = static_cast<float>(targetHeight);
+    nearPlane = -1e30f;
+    orthographic = true;
+    orthoPixelsPerUnit = 1;
+}
+
+Vector3 DrawList::Project(const Vector3& world) const {
+    const Vector4 clip = worldToClip * Vector4(world, 1);
+    const float w = std::fabs(clip.w) > 1e-9f ? clip.w : 1e-9f;
+    const float sx = viewport.x + (clip.x / w + 1) * 0.5f * viewport.width;
+    const float sy = viewport.y + (clip.y / w + 1) * 0.5f * viewport.height;
+    const float dist = orthographic ? -(worldToView * Vector4(world, 1)).z : clip.w;
+    return {sx, targetH - sy, dist};
+}
+
+float DrawList::PixelsPerUnit(const Vector3& world) const {
+    if (orthographic) return orthoPixelsPerUnit;
+    const float d = -(worldToView * Vector4(world, 1)).z;
+    return d > 1e-4f ? focalPixels / d : focalPixels * 1e4f;
+}
+
+void DrawList::Push(Texture2D* texture, SDL_Texture* raw, size_t firstIndex, int sortingOrder, float depth, const SDL_Rect* clip) {
+    const size_t count = indices.size() - firstIndex;
+    if (count == 0) return;
+    Item item{sortingOrder, depth, static_cast<uint32_t>(items.size()), texture, raw,
+              static_cast<uint32_t>(firstIndex), static_cast<uint32_t>(count), clip != nullptr, clip ? *clip : SDL_Rect{}};
+    items.push_back(item);
+}
+
+void DrawList::AddWorld(Texture2D* texture, const DrawVertex* v, size_t count, const int* idx, size_t indexCount,
+                        int sortingOrder, float depth) {
+    const int base = static_cast<int>(vertices.size());
+    const size_t firstIndex = indices.size();
+    scratch.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 p = Project(v[i].position);
+        scratch[i] = p;
+        vertices.push_back({{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+    }
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
+        if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(std::max({a, b, c})) >= count) continue;
+        // A corner behind the camera would fold the triangle across the screen: drop it.
+        if (!InFront(scratch[static_cast<size_t>(a)]) || !InFront(scratch[static_cast<size_t>(b)]) ||
+            !InFront(scratch[static_cast<size_t>(c)]))
+            continue;
+        indices.push_back(base + a);
+        indices.push_back(base + b);
+        indices.push_back(base + c);
+    }
+    Push(texture, nullptr, firstIndex, sortingOrder, depth, nullptr);
+}
+
+void DrawList::AddScreen(Texture2D* texture, SDL_Texture* raw, const SDL_Vertex* v, size_t count, const int* idx,
+                         size_t indexCount, int sortingOrder, float depth, const SDL_Rect* clip) {
+    const int base = static_cast<int>(vertices.size());
+    const size_t firstIndex = indices.size();
+    vertices.insert(vertices.end(), v, v + count);
+    for (size_t i = 0; i + 2 < indexCount; i += 3) {
+        if (idx[i] < 0 || idx[i + 1] < 0 || idx[i + 2] < 0) continue;
+        if (static_cast<size_t>(std::max({idx[i], idx[i + 1], idx[i + 2]})) >= count) continue;
+        for (int k = 0; k < 3; ++k) indices.push_back(base + idx[i + static_cast<size_t>(k)]);
+    }
+    Push(texture, raw, firstIndex, sortingOrder, depth, clip);
+}
+
+void DrawList::Submit(RenderDevice& device, bool sort) {
+    drawCalls = 0;
+    if (sort)
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+            if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+            if (a.depth != b.depth) return a.depth > b.depth;  // farther first
+            return a.sequence < b.sequence;
+        });
+    SDL_Renderer* r = device.renderer();
+    size_t i = 0;
+    while (i < items.size()) {
+        const Item& first = items[i];
+        SDL_Texture* tex = first.raw ? first.raw : (first.texture ? first.texture->DeviceTexture(r) : nullptr);
+        runIndices.clear();
+        size_t j = i;
+        // One call for a run of items with the same texture and clip.
+        while (j < items.size() && items[j].texture == first.texture && items[j].raw == first.raw &&
+               items[j].clipped == first.clipped &&
+               (!first.clipped || SDL_RectEquals(&items[j].clip, &first.clip))) {
+            runIndices.insert(runIndices.end(), indices.begin() + items[j].firstIndex,
+                              indices.begin() + items[j].firstIndex + items[j].indexCount);
+            ++j;
+        }
+        if (first.clipped) device.SetClip(&first.clip);
+        SDL_RenderGeometry(r, tex, vertices.data(), static_cast<int>(vertices.size()), runIndices.data(),
+                           static_cast<int>(runIndices.size()));
+        if (first.clipped) device.SetClip(nullptr);
+        ++drawCalls;
+        i = j;
+    }
+}
+
+}  // namespace Engine

@@ -1,0 +1,89 @@
+// DrawList: the triangles one camera (or one canvas) draws in a frame. Renderers add world-space
+// triangles, which are projected on the CPU into target pixels (origin top-left, as the device
+// wants them) and dropped when a corner lies behind the near plane; or they add triangles already
+// in pixels. Submit() orders the items by sorting order, then farthest first, then insertion, and
+// draws runs of items that share a texture with one geometry call each.
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/render/Camera.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace Engine {
+
+class RenderDevice;
+class Texture2D;
+
+struct DrawVertex {
+    Vector3 position;  // world units
+    Color color = Color::White();
+    Vector2 uv{0, 0};
+};
+
+class DrawList {
+public:
+    // Starts a list for `camera` (its viewport in its target).
+    void Begin(const Camera& camera);
+    // Starts a list in plain target pixels (the GUI): `targetHeight` flips y for the device.
+    void BeginScreen(int targetWidth, int targetHeight);
+    void Clear();
+
+    // Projects a world point to target pixels (top-left origin); z is the distance in front of the
+    // camera (world units), negative or below the near plane when behind it.
+    Vector3 Project(const Vector3& world) const;
+    bool InFront(const Vector3& projected) const { return projected.z >= nearPlane; }
+    // Pixels per world unit at a world point (for segment counts and line widths).
+    float PixelsPerUnit(const Vector3& world) const;
+    // The camera's view direction and its right and up axes in world space.
+    Vector3 cameraForward() const { return forward; }
+    Vector3 cameraRight() const { return right; }
+    Vector3 cameraUp() const { return up; }
+
+    // Triangles in world space. `texture` may be null (vertex colours only).
+    void AddWorld(Texture2D* texture, const DrawVertex* vertices, size_t count, const int* indices, size_t indexCount,
+                  int sortingOrder, float depth);
+    // Triangles in target pixels (origin top-left). `clip` limits them (pixels, top-left), or null.
+    void AddScreen(Texture2D* texture, SDL_Texture* raw, const SDL_Vertex* vertices, size_t count, const int* indices,
+                   size_t indexCount, int sortingOrder, float depth, const SDL_Rect* clip = nullptr);
+
+    // Sorts the items and draws them (no sorting for the GUI, which draws in hierarchy order).
+    void Submit(RenderDevice& device, bool sort = true);
+
+    size_t itemCount() const { return items.size(); }
+    size_t triangleCount() const { return indices.size() / 3; }
+    int lastDrawCalls() const { return drawCalls; }
+    const std::vector<SDL_Vertex>& projectedVertices() const { return vertices; }
+
+private:
+    struct Item {
+        int sortingOrder;
+        float depth;
+        uint32_t sequence;
+        Texture2D* texture;
+        SDL_Texture* raw;
+        uint32_t firstIndex, indexCount;
+        bool clipped;
+        SDL_Rect clip;
+    };
+    void Push(Texture2D* texture, SDL_Texture* raw, size_t firstIndex, int sortingOrder, float depth, const SDL_Rect* clip);
+
+    Matrix4 worldToClip{1.0f};
+    Matrix4 worldToView{1.0f};
+    Rect viewport;  // pixels, origin bottom-left
+    float targetH = 0;
+    float nearPlane = 0;
+    bool orthographic = false;
+    float orthoPixelsPerUnit = 1;
+    float focalPixels = 1;  // perspective: pixels per world unit at distance 1
+    Vector3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<Item> items;
+    std::vector<int> runIndices;
+    std::vector<Vector3> scratch;
+    int drawCalls = 0;
+};
+
+}  // namespace Engine

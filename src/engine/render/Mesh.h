@@ -1,0 +1,23 @@
+// Mesh: triangles in an object's local space (world units): vertex positions, optional per-vertex
+// colours and texture coordinates, and index triples. Content gives it inline.
+#pragma once
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace Engine {
+
+struct Mesh {
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;    // empty: white
+    std::vector<Vector2> uv;      // empty: (0, 0)
+    std::vector<int> triangles;   // three indices per triangle
+    void Clear() {
+        vertices.clear();
+        colors.clear();
+        uv.clear();
+        triangles.clear();
+    }
+};
+
+}  // namespace Engine
