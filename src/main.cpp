@@ -4,6 +4,8 @@
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/app/Runtime.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -69,8 +71,14 @@ bool PumpWindowEvents(Engine::RenderDevice& device) {
                     Engine::Input::Inject({Engine::InputEventType::BackKey, {}});
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Engine::World::Get().SendApplicationPause(true);
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Engine::World::Get().SendApplicationPause(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    Engine::AudioSystem::Pause(true);
+                    Engine::World::Get().SendApplicationPause(true);
+                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    Engine::AudioSystem::Pause(false);
+                    Engine::World::Get().SendApplicationPause(false);
+                }
                 break;
             default: break;
         }
@@ -138,6 +146,9 @@ int main(int argc, char** argv) {
         Engine::EventLog::Emit("scene_loaded", {{"scene", name}});
     };
 
+    Engine::AudioSystem::Init(opt.headless);
+    Engine::Runtime::AddModule(std::make_unique<Engine::AudioModule>());
+
     // Start-up: the application-wide object first, then the first scene.
     int status = 0;
     if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
@@ -166,6 +177,7 @@ int main(int argc, char** argv) {
 
     Engine::World::Reset();
     Engine::Runtime::RemoveAllModules();
+    Engine::AudioSystem::Shutdown();
     Engine::EventLog::Close();
     device.reset();
     SDL_Quit();

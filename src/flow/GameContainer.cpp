@@ -8,6 +8,7 @@ Engine::AssetLoader& GameContainer::Loader() {
 }
 
 void GameContainer::Initialize(MyLib::Action onNextStage, MyLib::Action onComplete) {
+    if (auto* sound = Sound()) sound->StopAllSeLoop();
     InitializeContents(std::move(onNextStage));
     onComplete();
 }
@@ -21,6 +22,7 @@ void GameContainer::OnPlay() {}
 using Project::Game::Container::GameContainer;
 REGISTER_COMPONENT(GameContainer, "GameContainer") {
     t.Field("_gameParameter", &GameContainer::_gameParameter);
+    t.Field("_sound", &GameContainer::_sound);
     t.Field("_tutorialTemplate", &GameContainer::_tutorialTemplate);
     t.Field("_tutorialParent", &GameContainer::_tutorialParent);
 }

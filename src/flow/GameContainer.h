@@ -7,6 +7,8 @@
 #include "flow/GameParameter.h"
 #include "flow/SingletonBehaviour.h"
 
+#include "feedback/GameSoundManager.h"
+
 #include <memory>
 
 namespace Project::Game::Container {
@@ -18,6 +20,7 @@ public:
     static constexpr const char* kFullTypeName = "Project.Game.Container.GameContainer";
 
     const GameParameterAsset& GameParameter() const { return *_gameParameter; }
+    Project::Game::GameSoundManager* Sound() const { return _sound.get(); }
     // The asset loader, created on first use; what it loads is released with this object.
     Engine::AssetLoader& Loader();
 
@@ -28,6 +31,7 @@ public:
 
     // Configured.
     std::shared_ptr<GameParameterAsset> _gameParameter = std::make_shared<GameParameterAsset>();
+    Engine::Ref<Project::Game::GameSoundManager> _sound;
     Engine::AssetReference _tutorialTemplate;
     Engine::Ref<Engine::GameObject> _tutorialParent;
 

@@ -1,0 +1,16 @@
+// AnimationEndReceiver: the end notifier of a pooled animated effect. Once the current state of its
+// animation state machine has played to the end, it deactivates its object and raises `OnEnd`.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+namespace MyLib {
+
+class AnimationEndReceiver : public Engine::Component {
+public:
+    Engine::PersistentEvent OnEnd;
+
+    void Update() override;
+};
+
+}  // namespace MyLib
