@@ -3,11 +3,10 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "engine/core/World.h"
-#include "feedback/GameSoundManager.h"
 #include "flow/CommonDefine.h"
 #include "persistence/GameDataManager.h"
 #include "stage/EffectManager.h"
+#include "stage/StageServices.h"
 
 #include <cmath>
 
@@ -26,24 +25,13 @@ void Coin::OnGetItem() {
     ItemBase::OnGetItem();
     auto& data = GameDataManager::GameData();
     data.coin = AddCoins(data.coin, Value());
-    ShowCoinTotal(data.coin);
-    PlayPickupEffect();
-    PlayPickupSound();
+    StageServices::ShowCoinTotal(data.coin);
+    if (auto* effects = StageServices::Effects())
+        effects->Play(GameEffect::GetCoin, transform().position(), Engine::Vector3(0), 1);
+    StageServices::PlaySe(GameSe::GetCoin);
     Engine::EventLog::Emit("coin", {{"value", Value()}, {"total", data.coin}});
 }
 
-void Coin::ShowCoinTotal(int32_t /*total*/) {
-    // TODO(ui): the HUD's coin CounterText SetValue(total).
-}
-
-void Coin::PlayPickupEffect() {
-    if (auto* effects = Engine::World::Get().FindFirstActive<EffectManager>())
-        effects->Play(GameEffect::GetCoin, transform().position(), Engine::Vector3(0), 1);
-}
-
-void Coin::PlayPickupSound() {
-    if (auto* sound = Engine::World::Get().FindFirstActive<GameSoundManager>()) sound->PlaySe(GameSe::GetCoin, true);
-}
 
 }  // namespace Project::Game
 

@@ -14,12 +14,6 @@ public:
 
     // `total` + `value` truncated toward zero, kept within 0 … MaxCoin.
     static int32_t AddCoins(int32_t total, float value);
-
-private:
-    // The HUD coin display, the pickup effect and the sound, each reached through the scene.
-    static void ShowCoinTotal(int32_t total);
-    void PlayPickupEffect();
-    static void PlayPickupSound();
 };
 
 }  // namespace Project::Game
