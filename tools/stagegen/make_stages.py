@@ -126,7 +126,7 @@ class Stage:
             {"type": "BoxCollider2D", "isTrigger": True, "size": [width, depth]},
             {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [width, depth], "cornerRadius": 0.1,
              "color": PALETTE["lava"], "sortingOrder": 2},
-            {"type": "GimmickLava", "effect": {"ref": "Splash"}}],
+            {"type": "GimmickLava", "effect": {"ref": name + "/Splash"}}],
             "children": [
                 box("Glow", 0, depth / 2 - 0.08, width, 0.16, PALETTE["lavaGlow"], order=3, collider=False),
                 {"template": "Effects/LavaSplash.json", "name": "Splash", "position": [0, depth / 2, 0]}]}
@@ -145,7 +145,7 @@ class Stage:
             "name": name, "layer": "Gimmicks", "position": [self.x, y, 0],
             "components": [
                 {"type": "GimmickBeltConveyor", "moveSpeed": abs(speed), "intervalSize": interval,
-                 "beltTemplate": "Stages/Parts/BeltPiece.json", "start": {"ref": "Start"}, "end": {"ref": "End"}}],
+                 "beltTemplate": "Stages/Parts/BeltPiece.json", "start": {"ref": name + "/Start"}, "end": {"ref": name + "/End"}}],
             "children": [
                 {"name": "Start", "position": [start, 0, 0]},
                 {"name": "End", "position": [end, 0, 0]},
@@ -163,9 +163,9 @@ class Stage:
         self.children.append({
             "name": name, "position": [cx, cy, 0],
             "components": [{"type": "CircularSaw", "motorSpeed": 240,
-                            "joints": [{"ref": "SawCutter", "component": "HingeJoint2D"}],
-                            "colliders": [{"ref": "SawCutter", "component": "CircleCollider2D"}],
-                            "effect": {"ref": "Shred"}}],
+                            "joints": [{"ref": name + "/SawCutter", "component": "HingeJoint2D"}],
+                            "colliders": [{"ref": name + "/SawCutter", "component": "CircleCollider2D"}],
+                            "effect": {"ref": name + "/Shred"}}],
             "children": [
                 {"name": "SawCutter", "layer": "Gimmicks", "components": [
                     {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "mass": 20},
