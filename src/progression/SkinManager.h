@@ -2,6 +2,7 @@
 // skin's TemplateName) the first time it is asked for and kept for the life of the game scene, and
 // the manager knows which of them is the main car in play. Lives on the game container's object.
 #pragma once
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -11,7 +12,6 @@
 #include <string>
 
 namespace Engine {
-class AssetLoader;
 class Sprite;
 }  // namespace Engine
 

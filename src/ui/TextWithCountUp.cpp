@@ -47,3 +47,7 @@ TimerHandle TextWithCountUp::_CountUpAnimation(const std::string& format, float 
 }
 
 }  // namespace MyLib
+
+#include "engine/core/Registry.h"
+
+REGISTER_COMPONENT(MyLib::TextWithCountUp, "TextWithCountUp") { t.Inherit<Engine::Text>(); }

@@ -10,7 +10,7 @@ std::string TextWithCountUpInfiniteFloat::NumberText(const InfiniteFloat& v) con
     if (isFloat && isChineseNumerals) return v.ToChineseNumerals();
     if (isFloat) return v.ToString();
     if (isChineseNumerals) return v.ToChineseNumeralsInt();
-    return v.ToStringInt(decimalCount, minUnitIndex);
+    return v.ToStringInt(static_cast<uint32_t>(decimalCount < 0 ? 0 : decimalCount), minUnitIndex);
 }
 
 void TextWithCountUpInfiniteFloat::Show(const std::string& format, const InfiniteFloat& v) {
@@ -46,3 +46,14 @@ TimerHandle TextWithCountUpInfiniteFloat::_CountUpAnimation(const std::string& f
 }
 
 }  // namespace MyLib
+
+#include "engine/core/Registry.h"
+
+REGISTER_COMPONENT(MyLib::TextWithCountUpInfiniteFloat, "TextWithCountUpInfiniteFloat") {
+    using T = MyLib::TextWithCountUpInfiniteFloat;
+    t.Inherit<Engine::Text>();
+    t.Field("isFloat", &T::isFloat);
+    t.Field("isChineseNumerals", &T::isChineseNumerals);
+    t.Field("decimalCount", &T::decimalCount);
+    t.Field("minUnitIndex", &T::minUnitIndex);
+}

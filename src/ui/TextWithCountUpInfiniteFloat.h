@@ -17,7 +17,7 @@ public:
     // --- configured ---
     bool isFloat = true;
     bool isChineseNumerals = false;
-    uint32_t decimalCount = 1;  // decimals of the Western whole-number form
+    int32_t decimalCount = 1;   // decimals of the Western whole-number form (below 0 counts as 0)
     int32_t minUnitIndex = 3;   // decimal exponent from which the Western whole-number form uses units
 
     InfiniteFloat value;  // the number shown last: the start of the next count
