@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "feedback/GameSoundManager.h"
+#include "flow/Director.h"
 #include "progression/MasterDataStore.h"
 #include "progression/SkinManager.h"
 #include "progression/UiManager.h"
@@ -15,6 +16,7 @@ MasterDataStore* externalStore = nullptr;
 
 MasterDataStore& HudLinks::MasterData() {
     if (externalStore) return *externalStore;
+    if (Project::Common::Director::ExistsInstance()) return Project::Common::Director::Instance()->MasterData();
     static MasterDataStore own;
     return own;
 }

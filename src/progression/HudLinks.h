@@ -13,8 +13,8 @@ class UiManager;
 
 class HudLinks {
 public:
-    // The master tables of the run. Until the director hands its own store over (SetMasterData), a
-    // store owned here is used; it is empty until someone loads it.
+    // The master tables of the run: the director's. A store given with SetMasterData (tests) comes
+    // first; with neither, an empty store owned here.
     static MasterDataStore& MasterData();
     static void SetMasterData(MasterDataStore* store);
 

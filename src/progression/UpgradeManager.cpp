@@ -4,6 +4,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/gui/RectTransform.h"
 #include "feedback/GameSoundManager.h"
 #include "persistence/GameDataManager.h"
 #include "progression/HudLinks.h"
@@ -34,7 +35,18 @@ void UpgradeManager::Init() {
     UpdateAllButton();
 }
 
+float UpgradeManager::LocalY() const {
+    if (auto* rt = gameObject()->GetComponent<Engine::RectTransform>()) return rt->anchoredPosition.y;
+    return transform().localPosition().y;
+}
+
 void UpgradeManager::SetY(float y) {
+    // On a canvas the layout owns the local position: move the panel's anchored offset instead (the
+    // panel rests at offset 0).
+    if (auto* rt = gameObject()->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchoredPosition({rt->anchoredPosition.x, y});
+        return;
+    }
     Engine::Vector3 p = transform().localPosition();
     p.y = y;
     transform().setLocalPosition(p);
@@ -69,7 +81,7 @@ void UpgradeManager::Open(bool isSkipAnime, MyLib::Action onComplete) {
         return;
     }
     SetEnableAllButton(false, true);
-    const float fromY = transform().localPosition().y;
+    const float fromY = LocalY();
     const float fromAlpha = _fadeGroup ? _fadeGroup->alpha : 0.0f;
     Engine::TweenSettings settings;
     settings.ease = Engine::Ease::Linear;
@@ -96,7 +108,7 @@ void UpgradeManager::Close(bool isSkipAnime) {
         return;
     }
     SetEnableAllButton(false, true);
-    const float fromY = transform().localPosition().y;
+    const float fromY = LocalY();
     const float fromAlpha = _fadeGroup ? _fadeGroup->alpha : 1.0f;
     Engine::TweenSettings settings;
     settings.ease = Engine::Ease::Linear;

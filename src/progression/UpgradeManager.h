@@ -39,6 +39,8 @@ public:
     void UseCoin(int32_t cost);
 
     bool IsHide() const { return _isHide; }
+    // The panel's vertical offset from where it rests open (canvas units).
+    float LocalY() const;
 
 private:
     // One level bought: level += 1, pay, save, log, refresh.

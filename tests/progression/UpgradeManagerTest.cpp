@@ -119,24 +119,24 @@ TEST_F(UpgradeManagerTest, OnStageOneThePanelIsHiddenAndIgnoresEveryRequest) {
     EXPECT_TRUE(hud.upgrade->IsHide());
     EXPECT_FALSE(hud.power->gameObject()->activeSelf());
     EXPECT_FALSE(hud.income->gameObject()->activeSelf());
-    const auto y = hud.upgrade->transform().localPosition().y;
+    const auto y = hud.upgrade->LocalY();
     hud.upgrade->Close(true);
     hud.upgrade->Open(true);
     hud.upgrade->UpdateAllButton();
     EXPECT_TRUE(hud.upgrade->gameObject()->activeSelf());
-    EXPECT_EQ(hud.upgrade->transform().localPosition().y, y);
+    EXPECT_EQ(hud.upgrade->LocalY(), y);
     EXPECT_EQ(hud.power->_levelText->text, "");
 }
 
 TEST_F(UpgradeManagerTest, PlayClosesThePanelAtOnceAndAnimatedOpenSlidesBackUp) {
     Start(2, 120);
-    EXPECT_EQ(hud.upgrade->transform().localPosition().y, 0.0f);
+    EXPECT_EQ(hud.upgrade->LocalY(), 0.0f);
     auto* group = hud.upgrade->gameObject()->GetComponent<Engine::CanvasGroup>();
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->alpha, 1.0f);
     hud.ui->OnPlay();
     EXPECT_FALSE(hud.upgrade->gameObject()->activeSelf());
-    EXPECT_EQ(hud.upgrade->transform().localPosition().y, UpgradeManager::CloseMoveY);
+    EXPECT_EQ(hud.upgrade->LocalY(), UpgradeManager::CloseMoveY);
     EXPECT_EQ(group->alpha, 0.0f);
 
     hud.upgrade->gameObject()->SetActive(true);
@@ -145,7 +145,7 @@ TEST_F(UpgradeManagerTest, PlayClosesThePanelAtOnceAndAnimatedOpenSlidesBackUp) 
     EXPECT_FALSE(hud.power->IsEnabled());  // no taps while it moves
     Frames(10, 1.0 / 60.0);
     EXPECT_EQ(done, 1);
-    EXPECT_NEAR(hud.upgrade->transform().localPosition().y, 0.0f, 1e-4);
+    EXPECT_NEAR(hud.upgrade->LocalY(), 0.0f, 1e-4);
     EXPECT_NEAR(group->alpha, 1.0f, 1e-4);
     EXPECT_TRUE(hud.power->IsEnabled());  // refreshed once open: 120 pays 50
 }
