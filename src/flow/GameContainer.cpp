@@ -1,6 +1,12 @@
 #include "flow/GameContainer.h"
 
+#include "car/DrawTutorial.h"
+#include "feedback/GameSoundManager.h"
 #include "flow/Director.h"
+#include "persistence/GameDataManager.h"
+#include "progression/SkinManager.h"
+#include "progression/UiManager.h"
+#include "stage/EffectManager.h"
 
 namespace Project::Game::Container {
 
@@ -8,6 +14,8 @@ Engine::AssetLoader& GameContainer::Loader() {
     if (!_loader) _loader = std::make_unique<Engine::AssetLoader>();
     return *_loader;
 }
+
+bool GameContainer::IsOpenTutorial() const { return tutorial && tutorial->IsOpen(); }
 
 void GameContainer::Initialize(MyLib::Action onNextStage, MyLib::Action onComplete) {
     if (auto* sound = Sound()) sound->StopAllSeLoop();
@@ -22,16 +30,36 @@ void GameContainer::Initialize(MyLib::Action onNextStage, MyLib::Action onComple
     });
 }
 
-void GameContainer::InitializeContents(MyLib::Action /*onNextStage*/) {}
+void GameContainer::InitializeContents(MyLib::Action onNextStage) {
+    if (auto* ui = Ui()) ui->Initialize(onNextStage);
+    if (GameDataManager::GameData().stage != _gameParameter->TutorialStage()) return;
+    if (_tutorialTemplate.empty()) return;
+    auto asset = Loader().Load<Engine::ObjectTemplateAsset>(_tutorialTemplate.address);
+    Engine::Transform* parent = _tutorialParent ? &_tutorialParent->transform() : nullptr;
+    Engine::GameObject* go = asset ? asset->Instantiate(parent) : nullptr;
+    if (!go) return;
+    tutorial = go->GetComponent<DrawTutorial>();
+    if (!tutorial) {
+        Engine::Log::Error("GameContainer: tutorial template \"" + _tutorialTemplate.address + "\" has no DrawTutorial");
+        return;
+    }
+    tutorial->Init();
+    go->transform().setLocalPosition(Engine::Vector3(0, 0, 0));
+}
 
-void GameContainer::OnPlay() {}
+void GameContainer::OnPlay() {
+    if (auto* ui = Ui()) ui->OnPlay();
+}
 
 }  // namespace Project::Game::Container
 
 using Project::Game::Container::GameContainer;
 REGISTER_COMPONENT(GameContainer, "GameContainer") {
     t.Field("_gameParameter", &GameContainer::_gameParameter);
+    t.Field("_effect", &GameContainer::_effect);
     t.Field("_sound", &GameContainer::_sound);
+    t.Field("_ui", &GameContainer::_ui);
+    t.Field("_skin", &GameContainer::_skin);
     t.Field("_tutorialTemplate", &GameContainer::_tutorialTemplate);
     t.Field("_tutorialParent", &GameContainer::_tutorialParent);
 }

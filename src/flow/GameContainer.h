@@ -7,9 +7,13 @@
 #include "flow/GameParameter.h"
 #include "flow/SingletonBehaviour.h"
 
-#include "feedback/GameSoundManager.h"
-
 #include <memory>
+
+#include "car/DrawTutorial.h"
+#include "feedback/GameSoundManager.h"
+#include "progression/SkinManager.h"
+#include "progression/UiManager.h"
+#include "stage/EffectManager.h"
 
 namespace Project::Game::Container {
 
@@ -20,23 +24,34 @@ public:
     static constexpr const char* kFullTypeName = "Project.Game.Container.GameContainer";
 
     const GameParameterAsset& GameParameter() const { return *_gameParameter; }
-    Project::Game::GameSoundManager* Sound() const { return _sound.get(); }
+    EffectManager* Effect() const { return _effect.get(); }
+    GameSoundManager* Sound() const { return _sound.get(); }
+    UiManager* Ui() const { return _ui.get(); }
+    SkinManager* Skin() const { return _skin.get(); }
     // The asset loader, created on first use; what it loads is released with this object.
     Engine::AssetLoader& Loader();
+    // The drawing tutorial: set only on the tutorial stage.
+    DrawTutorial* Tutorial() const { return tutorial.get(); }
+    void SetTutorial(DrawTutorial* t) { tutorial = t; }
+    bool IsOpenTutorial() const;
 
-    // Loads what the scene needs, sets up its contents, then calls onComplete (later frame possible).
+    // Loads the tables (possibly over later frames), sets up the contents, then calls onComplete.
     void Initialize(MyLib::Action onNextStage, MyLib::Action onComplete = MyLib::ActionExtensions::EmptyAction);
     void InitializeContents(MyLib::Action onNextStage);
     void OnPlay();
 
     // Configured.
     std::shared_ptr<GameParameterAsset> _gameParameter = std::make_shared<GameParameterAsset>();
-    Engine::Ref<Project::Game::GameSoundManager> _sound;
+    Engine::Ref<EffectManager> _effect;
+    Engine::Ref<GameSoundManager> _sound;
+    Engine::Ref<UiManager> _ui;
+    Engine::Ref<SkinManager> _skin;
     Engine::AssetReference _tutorialTemplate;
     Engine::Ref<Engine::GameObject> _tutorialParent;
 
 private:
     std::unique_ptr<Engine::AssetLoader> _loader;
+    Engine::Ref<DrawTutorial> tutorial;
 };
 
 }  // namespace Project::Game::Container

@@ -1,0 +1,336 @@
+#include "flow/GameManager.h"
+
+#include "car/Car.h"
+#include "car/DrawTutorial.h"
+#include "car/CameraPivot.h"
+#include "common/BehaviourTimers.h"
+#include "device/PublisherSdk.h"
+#include "engine/app/EventLog.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/core/World.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/BoxCollider3D.h"
+#include "engine/physics/Physics3D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "feedback/GameSoundManager.h"
+#include "flow/FadeManager.h"
+#include "flow/GameContainer.h"
+#include "flow/TimeManager.h"
+#include "flow/TransitionManager.h"
+#include "persistence/GameDataManager.h"
+#include "progression/SkinManager.h"
+#include "progression/UiManager.h"
+#include "stage/SlowAreaManager.h"
+#include "stage/StageManager.h"
+
+namespace Project::Game {
+
+using Project::Common::FadeManager;
+using Project::Common::TimeManager;
+using Project::Common::TransitionManager;
+
+const char* GameStateName(GameState s) {
+    switch (s) {
+        case GameState::None: return "None";
+        case GameState::Loading: return "Loading";
+        case GameState::Title: return "Title";
+        case GameState::InGame: return "InGame";
+        case GameState::Goal: return "Goal";
+        case GameState::Fail: return "Fail";
+    }
+    return "None";
+}
+
+int GameManager::StageNumber() const { return GameDataManager::GameData().stage; }
+
+// ---------------------------------------------------------------- creation
+
+void GameManager::Awake() {
+    slowArea = std::make_unique<SlowAreaManager>();
+    // Step 1–4 of creation: SDK, Loading, the stage label, the stage itself.
+    if (!PublisherSdk::IsReady()) PublisherSdk::Initialize();
+    ChangeState(GameState::Loading);
+    const int stageNumber = StageNumber();
+    if (stageText) stageText->text = std::to_string(stageNumber);
+    if (stageTemplates.empty()) {
+        Engine::Log::Error("GameManager: the game scene has no stage templates");
+        return;
+    }
+    const int n = static_cast<int>(stageTemplates.size());
+    const int index = ((stageNumber - 1) % n + n) % n;
+    Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
+    if (Engine::GameObject* go = Engine::TemplateLoader::Instantiate(stageTemplates[static_cast<size_t>(index)].address, parent))
+        stage = go->GetComponent<StageManager>();
+    if (!stage) Engine::Log::Error("GameManager: stage template \"" + stageTemplates[static_cast<size_t>(index)].address + "\" has no StageManager");
+}
+
+void GameManager::Start() {
+    // Every object of the scene exists now.
+    if (auto* tm = TimeManager::Instance()) tm->Reset();
+    Container::GameContainer* gc = gameContainer.get();
+    drawSe = std::make_unique<DrawSE>(gc ? gc->Sound() : nullptr, gc ? gc->GameParameter().DrawVibrationInterval() : 1.0f);
+    if (stage) stage->Initialize();
+    if (!gc) return;
+    gc->Ui()->SetOnUpdateSkin([this](Car* c) { OnUpdateSkin(c); });
+    // The slow areas of the tutorial stage open the tutorial through the container.
+    Engine::Ref<Container::GameContainer> container(gc);
+    slowArea->tutorial.exists = [container] { return container && container->Tutorial() != nullptr; };
+    slowArea->tutorial.open = [container] {
+        if (container && container->Tutorial()) container->Tutorial()->Open();
+    };
+    gc->Initialize([this] { OnNextStage(); }, [this] {
+        OnUpdateSkin(gameContainer->Skin()->GetSkin());
+        isLoadInitialized = true;
+    });
+}
+
+void GameManager::Update() { updateAction(); }
+
+void GameManager::LateUpdate() {
+    if (car && cameraPivot) cameraPivot->transform().setPosition(car->FrontPosition());
+}
+
+// ---------------------------------------------------------------- states
+
+void GameManager::ChangeState(GameState nextState) {
+    if (nextState == gameState) return;
+    gameState = nextState;
+    Engine::EventLog::Emit("state", {{"state", GameStateName(nextState)}});
+    switch (nextState) {
+        case GameState::Loading:
+            loadingInput = Engine::EventSystem::current();
+            if (loadingInput) loadingInput->setEnabled(false);
+            updateAction = [this] { LoadingStep(); };
+            break;
+        case GameState::Title: break;
+        case GameState::InGame:
+            gameContainer->OnPlay();
+            if (drawArea) drawArea->SetActive(true);
+            if (car) {
+                car->Initialize([this] {
+                    if (gameState == GameState::InGame) ChangeState(GameState::Fail);
+                });
+                car->BeginMove();
+                slowArea->Initialize(car.get());
+            }
+            updateAction = [this] { InGameStep(); };
+            break;
+        case GameState::Goal: Goal(); break;
+        case GameState::Fail: Fail(); break;
+        case GameState::None: break;
+    }
+}
+
+void GameManager::LoadingStep() {
+    if (!PublisherSdk::IsReady() || !isLoadInitialized) return;
+    updateAction = MyLib::ActionExtensions::EmptyAction;
+    auto finish = [this] {
+        if (loadingInput) loadingInput->setEnabled(true);
+        ChangeState(GameState::Title);
+    };
+    FadeManager* fade = FadeManager::ExistsInstance() ? FadeManager::Instance() : nullptr;
+    if (fade && fade->IsFade()) fade->FadeIn(0.5f, finish);
+    else finish();
+}
+
+void GameManager::OnPlay() {
+    if (gameState != GameState::Title) return;
+    ChangeState(GameState::InGame);
+    if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::GameStart, true);
+    PublisherSdk::LevelStarted(StageNumber());
+}
+
+void GameManager::InGameStep() {
+    stage->UpdateRespawnPoint(car.get());
+    StrokeInputStep();
+    const Engine::Vector3 front = car->FrontPosition();
+    if (front.y <= stage->FailHeight()) {
+        ChangeState(GameState::Fail);
+    } else if (front.x >= stage->GoalPosition().x) {
+        ChangeState(GameState::Goal);
+    } else if (progressImage) {
+        const float goalX = stage->GoalPosition().x;
+        const float ratio = goalX != 0 ? front.x / goalX : 0;
+        progressImage->fillAmount = ratio < 0 || goalX == 0 ? 0 : std::min(ratio, 1.0f);
+    }
+    slowArea->UpdateSlowArea(isTapping);
+}
+
+void GameManager::Goal() {
+    PublisherSdk::LevelCompleted(StageNumber());
+    updateAction = MyLib::ActionExtensions::EmptyAction;
+    isSuccess = true;
+    gameContainer->Ui()->OpenResult(true);
+    if (drawArea) drawArea->SetActive(false);
+    stage->Goal();
+    car->Goal();
+    if (progressImage) progressImage->fillAmount = 1;
+    if (auto* s = gameContainer->Sound()) {
+        s->StopAllSeLoop();
+        s->PlaySe(GameSe::Goal, true);
+    }
+    if (auto* tm = TimeManager::Instance()) tm->Reset();
+}
+
+void GameManager::Fail() {
+    isSuccess = false;
+    updateAction = MyLib::ActionExtensions::EmptyAction;
+    // A stroke open at the failure is closed here: its sound, vibration and slow motion end with it,
+    // and a new stroke after the respawn needs a fresh press.
+    if (isTapping) {
+        isTapping = false;
+        if (drawPositionData) drawPositionData->EndDraw();
+        drawSe->EndDraw();
+        Engine::EventLog::Emit("stroke", {{"length", 0.0f}, {"accepted", false}});
+    }
+    if (drawArea) drawArea->SetActive(false);
+    car->StopMove();
+    slowArea->DisableSlowArea();
+    MyLib::BehaviourTimers::SafeStopRoutine(this, failTimer);
+    failTimer = MyLib::BehaviourTimers::CallWaitForSeconds(this, showFailDelay, [this] {
+        ChangeState(GameState::InGame);
+        Respawn();
+    });
+    if (auto* s = gameContainer->Sound()) s->StopAllSeLoop();
+    if (auto* tm = TimeManager::Instance()) tm->Reset();
+    PublisherSdk::LevelFailed(StageNumber());
+}
+
+void GameManager::Respawn() {
+    PlaceCarAtRespawn(car.get());
+    car->Respawn();
+    const Engine::Vector3 p = stage->RespawnPosition();
+    Engine::EventLog::Emit("respawn", {{"x", p.x}, {"y", p.y}});
+    DestroyStrokeLine();
+    stage->Respawn();
+    if (auto* tm = TimeManager::Instance()) tm->Reset();
+}
+
+void GameManager::PlaceCarAtRespawn(Car* c) {
+    if (!c || !stage) return;
+    c->transform().setPosition(stage->RespawnPosition() + c->PivotOffset());
+    c->transform().setRotation(Engine::Quaternion(1, 0, 0, 0));
+}
+
+void GameManager::OnUpdateSkin(Car* newCar) {
+    car = newCar;
+    PlaceCarAtRespawn(newCar);
+    gameContainer->Skin()->SetMainCar(newCar);
+    if (newCar) newCar->StopMove();
+}
+
+void GameManager::OnNextStage() {
+    if (isSuccess) {
+        GameDataManager::GameData().stage += 1;
+        GameDataManager::SaveGameData();
+    }
+    if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
+}
+
+void GameManager::OnReset() {
+    if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
+}
+
+// ---------------------------------------------------------------- drawing
+
+bool GameManager::CheckTapDrawArea(Engine::Vector2 position, bool isOnlyDrawArea, Engine::Vector3& point) const {
+    point = Engine::Vector3(0);
+    if (!drawCamera) return false;
+    const auto ray = drawCamera->ScreenPointToRay(position);
+    const int layer = Engine::Layers::NameToLayer("DrawArea");
+    if (layer < 0) return false;
+    for (const auto& hit : Engine::Physics3D::RaycastAllFrom(ray, Engine::Physics3D::kInfinity, 1u << layer)) {
+        if (!hit.collider) continue;
+        if (isOnlyDrawArea && hit.collider->gameObject()->name.find("DrawArea") == std::string::npos) continue;
+        point = Engine::Vector3(hit.point.x, hit.point.y, 0);
+        return true;
+    }
+    return false;
+}
+
+void GameManager::DestroyStrokeLine() {
+    if (strokeLine) Engine::World::Destroy(strokeLine->gameObject());
+    strokeLine.reset();
+}
+
+void GameManager::StrokeInputStep() {
+    Engine::Vector3 hit;
+    if (!isTapping) {
+        if (Engine::Input::GetMouseButtonDown(0) && CheckTapDrawArea(Engine::Input::mousePosition(), true, hit) &&
+            car->IsOnObject() && car->state == CarState::Move) {
+            isTapping = true;
+            DestroyStrokeLine();
+            if (Engine::GameObject* line = Engine::TemplateLoader::Instantiate(strokeLineTemplate.address))
+                strokeLine = line->GetComponent<Engine::LineRenderer>();
+            drawPositionData = std::make_shared<Tavik::Utilities::Draw::DrawPositionData>();
+            drawPositionData->Initialize(0.1f);
+            drawPositionData->BeginDraw(hit);
+            drawSe->BeginDraw();
+            if (gameContainer->IsOpenTutorial()) gameContainer->Tutorial()->Close();
+            else if (auto* tm = TimeManager::Instance()) tm->ChangeTimeScale(slowTimeScale);
+        }
+        if (!isTapping) return;
+    }
+    if (!CheckTapDrawArea(Engine::Input::mousePosition(), false, hit)) return;
+    const bool grew = drawPositionData->Drawing(hit);
+    drawSe->Drawing(grew);
+    const bool ends = Engine::Input::GetMouseButtonUp(0) || drawPositionData->GetLength(0) >= maxDrawLength;
+    if (ends) {
+        EndStroke();
+        return;
+    }
+    if (strokeLine) {
+        const int count = drawPositionData->GetPositionCount(0);
+        const auto& points = drawPositionData->GetPositions(0);
+        strokeLine->SetPositionCount(count);
+        for (int i = 0; i < count; ++i) strokeLine->SetPosition(i, points[static_cast<size_t>(i)]);
+    }
+}
+
+void GameManager::EndStroke() {
+    isTapping = false;
+    drawPositionData->EndDraw();
+    drawSe->EndDraw();
+    if (auto* tm = TimeManager::Instance()) tm->Reset();
+    const float length = drawPositionData->GetLength(0);
+    const bool accepted = length >= drawDestroyDistance;
+    Engine::EventLog::Emit("stroke", {{"length", length}, {"accepted", accepted}});
+    if (accepted) {
+        drawPositionData->MoveShiftZeroOrigin(0);
+        Engine::Ref<Engine::LineRenderer> line = strokeLine;
+        car->BeginDrawMove(drawPositionData, [line] {
+            if (line) Engine::World::Destroy(line->gameObject());
+        });
+        slowArea->DisableSlowArea();
+    } else {
+        DestroyStrokeLine();
+        slowArea->ResetSlowArea();
+    }
+}
+
+}  // namespace Project::Game
+
+using Project::Game::GameManager;
+REGISTER_COMPONENT(GameManager, "GameManager") {
+    t.Field("slowTimeScale", &GameManager::slowTimeScale);
+    t.Field("drawDestroyDistance", &GameManager::drawDestroyDistance);
+    t.Field("showFailDelay", &GameManager::showFailDelay);
+    t.Field("maxDrawLength", &GameManager::maxDrawLength);
+    t.Field("strokeLineTemplate", &GameManager::strokeLineTemplate);
+    t.Field("stageTemplates", &GameManager::stageTemplates);
+    t.Field("stageText", &GameManager::stageText);
+    t.Field("drawArea", &GameManager::drawArea);
+    t.Field("progressImage", &GameManager::progressImage);
+    t.Field("gameContainer", &GameManager::gameContainer);
+    t.Field("cameraPivot", &GameManager::cameraPivot);
+    t.Field("drawCamera", &GameManager::drawCamera);
+    t.Field("stageParent", &GameManager::stageParent);
+    t.Method("OnPlay", &GameManager::OnPlay);
+    t.Method("OnReset", &GameManager::OnReset);
+    t.Method("OnNextStage", &GameManager::OnNextStage);
+}

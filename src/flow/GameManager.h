@@ -1,0 +1,101 @@
+// GameManager: runs one stage of the game scene, from the moment the scene loads until it is left.
+// It builds the stage, waits for the publisher SDK and the scene's data, shows the title, starts play
+// on the start control, runs the drawing input and the goal and fall tests every frame while playing,
+// ends the stage at the goal and puts the car back at the last respawn point after a failure. Leaving
+// the stage (next stage or retry) always reloads the whole game scene.
+#pragma once
+#include "car/DrawPositionData.h"
+#include "car/DrawSE.h"
+#include "common/ActionExtensions.h"
+#include "common/TimerHandle.h"
+#include "engine/core/Registry.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Camera;
+class LineRenderer;
+class Text;
+class Image;
+class EventSystem;
+}  // namespace Engine
+
+namespace Project::Game {
+
+namespace Container {
+class GameContainer;
+}
+class Car;
+class CameraPivot;
+class StageManager;
+class SlowAreaManager;
+
+enum class GameState : int { None = 0, Loading = 1, Title = 2, InGame = 3, Goal = 4, Fail = 5 };
+const char* GameStateName(GameState s);
+
+class GameManager : public Engine::Component {
+public:
+    void ChangeState(GameState nextState);
+    void OnPlay();
+    void OnReset();
+    void OnNextStage();
+    void OnUpdateSkin(Car* newCar);
+    // Hit test of the drawing area through the drawing camera; the point has z = 0.
+    bool CheckTapDrawArea(Engine::Vector2 position, bool isOnlyDrawArea, Engine::Vector3& point) const;
+
+    GameState State() const { return gameState; }
+    Car* CurrentCar() const { return car.get(); }
+    StageManager* Stage() const { return stage.get(); }
+    bool IsTapping() const { return isTapping; }
+    const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return drawPositionData.get(); }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+
+    // Configured.
+    float slowTimeScale = 0.1f;
+    float drawDestroyDistance = 1;  // world units
+    float showFailDelay = 1;        // seconds of scaled time
+    float maxDrawLength = 20;       // world units
+    Engine::AssetReference strokeLineTemplate;
+    std::vector<Engine::AssetReference> stageTemplates;
+    Engine::Ref<Engine::Text> stageText;
+    Engine::Ref<Engine::GameObject> drawArea;
+    Engine::Ref<Engine::Image> progressImage;
+    Engine::Ref<Container::GameContainer> gameContainer;
+    Engine::Ref<CameraPivot> cameraPivot;
+    Engine::Ref<Engine::Camera> drawCamera;
+    Engine::Ref<Engine::GameObject> stageParent;  // where the stage is created (the scene root when empty)
+
+private:
+    void Goal();
+    void Fail();
+    void Respawn();
+    void LoadingStep();
+    void InGameStep();
+    void StrokeInputStep();
+    void EndStroke();
+    void DestroyStrokeLine();
+    void PlaceCarAtRespawn(Car* c);
+    int StageNumber() const;
+
+    bool isLoadInitialized = false;
+    GameState gameState = GameState::None;
+    MyLib::Action updateAction = MyLib::ActionExtensions::EmptyAction;
+    bool isTapping = false;
+    std::shared_ptr<Tavik::Utilities::Draw::DrawPositionData> drawPositionData;
+    Engine::Ref<Engine::LineRenderer> strokeLine;
+    Engine::Ref<StageManager> stage;
+    Engine::Ref<Car> car;
+    bool isSuccess = false;
+    std::unique_ptr<SlowAreaManager> slowArea;
+    std::unique_ptr<DrawSE> drawSe;
+    Engine::EventSystem* loadingInput = nullptr;
+    MyLib::TimerHandle failTimer;
+};
+
+}  // namespace Project::Game
