@@ -75,6 +75,14 @@ void PlaceBody(Rigidbody2D* body, const Vector3& position, float degrees) {
     body->setRotation(degrees);
 }
 
+// Every body on `go` and its descendants that are active themselves. Read from the objects' own flags:
+// while a new car comes alive its children may not count as active in the hierarchy yet.
+void CollectBodies(Engine::GameObject* go, std::vector<Engine::Ref<Rigidbody2D>>& out) {
+    if (!go->activeSelf()) return;
+    for (auto* rb : go->GetComponents<Rigidbody2D>()) out.emplace_back(rb);
+    for (const auto& child : go->transform().ownedChildren()) CollectBodies(child.get(), out);
+}
+
 std::string Text(Vector2 v) {
     std::ostringstream s;
     s << "(" << v.x << ", " << v.y << ")";
@@ -154,7 +162,7 @@ void Car::Awake() {
     if (Front() && carBodies.size() >= 3 && carBodies[2])
         frontWheelOffset = carBodies[2]->transform().position() - Front()->transform().position();
     allBodies.clear();
-    for (auto* rb : gameObject()->GetComponentsInChildren<Rigidbody2D>(false)) allBodies.emplace_back(rb);
+    CollectBodies(gameObject(), allBodies);
     if (stretchRenderer) stretchRenderer->setEnabled(false);
 }
 
