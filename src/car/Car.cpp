@@ -484,12 +484,14 @@ void Car::ShortenEnd() {
 
 void Car::ImmediateShorten() {
     if (state != CarState::Lengthen) return;
-    BehaviourTimers::SafeStopRoutine(this, drawMoveTimer);
-    drawMoveTimer = {};
+    // The shortening starts before the lengthening is stopped: a routine stopped and another started
+    // in the same physics step could share the stopped one's scheduler slot and be run twice per step.
+    const MyLib::TimerHandle lengthenTimer = drawMoveTimer;
     lengthening.store.reset();
     Points covered = lengthenPositions;
     const float length = CalcLength(covered);
     Shorten(std::move(covered), length, endDrawMoveAction);
+    BehaviourTimers::SafeStopRoutine(this, lengthenTimer);
     StopSeLoop(GameSe::StretchA);
 }
 
