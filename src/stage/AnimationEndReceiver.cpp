@@ -3,8 +3,13 @@
 namespace MyLib {
 
 void AnimationEndReceiver::Update() {
-    // TODO(anim): when the normalised time of the current state on layer 0 reaches 1, deactivate this
-    // object and raise OnEnd.
+    if (!lookedUp) {
+        animator = gameObject()->GetComponent<Engine::Animator>();
+        lookedUp = true;
+    }
+    if (!animator || animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1) return;
+    gameObject()->SetActive(false);
+    OnEnd.Invoke();
 }
 
 }  // namespace MyLib

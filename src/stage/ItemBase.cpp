@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider2D.h"
 #include "flow/CommonDefine.h"
 
 namespace Project::Game {
@@ -15,8 +16,8 @@ void ItemBase::OnEntered(const Engine::GameObject& entering) {
     OnGetItem();
 }
 
-void ItemBase::OnTriggerEnter2D(Engine::Collider2D* /*other*/) {
-    // TODO(physics): OnEntered(*other->gameObject()).
+void ItemBase::OnTriggerEnter2D(Engine::Collider2D* other) {
+    if (other) OnEntered(*other->gameObject());
 }
 
 }  // namespace Project::Game

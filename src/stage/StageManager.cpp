@@ -74,7 +74,7 @@ void StageManager::UpdateRespawnPointAt(const Engine::Vector3& frontPosition) {
 }
 
 void StageManager::Goal() {
-    // TODO(anim): set the trigger "Goal" on the goal's animation state machine.
+    if (goalAnimation) goalAnimation->SetTrigger("Goal");
 }
 
 void StageManager::Respawn() {

@@ -4,6 +4,7 @@
 // stage does nothing on its own: the game manager calls Initialize once, UpdateRespawnPoint every
 // in-play frame, Goal at the goal and Respawn after a failure.
 #pragma once
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -21,7 +22,7 @@ public:
     // --- configured ---
     Engine::Ref<Engine::GameObject> startPivot;  // the car's starting point
     float failHeight = -20;                      // world y at or below which the car has fallen
-    Engine::Ref<Engine::Component> goalAnimation;  // the goal's animation state machine; its object is the goal
+    Engine::Ref<Engine::Animator> goalAnimation;  // the goal's animation state machine; its object is the goal
 
     // World position of `startPivot`.
     Engine::Vector3 CarStartPosition() const;

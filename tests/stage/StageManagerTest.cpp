@@ -13,8 +13,6 @@ using Project::Game::StageManager;
 
 namespace {
 
-struct GoalMarker : Engine::Component {};
-
 // A stage root at x = 10 with a start, a goal and whatever points a test adds below it.
 class StageManagerTest : public StageFixture {
 protected:
@@ -24,7 +22,7 @@ protected:
         stage = root->AddComponent<StageManager>();
         stage->startPivot = Place("Start", {10, 1, 0}, root);
         goal = Place("Goal", {90, 5, 0}, root);
-        stage->goalAnimation = goal->AddComponent<GoalMarker>();
+        stage->goalAnimation = goal->AddComponent<Engine::Animator>();
     }
     EventPoint* Respawn(const std::string& name, Vector3 at, GameObject* parent = nullptr) {
         auto* p = Place(name, at, parent ? parent : root)->AddComponent<EventPoint>();

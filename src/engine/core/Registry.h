@@ -58,6 +58,8 @@ struct MethodInfo {
     std::string name;
     // Calls the method on `self` with the configured argument (null when the method takes none).
     std::function<void(Component* self, const Json& arg)> call;
+    // The argument's type (void for none), so that callers with several candidate values can pick.
+    std::type_index argType = typeid(void);
 };
 
 struct TypeInfo {
@@ -276,7 +278,8 @@ public:
                                     LoadContext ctx;
                                     if (!arg.is_null()) FromJson(arg, a, ctx);
                                     (static_cast<T*>(self)->*m)(a);
-                                }});
+                                },
+                                std::type_index(typeid(std::decay_t<A>))});
         return *this;
     }
     // This type also has the fields and methods of the registered base type B.
