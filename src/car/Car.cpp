@@ -11,6 +11,8 @@
 #include "feedback/GameSe.h"
 #include "feedback/GameSoundManager.h"
 #include "flow/CommonDefine.h"
+#include "flow/Director.h"
+#include "persistence/GameDataManager.h"
 #include "flow/GameContainer.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
@@ -558,15 +560,21 @@ void Car::LateUpdate() {
 
 void Car::InitTirePower() {
     auto& source = PowerSource();
-    if (source) {
-        power = source();
-    } else {
-        static bool warned = false;
-        if (!warned) Engine::Log::Warning("Car.PowerSource is not set: cars get no power-up");
-        warned = true;
-        power = 0.0f;
-    }
+    power = source ? source() : PlayerPower();
     upgradePowerSpeedLimit = (moveSpeed - 0.1f) * (moveSpeed - 0.1f);
+}
+
+float Car::PlayerPower() {
+    // Without the run's tables (a car alone in a test scene) there is no power-up.
+    if (!Common::Director::ExistsInstance()) return 0.0f;
+    const auto& tables = Common::Director::Instance()->MasterData();
+    const auto& data = GameDataManager::GameData();
+    float sum = 0.0f;
+    if (tables.Skin().IsLoaded())
+        if (const auto* skin = tables.Skin().GetData(data.skinId)) sum += skin->Power();
+    if (tables.UpgradePower().IsLoaded())
+        if (const auto* level = tables.UpgradePower().GetData(data.upgradePower)) sum += level->Power();
+    return sum;
 }
 
 bool Car::CanPowerUp() const {
