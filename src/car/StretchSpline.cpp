@@ -1,0 +1,120 @@
+#include "car/StretchSpline.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+
+namespace Project::Game {
+
+using Engine::Color;
+using Engine::Vector3;
+
+namespace {
+// Control points closer than this (world units) are one point for the curve.
+constexpr float kSamePoint = 1e-5f;
+// Segments of each rounded end cap.
+constexpr int kCapSegments = 8;
+
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t) {
+    const float t2 = t * t, t3 = t2 * t;
+    return 0.5f * ((2.0f * p1) + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t2 +
+                   (3.0f * p1 - p0 - 3.0f * p2 + p3) * t3);
+}
+
+// Left-hand perpendicular of a direction in the stage plane (zero direction: straight up).
+Vector3 LeftOf(const Vector3& d) {
+    Vector3 n(-d.y, d.x, 0.0f);
+    float len = glm::length(n);
+    return len > kSamePoint ? n / len : Vector3(0, 1, 0);
+}
+}  // namespace
+
+void StretchSpline::Awake() {
+    mesh = std::make_shared<Engine::Mesh>();
+    if (auto* r = gameObject()->GetComponent<Engine::MeshRenderer>()) r->mesh = mesh;
+}
+
+void StretchSpline::SetControlPoints(std::vector<SplineControlPoint> points) { controlPoints = std::move(points); }
+
+void StretchSpline::Rebuild() {
+    samples.clear();
+    sampleNormals.clear();
+    if (!mesh) Awake();
+    mesh->Clear();
+
+    std::vector<Vector3> p;
+    std::vector<float> sizes;
+    for (const auto& c : controlPoints) {
+        if (!p.empty() && glm::distance(p.back(), c.position) < kSamePoint) continue;
+        p.push_back(c.position);
+        sizes.push_back(c.size);
+    }
+    if (p.size() < 2) return;
+
+    const size_t n = p.size();
+    const int sub = std::max(1, subdivisions);
+    std::vector<float> sampleSizes;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const Vector3 a = i > 0 ? p[i - 1] : 2.0f * p[0] - p[1];
+        const Vector3 d = i + 2 < n ? p[i + 2] : 2.0f * p[n - 1] - p[n - 2];
+        for (int s = 0; s < sub; ++s) {
+            float t = static_cast<float>(s) / static_cast<float>(sub);
+            samples.push_back(CatmullRom(a, p[i], p[i + 1], d, t));
+            sampleSizes.push_back(Engine::Mathf::LerpUnclamped(sizes[i], sizes[i + 1], t));
+        }
+    }
+    samples.push_back(p[n - 1]);
+    sampleSizes.push_back(sizes[n - 1]);
+
+    const size_t m = samples.size();
+    for (size_t i = 0; i < m; ++i) {
+        Vector3 dir = samples[std::min(i + 1, m - 1)] - samples[i > 0 ? i - 1 : 0];
+        sampleNormals.push_back(LeftOf(dir));
+    }
+
+    // Five rows across the band, rim to rim: shading that reads as a round tube from the side.
+    const float across[5] = {-1.0f, -0.35f, 0.3f, 0.55f, 1.0f};
+    const Color shade[5] = {edgeColor, color, highlightColor, color, edgeColor};
+    const Engine::Transform& xf = transform();
+    auto add = [&](const Vector3& world, const Color& c) {
+        mesh->vertices.push_back(xf.InverseTransformPoint(world));
+        mesh->colors.push_back(c);
+        return static_cast<int>(mesh->vertices.size() - 1);
+    };
+    for (size_t i = 0; i < m; ++i)
+        for (int r = 0; r < 5; ++r) add(samples[i] + sampleNormals[i] * (across[r] * radius * sampleSizes[i]), shade[r]);
+    for (size_t i = 0; i + 1 < m; ++i)
+        for (int r = 0; r < 4; ++r) {
+            int a = static_cast<int>(i * 5) + r, b = a + 1, c = a + 5, d = a + 6;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+        }
+    // Rounded caps at both ends, in the body colour.
+    auto cap = [&](size_t at, float outward) {
+        const Vector3 centre = samples[at];
+        const Vector3 nrm = sampleNormals[at];
+        const Vector3 along(nrm.y * outward, -nrm.x * outward, 0.0f);  // away from the band
+        const float rr = radius * sampleSizes[at];
+        int c0 = add(centre, color);
+        int prev = -1;
+        for (int k = 0; k <= kCapSegments; ++k) {
+            float ang = Engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(kCapSegments);
+            Vector3 rim = centre + nrm * (std::cos(ang) * rr) + along * (std::sin(ang) * rr);
+            int v = add(rim, edgeColor);
+            if (prev >= 0) mesh->triangles.insert(mesh->triangles.end(), {c0, prev, v});
+            prev = v;
+        }
+    };
+    cap(0, -1.0f);
+    cap(m - 1, 1.0f);
+}
+
+}  // namespace Project::Game
+
+using Project::Game::StretchSpline;
+
+REGISTER_COMPONENT(StretchSpline, "StretchSpline") {
+    t.Field("radius", &StretchSpline::radius);
+    t.Field("subdivisions", &StretchSpline::subdivisions);
+    t.Field("color", &StretchSpline::color);
+    t.Field("edgeColor", &StretchSpline::edgeColor);
+    t.Field("highlightColor", &StretchSpline::highlightColor);
+}

@@ -1,0 +1,41 @@
+// StretchSpline: the curve of a car's stretched body and its mesh. The car replaces all control points
+// at once (world positions) while it stretches; Rebuild evaluates a Catmull-Rom curve through them and
+// writes a shaded tube-like band of `radius` world units around it into the MeshRenderer on the same
+// object (in that object's local space). The curve passes through every control point.
+#pragma once
+#include "car/SplineControlPoint.h"
+#include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+#include <memory>
+#include <vector>
+
+namespace Project::Game {
+
+class StretchSpline : public Engine::Component {
+public:
+    // --- configured ---
+    float radius = 0.25f;                 // half the body's thickness, world units
+    int subdivisions = 3;                 // curve samples per control-point interval
+    Engine::Color color = Engine::Color::Hex(0xe74c3c);      // body colour along the centre line
+    Engine::Color edgeColor = Engine::Color::Hex(0x96281b);  // colour at the rim (shading)
+    Engine::Color highlightColor = Engine::Color::Hex(0xf5b7b1);  // thin light stripe above the centre
+
+    void SetControlPoints(std::vector<SplineControlPoint> points);
+    const std::vector<SplineControlPoint>& ControlPoints() const { return controlPoints; }
+    // Rebuilds the curve samples and the mesh now.
+    void Rebuild();
+    // Curve samples of the last Rebuild, world units.
+    const std::vector<Engine::Vector3>& Samples() const { return samples; }
+
+    void Awake() override;
+
+private:
+    std::vector<SplineControlPoint> controlPoints;
+    std::vector<Engine::Vector3> samples;
+    std::vector<Engine::Vector3> sampleNormals;
+    std::shared_ptr<Engine::Mesh> mesh;
+};
+
+}  // namespace Project::Game

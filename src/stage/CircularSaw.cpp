@@ -1,0 +1,48 @@
+#include "stage/CircularSaw.h"
+
+#include "engine/core/Registry.h"
+#include "stage/StageServices.h"
+
+namespace Project::Game {
+
+void CircularSaw::Awake() {
+    for (size_t i = 0; i < joints.size(); ++i) {
+        if (!joints[i]) continue;
+        Engine::JointMotor2D motor = joints[i]->GetMotor();  // keeps the maximum torque
+        motor.motorSpeed = (i % 2 == 0) ? motorSpeed : -motorSpeed;
+        joints[i]->SetMotor(motor);
+    }
+    if (effect) effect->SetActive(false);
+}
+
+void CircularSaw::PreHit() {
+    caught = true;
+    SetCollidersEnabled(false);
+    StageServices::PlaySe(GameSe::Shredder);
+}
+
+void CircularSaw::HitDestroyer() {
+    if (effect) effect->SetActive(true);
+}
+
+void CircularSaw::Reset() {
+    caught = false;
+    if (effect) effect->SetActive(false);
+    SetCollidersEnabled(true);
+}
+
+void CircularSaw::SetCollidersEnabled(bool on) {
+    for (auto& c : colliders)
+        if (c) c->setEnabled(on);
+}
+
+}  // namespace Project::Game
+
+using Project::Game::CircularSaw;
+
+REGISTER_COMPONENT(CircularSaw, "CircularSaw") {
+    t.Field("motorSpeed", &CircularSaw::motorSpeed);
+    t.Field("joints", &CircularSaw::joints);
+    t.Field("colliders", &CircularSaw::colliders);
+    t.Field("effect", &CircularSaw::effect);
+}

@@ -1,0 +1,93 @@
+#include "stage/StageManager.h"
+
+#include "engine/app/Log.h"
+#include "engine/core/Registry.h"
+#include "stage/EventPoint.h"
+#include "stage/SlowArea.h"
+
+#include <algorithm>
+
+namespace Project::Game {
+
+namespace {
+// Event points of `go` and its active descendants, a parent before its children, siblings in order.
+void CollectPoints(Engine::GameObject* go, std::vector<EventPoint*>& out) {
+    if (!go->activeInHierarchy()) return;
+    for (auto* p : go->GetComponents<EventPoint>())
+        if (p->enabled()) out.push_back(p);
+    for (const auto& child : go->transform().ownedChildren()) CollectPoints(child.get(), out);
+}
+}  // namespace
+
+Engine::Vector3 StageManager::CarStartPosition() const {
+    return startPivot ? startPivot->transform().position() : Engine::Vector3(0);
+}
+
+Engine::Vector3 StageManager::GoalPosition() const {
+    return goalAnimation ? goalAnimation->transform().position() : Engine::Vector3(0);
+}
+
+Engine::Vector3 StageManager::RespawnPosition() const {
+    if (_respawnPositions.empty()) return CarStartPosition();
+    return _respawnPositions[static_cast<size_t>(_respawnIndex)];
+}
+
+void StageManager::Initialize() {
+    const std::string where = "stage \"" + gameObject()->Path() + "\": ";
+    if (!startPivot) Engine::Log::Error(where + "no starting point (startPivot)");
+    if (!goalAnimation) Engine::Log::Error(where + "no goal (goalAnimation)");
+
+    std::vector<EventPoint*> points;
+    CollectPoints(gameObject(), points);
+    for (auto* p : points) p->Init();
+
+    _respawnIndex = 0;
+    std::vector<Engine::Vector3> respawns;
+    std::vector<std::pair<float, SlowArea*>> slows;
+    for (auto* p : points) {
+        const Engine::Vector3 at = p->transform().position();
+        switch (p->EventType()) {
+            case StageEventType::Respawn:
+                respawns.push_back(at);
+                break;
+            case StageEventType::SlowArea:
+                if (auto* area = dynamic_cast<SlowArea*>(p)) slows.emplace_back(at.x, area);
+                else Engine::Log::Error(where + "\"" + p->gameObject()->Path() + "\" is marked as a slow area but has no SlowArea");
+                break;
+        }
+    }
+    std::stable_sort(respawns.begin(), respawns.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+    std::stable_sort(slows.begin(), slows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    _respawnPositions.clear();
+    _respawnPositions.push_back(CarStartPosition());
+    _respawnPositions.insert(_respawnPositions.end(), respawns.begin(), respawns.end());
+    _slowAreas.clear();
+    for (auto& [x, area] : slows) _slowAreas.emplace_back(area);
+}
+
+void StageManager::UpdateRespawnPointAt(const Engine::Vector3& frontPosition) {
+    const size_t next = static_cast<size_t>(_respawnIndex) + 1;
+    if (next >= _respawnPositions.size()) return;
+    if (frontPosition.x < _respawnPositions[next].x) return;
+    _respawnIndex = static_cast<int32_t>(next);
+}
+
+void StageManager::Goal() {
+    if (goalAnimation) goalAnimation->SetTrigger("Goal");
+}
+
+void StageManager::Respawn() {
+    for (auto& area : _slowAreas)
+        if (area) area->Reset();
+}
+
+}  // namespace Project::Game
+
+using Project::Game::StageManager;
+
+REGISTER_COMPONENT(StageManager, "StageManager") {
+    t.Field("startPivot", &StageManager::startPivot);
+    t.Field("failHeight", &StageManager::failHeight);
+    t.Field("goalAnimation", &StageManager::goalAnimation);
+}

@@ -1,0 +1,126 @@
+#include "StageFixture.h"
+#include "engine/core/World.h"
+#include "stage/EffectManager.h"
+#include "stage/ObjectPool.h"
+#include "stage/ParticleEventReceiver.h"
+
+using Engine::GameObject;
+using Engine::Vector3;
+using MyLib::ObjectPool;
+using Project::Game::EffectManager;
+using Project::Game::GameEffect;
+
+namespace {
+
+constexpr const char* kCoinEffect = "Effects/GetCoin.json";  // a particle effect that ends after 0.5 s
+
+class EffectPoolTest : public StageFixture {
+protected:
+    void SetUp() override {
+        StageFixture::SetUp();
+        auto* container = Engine::GameObject::Create("Container");
+        pool = Place("Pool", {0, 0, 0}, container)->AddComponent<ObjectPool>();
+        pool->_baseObject = {kCoinEffect};
+        effects = container->AddComponent<EffectManager>();
+        effects->_pool = pool;
+        effects->_getCoinTemplate = {kCoinEffect};
+    }
+    std::vector<GameObject*> Idle(int key) const {
+        std::vector<GameObject*> out;
+        for (auto& r : *pool->PoolObjects(key)) out.push_back(r.get());
+        return out;
+    }
+
+    ObjectPool* pool = nullptr;
+    EffectManager* effects = nullptr;
+};
+
+TEST_F(EffectPoolTest, IdleObjectsAreReusedOldestReturnedFirst) {
+    GameObject* a = pool->Rental(7);
+    GameObject* b = pool->Rental(7);
+    GameObject* c = pool->Rental(7);
+    ASSERT_TRUE(a && b && c);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->transform().parent(), &pool->transform()) << "made under the pool when no parent is given";
+    pool->Return(b, 7);
+    pool->Return(a, 7);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_EQ(pool->GetCount(7), 3);
+    EXPECT_EQ(pool->Rental(7), b);
+    EXPECT_EQ(pool->Rental(7), a);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_EQ(pool->GetCount(7), 4 - 1) << "no new object while idle ones were there";
+    EXPECT_NE(pool->Rental(7), c) << "all rented: a new one";
+    EXPECT_EQ(pool->GetCount(7), 4);
+}
+
+TEST_F(EffectPoolTest, ReturnUnderAnotherKeyOrTwiceDestroysTheObject) {
+    GameObject* a = pool->Rental(1);
+    GameObject* b = pool->Rental(1);
+    Engine::Ref<GameObject> aRef(a), bRef(b);
+    pool->Return(a, 2);  // rented under 1, not 2
+    pool->Return(b, 1);
+    Frames(1);
+    EXPECT_FALSE(aRef) << "returned under the wrong key";
+    ASSERT_TRUE(bRef);
+    pool->Return(b, 1);  // already idle: not a rented object of key 1 any more
+    Frames(1);
+    EXPECT_FALSE(bRef);
+    EXPECT_EQ(pool->GetCount(1), 0) << "destroyed objects are not counted";
+    EXPECT_NE(pool->Rental(1), nullptr) << "and not handed out again";
+}
+
+TEST_F(EffectPoolTest, ClearDestroyAndCounts) {
+    pool->Clear(5);  // never rented: nothing happens, and the key does not appear
+    EXPECT_EQ(pool->RentalObjects(5), nullptr);
+    GameObject* a = pool->Rental(1);
+    pool->Rental(1);
+    pool->Rental(2);
+    EXPECT_EQ(pool->GetAllCount(), 3);
+    pool->Clear(1);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(pool->RentalObjects(1)->empty());
+    EXPECT_EQ(Idle(1).front(), a) << "cleared in rental order";
+    EXPECT_EQ(pool->GetCount(1), 2);
+    pool->Destroy(1);
+    EXPECT_EQ(pool->RentalObjects(1), nullptr);
+    EXPECT_EQ(pool->GetCount(1), 0);
+    EXPECT_EQ(pool->GetAllCount(), 1);
+    pool->DestroyAll();
+    Frames(1);
+    EXPECT_EQ(pool->GetAllCount(), 0);
+    EXPECT_EQ(pool->transform().childCount(), 0);
+}
+
+TEST_F(EffectPoolTest, OverlappingEffectsRentTwoObjectsAndComeBackWhenTheirParticlesEnd) {
+    GameObject* first = effects->Play(GameEffect::GetCoin, {1, 2, 0}, Vector3(0, 0, 90), 2);
+    Frames(6, 0.05);  // 0.3 s
+    GameObject* second = effects->Play(GameEffect::GetCoin, {3, 4, 0});
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->transform().position(), Vector3(1, 2, 0));
+    EXPECT_FLOAT_EQ(first->transform().localScale().y, 2);
+    EXPECT_NEAR(first->transform().eulerAngles().z, 90, 1e-3);
+
+    Frames(5, 0.05);  // 0.55 s: the first has ended, the second not yet
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(second->activeSelf());
+    Frames(6, 0.05);
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_EQ(Idle(static_cast<int>(GameEffect::GetCoin)), (std::vector<GameObject*>{first, second}));
+
+    EXPECT_EQ(effects->Play(GameEffect::GetCoin, {0, 0, 0}), first);
+    EXPECT_EQ(effects->Play(GameEffect::GetCoin, {0, 0, 0}), second);
+    EXPECT_EQ(pool->GetCount(static_cast<int>(GameEffect::GetCoin)), 2);
+    // A replay restarts the end notifier: each ends again after its own 0.5 s.
+    Frames(11, 0.05);
+    EXPECT_EQ(pool->RentalObjects(static_cast<int>(GameEffect::GetCoin))->size(), 0u);
+}
+
+TEST_F(EffectPoolTest, EffectWithoutTemplateIsNotPlayed) {
+    EXPECT_EQ(effects->Play(GameEffect::Upgrade, {0, 0, 0}), nullptr);
+    EXPECT_EQ(effects->Play(static_cast<GameEffect>(9), {0, 0, 0}), nullptr);
+    EXPECT_EQ(pool->GetAllCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,442 @@
+#!/usr/bin/env python3
+"""Builds the stage templates assets/Stages/StageNN.json from the layouts below.
+
+A stage is described as a list of pieces laid out left to right (ground runs, walls, gaps, slopes,
+lava, belts, saws, coins, slow areas with their solution strokes, respawn points) and written as one
+object template whose root carries the StageManager. Ground tops sit at y = 0 unless a piece says
+otherwise; x grows towards the goal. Units are world units.
+
+Run from the repository root:  python3 tools/stagegen/make_stages.py
+"""
+import json
+import os
+import sys
+
+OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Stages")
+
+# Flat palette, shared by every stage.
+PALETTE = {
+    "ground": "#3d405b",
+    "groundTop": "#81b29a",
+    "wall": "#4a4e69",
+    "lava": "#e63946",
+    "lavaGlow": "#ff9f1c",
+    "beltFrame": "#6d6875",
+    "saw": "#adb5bd",
+    "sawHub": "#495057",
+    "destroyer": "#22223b",
+    "coin": "#ffd166",
+    "slow": "#118ab2",
+    "power": "#06d6a0",
+    "respawn": "#8d99ae",
+    "goal": "#ef476f",
+    "goalPole": "#22223b",
+}
+
+FAIL_HEIGHT = -12.0
+
+
+def box(name, x, y, w, h, color, layer="Default", order=0, corner=0.08, extra=None, collider=True):
+    """A solid box centred at (x, y), w × h, drawn in `color`."""
+    comps = []
+    if collider:
+        comps.append({"type": "BoxCollider2D", "size": [w, h], "friction": 0.8})
+    comps.append({"type": "ShapeRenderer", "shape": "RoundedBox", "size": [w, h],
+                  "cornerRadius": min(corner, w / 2, h / 2), "color": color, "sortingOrder": order})
+    if extra:
+        comps += extra
+    return {"name": name, "layer": layer, "position": [x, y, 0], "components": comps}
+
+
+class Stage:
+    def __init__(self, number, title):
+        self.number = number
+        self.title = title
+        self.children = []
+        self.x = 0.0          # where the next piece begins
+        self.y = 0.0          # height of the ground top at self.x
+        self.counts = {}
+        self.coin_value = 0.0
+        self.slow_areas = 0
+        self.px, self.py = 0.0, 0.0  # where the last piece began (coins are placed from there)
+
+    def mark(self):
+        self.px, self.py = self.x, self.y
+
+    def uid(self, base):
+        n = self.counts.get(base, 0) + 1
+        self.counts[base] = n
+        return f"{base}{n:02d}"
+
+    # ---------------------------------------------------------------- pieces
+    def ground(self, length, depth=6.0, y=None):
+        """Flat ground from the current x, top at y (the current height by default)."""
+        if y is not None:
+            self.y = y
+        self.mark()
+        cx = self.x + length / 2
+        name = self.uid("Ground")
+        g = box(name, cx, self.y - depth / 2, length, depth, PALETTE["ground"], order=0)
+        g["children"] = [box("Top", 0, depth / 2 - 0.1, length, 0.2, PALETTE["groundTop"], order=1,
+                             collider=False)]
+        self.children.append(g)
+        self.x += length
+        return self
+
+    def gap(self, width, drop=0.0):
+        """Nothing for `width`; the ground after it is `drop` lower (negative: higher)."""
+        self.mark()
+        self.x += width
+        self.y -= drop
+        return self
+
+    def wall(self, width, height, length_after=0.0):
+        """A wall standing on the ground at the current x (the ground continues after it)."""
+        self.mark()
+        name = self.uid("Wall")
+        self.children.append(box(name, self.x + width / 2, self.y + height / 2 - 3, width, height + 6,
+                                 PALETTE["wall"], order=0))
+        self.x += width
+        return self
+
+    def slope(self, length, rise, power=False):
+        """A straight ramp from the current ground height up by `rise` over `length`."""
+        self.mark()
+        name = self.uid("Slope")
+        depth = 6.0
+        pts = [[0, 0], [length, rise], [length, -depth], [0, -depth]]
+        obj = {"name": name, "layer": "Default", "position": [self.x, self.y, 0], "components": [
+            {"type": "PolygonCollider2D", "points": pts, "friction": 0.9},
+            {"type": "ShapeRenderer", "shape": "Polygon", "points": pts, "color": PALETTE["ground"],
+             "sortingOrder": 0}]}
+        self.children.append(obj)
+        if power:
+            import math
+            ang = math.degrees(math.atan2(rise, length))
+            plen = math.hypot(length, rise)
+            self.children.append({
+                "name": self.uid("PowerArea"), "layer": "BuffArea", "tag": "PowerArea",
+                "position": [self.x + length / 2, self.y + rise / 2 + 0.9, 0], "rotation": ang,
+                "components": [
+                    {"type": "BoxCollider2D", "isTrigger": True, "size": [plen, 1.8]},
+                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [plen, 1.8], "cornerRadius": 0.3,
+                     "color": PALETTE["power"] + "40", "sortingOrder": -1}]})
+        self.x += length
+        self.y += rise
+        return self
+
+    def lava(self, width, depth=1.2):
+        """A lava pool: a pit `width` wide with a lava trigger filling it, ground under it."""
+        self.mark()
+        name = self.uid("Lava")
+        cx = self.x + width / 2
+        top = self.y - 0.6
+        pool = {"name": name, "layer": "Gimmicks", "position": [cx, top - depth / 2, 0], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [width, depth]},
+            {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [width, depth], "cornerRadius": 0.1,
+             "color": PALETTE["lava"], "sortingOrder": 2},
+            {"type": "GimmickLava", "effect": {"ref": name + "/Splash"}}],
+            "children": [
+                box("Glow", 0, depth / 2 - 0.08, width, 0.16, PALETTE["lavaGlow"], order=3, collider=False),
+                {"template": "Effects/LavaSplash.json", "name": "Splash", "position": [0, depth / 2, 0]}]}
+        self.children.append(pool)
+        # The pit's floor, below the lava, so a car that sinks stops there and is seen burning.
+        self.children.append(box(self.uid("PitFloor"), cx, top - depth - 3, width, 6, PALETTE["ground"]))
+        self.x += width
+        return self
+
+    def belt(self, length, speed, interval=0.5):
+        """A belt conveyor level with the ground; positive speed carries towards the goal."""
+        self.mark()
+        name = self.uid("Belt")
+        y = self.y - 0.15
+        start, end = (0.0, length) if speed > 0 else (length, 0.0)
+        self.children.append({
+            "name": name, "layer": "Gimmicks", "position": [self.x, y, 0],
+            "components": [
+                {"type": "GimmickBeltConveyor", "moveSpeed": abs(speed), "intervalSize": interval,
+                 "beltTemplate": "Stages/Parts/BeltPiece.json", "start": {"ref": name + "/Start"}, "end": {"ref": name + "/End"}}],
+            "children": [
+                {"name": "Start", "position": [start, 0, 0]},
+                {"name": "End", "position": [end, 0, 0]},
+                box("Frame", length / 2, -0.55, length + 0.3, 0.8, PALETTE["beltFrame"], layer="Gimmicks",
+                    order=1, corner=0.3)]})
+        # A sill under the belt so nothing falls through between pieces.
+        self.x += length
+        return self
+
+    def saw(self, radius=1.4, pit=3.2):
+        """A turning saw over a pit with the destroyer at its bottom; the ground stops at its edges."""
+        self.mark()
+        name = self.uid("Saw")
+        cx = self.x + pit / 2
+        cy = self.y - 0.2
+        self.children.append({
+            "name": name, "position": [cx, cy, 0],
+            "components": [{"type": "CircularSaw", "motorSpeed": 240,
+                            "joints": [{"ref": name + "/SawCutter", "component": "HingeJoint2D"}],
+                            "colliders": [{"ref": name + "/SawCutter", "component": "CircleCollider2D"}],
+                            "effect": {"ref": name + "/Shred"}}],
+            "children": [
+                {"name": "SawCutter", "layer": "Gimmicks", "components": [
+                    {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "mass": 20},
+                    {"type": "CircleCollider2D", "radius": radius, "friction": 1.0},
+                    {"type": "HingeJoint2D", "useMotor": True,
+                     "motor": {"motorSpeed": 240, "maxMotorTorque": 100000}},
+                    {"type": "ShapeRenderer", "shape": "Circle", "radius": radius, "color": PALETTE["saw"],
+                     "sortingOrder": 4}],
+                 "children": [
+                     {"name": "Hub", "components": [{"type": "ShapeRenderer", "shape": "Circle",
+                                                     "radius": radius * 0.3, "color": PALETTE["sawHub"],
+                                                     "sortingOrder": 5}]},
+                     {"name": "Tooth", "position": [radius * 0.75, 0, 0], "components": [
+                         {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [radius * 0.5, 0.18],
+                          "color": PALETTE["sawHub"], "sortingOrder": 5}]}]},
+                {"name": "DestroyerTrigger", "layer": "Gimmicks", "position": [0, -radius - 0.6, 0],
+                 "components": [
+                     {"type": "BoxCollider2D", "isTrigger": True, "size": [pit, 1.2]},
+                     {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [pit, 1.2],
+                      "color": PALETTE["destroyer"], "sortingOrder": 2}]},
+                {"template": "Effects/Shred.json", "name": "Shred", "position": [0, -radius, 0]}]})
+        self.children.append(box(self.uid("PitFloor"), cx, cy - radius - 4.2, pit, 6, PALETTE["ground"]))
+        self.x += pit
+        return self
+
+    def coins(self, points, value=5):
+        """Coins at points relative to where the last piece began (its ground top)."""
+        for (dx, dy) in points:
+            self.children.append({"template": "Stages/Parts/Coin.json", "name": self.uid("Coin"),
+                                  "position": [self.px + dx, self.py + dy, 0],
+                                  "overrides": [{"component": "Coin", "fields": {"_value": value}}]})
+            self.coin_value += value
+        return self
+
+    def slow_area(self, width, stroke, dx=0.0, height=4.0):
+        """A slow area starting `dx` after the current x; `stroke` gets the car past what follows."""
+        name = self.uid("SlowArea")
+        self.slow_areas += 1
+        self.children.append({
+            "name": name, "layer": "BuffArea", "tag": "SlowArea",
+            "position": [self.x + dx + width / 2, self.y + height / 2, 0],
+            "components": [
+                {"type": "BoxCollider2D", "isTrigger": True, "size": [width, height]},
+                {"type": "SlowArea", "solutionStroke": stroke},
+                {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [width, height], "cornerRadius": 0.3,
+                 "color": PALETTE["slow"] + "38", "sortingOrder": -1}]})
+        return self
+
+    def respawn(self, dx=0.0):
+        name = self.uid("Respawn")
+        self.children.append({
+            "name": name, "position": [self.x + dx, self.y + 0.05, 0],
+            "components": [{"type": "EventPoint", "_eventType": "Respawn"}],
+            "children": [
+                box("Pole", 0, 0.6, 0.08, 1.2, PALETTE["respawn"], order=1, collider=False),
+                box("Flag", 0.25, 1.05, 0.45, 0.3, PALETTE["respawn"], order=1, collider=False)]})
+        return self
+
+    # ---------------------------------------------------------------- output
+    def build(self):
+        goal_x = self.x - 3.0
+        goal = {"name": "Goal", "position": [goal_x, self.y, 0],
+                "components": [{"type": "Animator", "controller": "Stages/Parts/GoalAnimation.json"}],
+                "children": [
+                    box("Pole", 0, 1.5, 0.12, 3.0, PALETTE["goalPole"], order=2, collider=False),
+                    {"name": "Flag", "position": [0.45, 2.6, 0], "components": [
+                        {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.8, 0.55],
+                         "cornerRadius": 0.05, "color": PALETTE["goal"], "sortingOrder": 3}]}]}
+        # Ground behind the start, closed by a wall, so the car never drives or tips off backwards.
+        lead_in = [box("LeadIn", -5.0, -3.0, 10.0, 6.0, PALETTE["ground"], order=0),
+                   box("BackWall", -10.5, 1.0, 1.0, 14.0, PALETTE["wall"], order=0)]
+        lead_in[0]["children"] = [box("Top", 0, 2.9, 10.0, 0.2, PALETTE["groundTop"], order=1, collider=False)]
+        root = {
+            "name": f"Stage{self.number:02d}",
+            "components": [{"type": "StageManager", "startPivot": {"ref": "Start"}, "failHeight": FAIL_HEIGHT,
+                            "goalAnimation": {"ref": "Goal", "component": "Animator"}}],
+            "children": [{"name": "Start", "position": [0, 0.05, 0]}] + lead_in + self.children + [goal],
+        }
+        return root
+
+
+def write(stage):
+    os.makedirs(OUT, exist_ok=True)
+    path = os.path.join(OUT, f"Stage{stage.number:02d}.json")
+    with open(path, "w") as f:
+        json.dump(stage.build(), f, indent=1)
+        f.write("\n")
+    print(f"{path}: {stage.title}; coins worth {stage.coin_value:g}; {stage.slow_areas} slow areas")
+
+
+# Strokes, relative to where they begin (the car's front then), x towards the goal, y up.
+def up_and_over(rise, run, steps=6):
+    """Up by `rise` first, then across by `run` (a wall, a saw)."""
+    pts = [[0, 0]]
+    for i in range(1, steps + 1):
+        pts.append([run * 0.15 * i / steps, rise * i / steps])
+    for i in range(1, steps + 1):
+        pts.append([run * 0.15 + run * 0.85 * i / steps, rise])
+    return [[round(x, 3), round(y, 3)] for x, y in pts]
+
+
+def arc(run, height, land=0.5, steps=14):
+    """A hop over `run` peaking at `height` (gaps, lava, belts). It comes down to `land` above where it
+    began and ends with a level stretch, so the car lands on its wheels."""
+    pts = []
+    body = 0.82  # share of the run taken by the curve; the rest is level
+    for i in range(steps + 1):
+        u = i / steps
+        pts.append([run * body * u, 4 * height * u * (1 - u) + land * u])
+    pts.append([run, land])
+    return [[round(x, 3), round(y, 3)] for x, y in pts]
+
+
+# Every obstacle that needs a stroke gets a slow area LEAD before it, `SLOW_W` wide: the car's front
+# enters it (and the stroke begins) about LEAD units before the obstacle.
+LEAD = 6.0
+SLOW_W = 3.0
+
+
+def before(s, stroke):
+    """A slow area ending LEAD − SLOW_W before the next piece, carrying `stroke`."""
+    s.slow_area(SLOW_W, stroke, dx=-LEAD)
+
+
+def stages():
+    out = []
+
+    # 1. The tutorial: a low wall after a flat run; time stops in the slow area and the hand shows.
+    s = Stage(1, "tutorial: one stroke over a low wall")
+    s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, up_and_over(2.8, 9.0))
+    s.wall(1.0, 1.6).coins([(0.5, 2.8)], value=10)
+    s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
+    out.append(s)
+
+    # 2. A tall wall, with a respawn point before it.
+    s = Stage(2, "a tall wall")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    s.respawn(-9.0)
+    before(s, up_and_over(4.4, 9.5))
+    s.wall(1.2, 3.2).coins([(0.6, 4.6)], value=10)
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
+    out.append(s)
+
+    # 3. A gap.
+    s = Stage(3, "a gap")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(13.0, 2.5))
+    s.gap(5.0).coins([(0.5, 2.9)], value=10)
+    s.respawn(2.0)
+    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 4. Coins worth chasing: a higher hop than the gap needs collects a row of coins.
+    s = Stage(4, "coins worth chasing")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, arc(14.0, 4.0))
+    s.gap(6.0).coins([(-1.1, 4.0), (1.0, 4.4), (3.1, 4.0)], value=5)
+    s.respawn(2.0)
+    s.ground(14).coins([(4, 0.6)])
+    before(s, arc(14.0, 4.0))
+    s.gap(6.0).coins([(-1.1, 4.0), (1.0, 4.4), (3.1, 4.0)], value=5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 5. Uphill, helped by a power area, then down again.
+    s = Stage(5, "an uphill power area")
+    s.ground(12).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
+    s.respawn(2.0)
+    s.ground(10).coins([(3, 0.6), (5, 0.6)])
+    s.slope(10.0, -3.0)
+    s.ground(14).coins([(3, 0.6), (5, 0.6)])
+    out.append(s)
+
+    # 6. Lava.
+    s = Stage(6, "lava")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(1.0, 3.4), (3.0, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 7. A belt conveyor running against the car: hop over it.
+    s = Stage(7, "a belt conveyor")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(15.0, 2.5))
+    s.belt(7.0, -4.0).coins([(2.0, 3.0), (4.0, 2.8)], value=10)
+    s.respawn(2.0)
+    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 8. A saw over a destroyer.
+    s = Stage(8, "a saw over a destroyer")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
+    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6), (10, 0.6)])
+    out.append(s)
+
+    # 9. A belt carrying the car towards lava: ride it, then hop at its end.
+    s = Stage(9, "a belt and lava")
+    s.ground(12).coins([(4, 0.6), (6, 0.6)])
+    s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
+    s.ground(4.0)
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 10. A wall, then a gap.
+    s = Stage(10, "a wall and a gap")
+    s.ground(18).coins([(4, 0.6)])
+    before(s, up_and_over(4.0, 9.5))
+    s.wall(1.2, 2.6).coins([(0.6, 4.0)], value=10)
+    s.ground(16).coins([(4, 0.6)])
+    s.respawn(-12.0)
+    before(s, arc(13.0, 2.5))
+    s.gap(5.0).coins([(0.5, 2.9)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 11. Lava, then a saw.
+    s = Stage(11, "lava and a saw")
+    s.ground(18).coins([(4, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6)])
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 12. Everything: a slope, a belt against the car, lava and a saw.
+    s = Stage(12, "the grand tour")
+    s.ground(12).coins([(4, 0.6)])
+    s.slope(10.0, 3.0, power=True)
+    s.ground(16).coins([(3, 0.6)])
+    before(s, arc(15.0, 2.5))
+    s.belt(7.0, -4.0).coins([(3.0, 3.0)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(3, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(16)
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6)])
+    out.append(s)
+    return out
+
+
+if __name__ == "__main__":
+    for st in stages():
+        write(st)
+    sys.exit(0)
