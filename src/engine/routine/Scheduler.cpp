@@ -23,7 +23,10 @@ struct Routine {
 struct State {
     std::vector<Routine> slots = std::vector<Routine>(1);
     std::vector<uint32_t> freeSlots;
-    std::vector<uint32_t> frameList, physicsList, endList;
+    // Handles (slot and generation) of the routines waiting at each resumption point. A routine
+    // stopped while it waits leaves its entry behind; the generation tells that entry from a new
+    // routine that took the same slot, so the new one is not resumed twice.
+    std::vector<uint64_t> frameList, physicsList, endList;
     size_t running = 0;
 };
 State& S() {
@@ -66,15 +69,16 @@ void RunStep(uint32_t index) {
     Routine& r = s.slots[index];
     if (!r.running) return;  // stopped from inside its own step
     r.wait = std::move(next);
+    const uint64_t h = Pack(index, r.generation);
     switch (r.wait.kind) {
         case WaitKind::NextFrame:
-        case WaitKind::Until: s.frameList.push_back(index); break;
+        case WaitKind::Until: s.frameList.push_back(h); break;
         case WaitKind::Seconds:
             r.resumeAt = Time::time() + r.wait.seconds;
-            s.frameList.push_back(index);
+            s.frameList.push_back(h);
             break;
-        case WaitKind::PhysicsStep: s.physicsList.push_back(index); break;
-        case WaitKind::EndOfFrame: s.endList.push_back(index); break;
+        case WaitKind::PhysicsStep: s.physicsList.push_back(h); break;
+        case WaitKind::EndOfFrame: s.endList.push_back(h); break;
         case WaitKind::Done: Finish(index); break;
     }
 }
@@ -84,13 +88,14 @@ bool OwnerAlive(const Routine& r) {
     return owner && owner->gameObject() && owner->gameObject()->activeInHierarchy();
 }
 
-void ResumeList(std::vector<uint32_t>& list, bool frame) {
+void ResumeList(std::vector<uint64_t>& list, bool frame) {
     State& s = S();
-    std::vector<uint32_t> current;
+    std::vector<uint64_t> current;
     current.swap(list);
-    for (uint32_t index : current) {
+    for (uint64_t h : current) {
+        const uint32_t index = IndexOf(h);
         Routine& r = s.slots[index];
-        if (!r.running) continue;
+        if (!r.running || r.generation != GenOf(h)) continue;  // ended, or its slot was reused
         if (!OwnerAlive(r)) {
             Finish(index);
             continue;
@@ -100,7 +105,7 @@ void ResumeList(std::vector<uint32_t>& list, bool frame) {
             if (r.wait.kind == WaitKind::Seconds) ready = Time::time() >= r.resumeAt - 1e-9;
             else if (r.wait.kind == WaitKind::Until) ready = r.wait.until && r.wait.until();
             if (!ready) {
-                list.push_back(index);
+                list.push_back(h);
                 continue;
             }
         }
