@@ -9,6 +9,8 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
 #include "flow/GameScenes.h"
@@ -33,6 +35,8 @@ struct Options {
     std::string scene = "Main";
     std::string assets;
     bool verbose = false;
+    std::string record;
+    std::string input;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -101,6 +105,8 @@ int main(int argc, char** argv) {
     app.add_option("--scene", opt.scene, "First scene to load (default: Main)");
     app.add_option("--assets", opt.assets, "The assets folder (default: ./assets, else the source tree's)");
     app.add_flag("--verbose", opt.verbose, "Print info lines of the log too");
+    app.add_option("--record", opt.record, "Record every input event, with its frame number, to FILE");
+    app.add_option("--input", opt.input, "Replay the input recorded in FILE (the window's own input is ignored)");
     CLI11_PARSE(app, argc, argv);
 
     int width = 450, height = 800;
@@ -116,6 +122,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Application::SetHeadless(opt.headless);
+    if (!opt.input.empty() && !Engine::InputRecording::StartReplay(opt.input)) return 2;
+    if (!opt.record.empty() && !Engine::InputRecording::StartRecording(opt.record)) return 2;
+    // The physics step at start-up comes from the physics settings (slow motion changes it later).
+    Engine::Time::setFixedDeltaTime(Engine::Physics2D::settings().defaultFixedTimestep);
 
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stretchcar: SDL failed to start: %s\n", SDL_GetError());
@@ -178,6 +188,7 @@ int main(int argc, char** argv) {
     Engine::World::Reset();
     Engine::Runtime::RemoveAllModules();
     Engine::AudioSystem::Shutdown();
+    Engine::InputRecording::Stop();
     Engine::EventLog::Close();
     device.reset();
     SDL_Quit();

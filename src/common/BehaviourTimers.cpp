@@ -57,6 +57,19 @@ TimerHandle AccumulatingLerp(BehaviourTimers::Owner owner, float duration, Actio
     });
 }
 
+// Waits once for `wait`, then runs act.
+TimerHandle AfterOneWait(BehaviourTimers::Owner owner, Wait wait, Action act) {
+    auto first = std::make_shared<bool>(true);
+    return Run(owner, [=]() {
+        if (*first) {
+            *first = false;
+            return wait;
+        }
+        act();
+        return Wait::Done();
+    });
+}
+
 float ScaledStep() { return Time::deltaTime(); }
 float FixedStep() { return Time::fixedDeltaTime(); }
 float FixedRealStep() { return Time::fixedUnscaledDeltaTime(); }
@@ -70,15 +83,7 @@ void BehaviourTimers::SafeStopRoutine(Owner, const TimerHandle& handle) {
 }
 
 TimerHandle BehaviourTimers::CallWaitForOneFrame(Owner owner, Action act) {
-    auto first = std::make_shared<bool>(true);
-    return Run(owner, [=]() {
-        if (*first) {
-            *first = false;
-            return Wait::NextFrame();
-        }
-        act();
-        return Wait::Done();
-    });
+    return AfterOneWait(owner, Wait::NextFrame(), std::move(act));
 }
 
 TimerHandle BehaviourTimers::CallWaitForFrame(Owner owner, int frameCount, Action act) {
@@ -86,15 +91,7 @@ TimerHandle BehaviourTimers::CallWaitForFrame(Owner owner, int frameCount, Actio
 }
 
 TimerHandle BehaviourTimers::CallWaitForOnePhysicsStep(Owner owner, Action act) {
-    auto first = std::make_shared<bool>(true);
-    return Run(owner, [=]() {
-        if (*first) {
-            *first = false;
-            return Wait::PhysicsStep();
-        }
-        act();
-        return Wait::Done();
-    });
+    return AfterOneWait(owner, Wait::PhysicsStep(), std::move(act));
 }
 
 TimerHandle BehaviourTimers::CallWaitForPhysicsSteps(Owner owner, int frameCount, Action act) {
@@ -102,15 +99,7 @@ TimerHandle BehaviourTimers::CallWaitForPhysicsSteps(Owner owner, int frameCount
 }
 
 TimerHandle BehaviourTimers::CallWaitForSeconds(Owner owner, float seconds, Action act) {
-    auto first = std::make_shared<bool>(true);
-    return Run(owner, [=]() {
-        if (*first) {
-            *first = false;
-            return Wait::Seconds(seconds);
-        }
-        act();
-        return Wait::Done();
-    });
+    return AfterOneWait(owner, Wait::Seconds(seconds), std::move(act));
 }
 
 TimerHandle BehaviourTimers::CallWaitForSeconds(Owner owner, float seconds, ActionFloat act, Action callback) {

@@ -1,39 +1,46 @@
 #include "feedback/FeedbackSettings.h"
 
-#include "engine/app/Application.h"
+#include "engine/app/Log.h"
+#include "persistence/TavikStorageManager.h"
 
-#include <charconv>
 #include <cmath>
 
 namespace MyLib {
 namespace {
-// Until the settings file is shared with the rest of the game, the values live in the preferences store.
-std::string Key(const std::string& tag) { return "Settings_Data/" + tag; }
+using Tavik::TavikStorageFilename;
+using Tavik::TavikStorageManager;
+
+// Settings live as tagged values in the settings file; unreadable ones give the default and a write
+// that fails is swallowed (the game goes on with the value in memory).
+template <class T>
+T Load(const std::string& tag, T defaultValue) {
+    try {
+        return TavikStorageManager::LoadOrDefault<T>(TavikStorageFilename::Settings_Data, tag, defaultValue);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("settings: \"" + tag + "\" unreadable, using the default (" + e.what() + ")");
+        return defaultValue;
+    }
+}
+
+template <class T>
+void Save(const std::string& tag, const T& value) {
+    try {
+        TavikStorageManager::Save<T>(TavikStorageFilename::Settings_Data, tag, value);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning("settings: \"" + tag + "\" not saved (" + e.what() + ")");
+    }
+}
 }  // namespace
 
-bool FeedbackSettings::LoadBool(const std::string& tag, bool defaultValue) {
-    std::optional<std::string> text = Engine::Application::PlayerPrefs().GetString(Key(tag));
-    if (!text) return defaultValue;
-    if (*text == "true") return true;
-    if (*text == "false") return false;
-    return defaultValue;
-}
+bool FeedbackSettings::LoadBool(const std::string& tag, bool defaultValue) { return Load<bool>(tag, defaultValue); }
 
 float FeedbackSettings::LoadFloat(const std::string& tag, float defaultValue) {
-    std::optional<std::string> text = Engine::Application::PlayerPrefs().GetString(Key(tag));
-    if (!text) return defaultValue;
-    float value = 0.0f;
-    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (error != std::errc() || end != text->data() + text->size() || !std::isfinite(value)) return defaultValue;
-    return value;
+    const float v = Load<float>(tag, defaultValue);
+    return std::isfinite(v) ? v : defaultValue;
 }
 
-void FeedbackSettings::SaveBool(const std::string& tag, bool value) {
-    Engine::Application::PlayerPrefs().SetString(Key(tag), value ? "true" : "false");
-}
+void FeedbackSettings::SaveBool(const std::string& tag, bool value) { Save<bool>(tag, value); }
 
-void FeedbackSettings::SaveFloat(const std::string& tag, float value) {
-    Engine::Application::PlayerPrefs().SetString(Key(tag), std::to_string(value));
-}
+void FeedbackSettings::SaveFloat(const std::string& tag, float value) { Save<float>(tag, value); }
 
 }  // namespace MyLib

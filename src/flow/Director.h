@@ -3,6 +3,8 @@
 #pragma once
 #include "flow/SingletonBehaviour.h"
 #include "flow/TemporaryDataStore.h"
+#include "engine/assets/Assets.h"
+#include "progression/MasterDataStore.h"
 
 #include <memory>
 
@@ -13,11 +15,15 @@ public:
     static constexpr const char* kFullTypeName = "Project.Common.Director";
 
     Project::Game::TemporaryDataStore& TempData() { return *tempData; }
+    // The game's tables, loaded once per run (GameContainer asks for them on every stage).
+    Project::Game::MasterDataStore& MasterData() { return *masterData; }
 
     void Awake() override;
 
 private:
     std::unique_ptr<Project::Game::TemporaryDataStore> tempData;
+    std::unique_ptr<Project::Game::MasterDataStore> masterData;
+    Engine::AssetLoader assets;  // the tables' text, held for the run
 };
 
 }  // namespace Project::Common

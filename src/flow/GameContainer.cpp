@@ -1,5 +1,7 @@
 #include "flow/GameContainer.h"
 
+#include "flow/Director.h"
+
 namespace Project::Game::Container {
 
 Engine::AssetLoader& GameContainer::Loader() {
@@ -9,8 +11,15 @@ Engine::AssetLoader& GameContainer::Loader() {
 
 void GameContainer::Initialize(MyLib::Action onNextStage, MyLib::Action onComplete) {
     if (auto* sound = Sound()) sound->StopAllSeLoop();
-    InitializeContents(std::move(onNextStage));
-    onComplete();
+    auto* director = Project::Common::Director::Instance();
+    if (!director) return;  // the start-up object is missing: nothing can load (logged)
+    // The tables may arrive in a later frame; by then this scene may be gone.
+    Engine::Ref<GameContainer> self(this);
+    director->MasterData().LoadAll([self, onNextStage, onComplete] {
+        if (!self) return;
+        self->InitializeContents(onNextStage);
+        onComplete();
+    });
 }
 
 void GameContainer::InitializeContents(MyLib::Action /*onNextStage*/) {}

@@ -131,8 +131,9 @@ std::string DataContractXml::ToText(const pugi::xml_document& doc) {
 }
 
 pugi::xml_node DataContractXml::ParseRecord(pugi::xml_document& doc, std::string_view xml, const char* recordName) {
+    // Line ends are kept as written (no CR LF folding), so that every string reads back as it was saved.
     pugi::xml_parse_result result =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single | pugi::parse_fragment, pugi::encoding_utf8);
+        doc.load_buffer(xml.data(), xml.size(), (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single | pugi::parse_fragment, pugi::encoding_utf8);
     if (!result) throw Error(std::string("record: malformed XML (") + result.description() + ")");
     pugi::xml_node root;
     for (pugi::xml_node c = doc.first_child(); c; c = c.next_sibling()) {

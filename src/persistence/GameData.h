@@ -4,6 +4,8 @@
 // GameDataManager::SaveGameData runs. The skin lists have a working form (the lists) and a stored form
 // (the arrays); PreSerialize and PreDeserialize move them across.
 #pragma once
+#include "flow/Const.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,7 +21,7 @@ class GameData {
 public:
     static constexpr const char* DataContractName = "GameData";
     // The last-played version of a record made by the constructor, before the running version is set.
-    static constexpr const char* DefaultAppVersion = "0.1.0";
+    static constexpr const char* DefaultAppVersion = Const::DefaultAppVersion;
 
     // Stored as "Data0".."Data12" (see WriteXmlMembers); the lists are working copies, never stored.
     int64_t beginPlayTime = 0;                           // "Data0": packed UTC date-time of creation

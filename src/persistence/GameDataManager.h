@@ -4,6 +4,7 @@
 // turns the record into the save string (XML, type-name shortening, TextCipher) and writes it to the
 // main file and to the backup copy. Main thread only; loads and saves are synchronous.
 #pragma once
+#include "flow/Const.h"
 #include "persistence/GameData.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ public:
     };
 
     // Storage tag of the player record.
-    static constexpr const char* GameDataTag = "GameData";
+    static constexpr const char* GameDataTag = Const::GameDataTag;
 
     // The cached record, loaded on the first call.
     static Record& GameData();

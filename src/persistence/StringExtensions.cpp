@@ -1,5 +1,6 @@
 #include "persistence/StringExtensions.h"
 
+#include "engine/core/Layers.h"
 #include "persistence/Base64.h"
 
 #include <iconv.h>
@@ -191,7 +192,9 @@ glm::vec4 StringExtensions::ToColor(std::string_view str) {
     return magenta;
 }
 
-int StringExtensions::ToLayer(const std::string& str) { return Resolver() ? Resolver()(str) : -1; }
+int StringExtensions::ToLayer(const std::string& str) {
+    return Resolver() ? Resolver()(str) : Engine::Layers::NameToLayer(str);
+}
 
 int StringExtensions::ToLayerMask(const std::string& str) {
     return static_cast<int>(uint32_t{1} << (static_cast<uint32_t>(ToLayer(str)) & 31u));

@@ -49,7 +49,8 @@ public:
     // An HTML colour ("#RGB", "#RGBA", "#RRGGBB", "#RRGGBBAA" or a colour name) as RGBA in 0…1;
     // anything else gives opaque magenta.
     static glm::vec4 ToColor(std::string_view str);
-    // The index of a layer name (−1 when unknown), asked of the resolver the engine installs.
+    // The index of a layer name (−1 when unknown), from the engine's layer table (or a resolver a test
+    // installs in its place; null restores the table).
     static int ToLayer(const std::string& str);
     static int ToLayerMask(const std::string& str);
     static int ToLayerMask(const std::vector<std::string>& strArray);

@@ -173,20 +173,20 @@ InfiniteFloat operator/(double d, const InfiniteFloat& a) {
 
 namespace {
 // Order of two (mantissa, exponent) pairs by value. Equal exponents compare the mantissas. Otherwise the
-// signs decide first (zero between them); for equal signs the second mantissa is aligned to the first
-// one's exponent in single precision, as the arithmetic does, unless that alignment leaves the float
-// range, in which case the larger exponent is the larger magnitude.
+// signs decide first (zero between them); for equal signs the mantissa with the smaller exponent is
+// aligned to the larger exponent in single precision, as the arithmetic does (always that way round,
+// so that a < b and b > a agree); an alignment that falls below the float range leaves the larger
+// exponent the larger magnitude.
 std::partial_ordering ComparePairs(float av, int64_t ai, float bv, int64_t bi) {
     if (ai == bi) return av <=> bv;
     int sa = Sign(av), sb = Sign(bv);
     if (sa != sb) return sa <=> sb;
     if (sa == 0) return std::partial_ordering::equivalent;
+    if (ai < bi) return 0 <=> ComparePairs(bv, bi, av, ai);
+    // Here ai > bi: b is aligned down to a's exponent.
     double d = Diff(bi, ai);
-    std::partial_ordering magnitude = std::partial_ordering::equivalent;
-    float aligned = d > 200 ? INFINITY : d < -200 ? 0.0f : std::fabs(bv) * Pow10(d);
-    if (std::isinf(aligned)) magnitude = std::partial_ordering::less;
-    else if (aligned == 0.0f) magnitude = std::partial_ordering::greater;
-    else magnitude = std::fabs(av) <=> aligned;
+    float aligned = d < -200 ? 0.0f : std::fabs(bv) * Pow10(d);
+    std::partial_ordering magnitude = std::fabs(av) <=> aligned;
     if (sa > 0) return magnitude;
     return 0 <=> magnitude;
 }

@@ -154,3 +154,14 @@ TEST(SaveStringTest, DamagedSaveStringsAreErrors) {
                                    MyLib::TextCipher::Encrypt("<GameData>"), flipped})
         EXPECT_ANY_THROW(GameDataManager::StringToGameData(bad)) << bad;
 }
+
+TEST(SaveStringTest, StringsReadBackExactly) {
+    for (const std::string v : {"a\rb", "a\r\nb", " lead and trail ", "\t", "", "]]> & <\"'>", "日本語"}) {
+        GameData d;
+        d.lastPlayedVersion = v;
+        EXPECT_EQ(StringExtensions::XMLToData<GameData>(StringExtensions::DataToXML(d)).lastPlayedVersion, v) << v;
+    }
+    GameData absent;
+    absent.lastPlayedVersion.reset();
+    EXPECT_FALSE(StringExtensions::XMLToData<GameData>(StringExtensions::DataToXML(absent)).lastPlayedVersion.has_value());
+}

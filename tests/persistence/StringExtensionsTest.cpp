@@ -41,6 +41,8 @@ TEST(StringExtensionsTest, ColoursAndLayers) {
     EXPECT_EQ(StringExtensions::ToLayerMask(std::vector<std::string>{"Car", "Item"}), static_cast<int>(0x80000100u));
     EXPECT_EQ(StringExtensions::ToLayerMask("Unknown"), INT32_MIN);  // −1 AND 31 = 31
     StringExtensions::SetLayerResolver(nullptr);
+    EXPECT_EQ(StringExtensions::ToLayer("Default"), 0);  // the engine's layer table
+    EXPECT_EQ(StringExtensions::ToLayer("NoSuchLayer"), -1);
 }
 
 TEST(StringExtensionsTest, PictographsAreWhatShiftJisCannotHold) {

@@ -80,7 +80,7 @@ REGISTER_DATA(AnimatorLayer, "AnimatorLayer") {
 }
 REGISTER_DATA(AnimatorParameter, "AnimatorParameter") {
     t.Field("name", &AnimatorParameter::name);
-    t.Field("type", &AnimatorParameter::type);
+    t.Field("parameterType", &AnimatorParameter::type);  // "type" is taken by content for type names
     t.Field("defaultFloat", &AnimatorParameter::defaultFloat);
     t.Field("defaultInt", &AnimatorParameter::defaultInt);
     t.Field("defaultBool", &AnimatorParameter::defaultBool);

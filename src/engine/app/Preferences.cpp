@@ -81,6 +81,12 @@ bool Preferences::SetString(const std::string& key, const std::string& value) {
 
 bool Preferences::DeleteKey(const std::string& key) { return Exec("DELETE FROM prefs WHERE key=?1", &key, nullptr); }
 
+bool Preferences::SetDurable(bool durable) {
+    if (!db) return false;
+    return sqlite3_exec(db, durable ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=OFF;", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
 bool Preferences::DeleteAll() { return Exec("DELETE FROM prefs", nullptr, nullptr); }
 
 }  // namespace Engine

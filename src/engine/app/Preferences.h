@@ -27,6 +27,9 @@ public:
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
     bool DeleteAll();
+    // Whether a write is on the disk before it returns (the default). Off only to measure what that
+    // costs; a store left non-durable can lose its last writes in a power cut.
+    bool SetDurable(bool durable);
 
 private:
     bool Exec(const char* sql, const std::string* a, const std::string* b);

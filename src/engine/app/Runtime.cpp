@@ -52,6 +52,7 @@ void Runtime::SetFrameCapture(std::function<void(int64_t)> capture) { gCapture =
 
 void Runtime::Frame(double unscaledSeconds) {
     World& world = World::Get();
+    // Indexed loops: a module may be added while another module's hook runs (the first body created).
     auto& modules = OwnedModules();
 
     // 1. Clocks.
@@ -63,7 +64,7 @@ void Runtime::Frame(double unscaledSeconds) {
 
     // 3. Input (window events and injected ones queued since the last frame), then other modules.
     Input::BeginFrame();
-    for (auto& m : modules) m->BeginFrame();
+    for (size_t i = 0; i < modules.size(); ++i) modules[i]->BeginFrame();
 
     // 4. Physics: as many fixed steps as the accumulated game time holds. The step length may change
     //    between steps (slow motion eases it), so it is read afresh every time.
@@ -74,7 +75,7 @@ void Runtime::Frame(double unscaledSeconds) {
         Time::BeginFixedStep(scale > 0 ? step / scale : step);
         world.RunStarts();
         world.RunFixedUpdate();
-        for (auto& m : modules) m->FixedStep(step);
+        for (size_t i = 0; i < modules.size(); ++i) modules[i]->FixedStep(step);
         Scheduler::ResumePhysicsStep();
         Time::EndFixedStep();
         gAccumulator -= step;
@@ -92,7 +93,7 @@ void Runtime::Frame(double unscaledSeconds) {
     // 7. Render: world cameras and UI (modules), then the immediate overlay pass.
     RenderDevice* device = RenderDevice::Current();
     if (device) device->Clear(gClear);
-    for (auto& m : modules) m->Render();
+    for (size_t i = 0; i < modules.size(); ++i) modules[i]->Render();
     world.RunGUI();
     if (device) {
         const int64_t frame = Time::frameCount();
@@ -110,7 +111,7 @@ void Runtime::Frame(double unscaledSeconds) {
 
     // 9. Deferred destroys, then platform work that closes the frame.
     world.FlushDestroys();
-    for (auto& m : modules) m->EndFrame();
+    for (size_t i = 0; i < modules.size(); ++i) modules[i]->EndFrame();
 }
 
 }  // namespace Engine

@@ -12,7 +12,7 @@ namespace Engine {
 REGISTER_COMPONENT(Image, "Image") {
     t.Inherit<Graphic>();
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    t.Field("imageType", &Image::type);  // "type" names the component in content
     t.Field("fillMethod", &Image::fillMethod);
     t.Field("fillAmount", &Image::fillAmount);
     t.Field("fillOrigin", &Image::fillOrigin);

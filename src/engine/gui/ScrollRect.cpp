@@ -145,7 +145,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { velocity = {0, 0
 void ScrollRect::OnBeginDrag(PointerEventData& data) {
     RectTransform* v = View();
     if (!v || !content) return;
-    v->ScreenToLocal(data.position, pointerStart);
+    // From the press, not from where the drag was recognised: the content keeps under the finger.
+    v->ScreenToLocal(data.pressPosition, pointerStart);
     contentStart = content->anchoredPosition;
     isDragging = true;
     for (auto& f : onBeginDrag) f(data);

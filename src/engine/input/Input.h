@@ -1,7 +1,9 @@
 // Input: the primary pointer (mouse button 0 or the first touch; multi-touch off) and the back key
 // (Escape, or the phone's back button), as the game reads them each frame. Events come from the window
 // (SDL) or are injected (tests, replays, bots); either way they are applied at the start of a frame.
-// Positions are screen pixels, origin bottom-left as the game's cameras expect.
+// Positions are screen pixels, origin bottom-left as the game's cameras expect. Presses, releases and
+// the back key also go to the event log ("pointer_down", "pointer_up", "back_key"), so that a run's
+// log shows the input it answered (and a replayed run can be compared with the recorded one).
 #pragma once
 #include "engine/core/Math.h"
 
@@ -33,6 +35,9 @@ public:
     static void Reset();
     // Every event applied, with the frame it was applied in (recording listens).
     static void SetListener(std::function<void(const InputEvent&)> listener);
+    // Called at the start of every frame with the queued events before they are applied; a replay
+    // replaces them with the events recorded for this frame.
+    static void SetFrameSource(std::function<void(std::vector<InputEvent>& queue)> source);
 
     static inline bool multiTouchEnabled = false;
 };

@@ -67,6 +67,7 @@ bool Joint2D::TryTie() {
     if (autoConfigureConnectedAnchor) connectedAnchor = other ? other->GetPoint(worldB) : worldB;
     const Vector2 worldA = other ? other->GetRelativePoint(connectedAnchor) : connectedAnchor;
     joint = CreateJoint(world.world(), bodyA, bodyB, worldA, worldB);
+    tiedTo = connectedBody.id();
     if (joint) joint->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
     return joint != nullptr;
 }
@@ -78,7 +79,7 @@ void Joint2D::Untie() {
 }
 
 void Joint2D::Retie() {
-    if (!joint) return;
+    if (!isActiveAndEnabled()) return;
     Untie();
     if (!TryTie()) PhysicsWorld2D::Get().AddJoint(this);
 }

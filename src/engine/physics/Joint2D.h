@@ -1,7 +1,8 @@
 // Joint2D: base of the joints that tie the body on the joint's object to a connected body (or to the
 // world when none is set). The Box2D joint exists while the component is enabled and both bodies are
 // in the world; disabling the component releases the bodies, enabling it ties them again where they
-// are now. Anchors are in each body's own space, world units.
+// are now. Anchors are in each body's own space, world units. Setting connectedBody after the joint
+// is tied (AddComponent, then connectedBody = body) ties it to the new body before the next step.
 //
 // Motor convention shared by the wheel and hinge joints: speeds are degrees per second, positive
 // turning the joint's own body clockwise relative to the connected body, so that a wheel given a
@@ -51,6 +52,8 @@ public:
     // True while the joint holds its bodies in the world.
     bool isTied() const { return joint != nullptr; }
     b2Joint* box2dJoint() const { return joint; }
+    // Ties the joint again with its current settings (after changing anchors or limits by code).
+    void Retie();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,8 +63,6 @@ protected:
     // world points already worked out.
     virtual b2Joint* CreateJoint(b2World& world, b2Body& bodyA, b2Body& bodyB, Vector2 worldAnchorA,
                                  Vector2 worldAnchorB) = 0;
-    // Re-creates the joint with the current settings (after a configuration change).
-    void Retie();
 
 private:
     friend class PhysicsWorld2D;
@@ -71,6 +72,7 @@ private:
     void Forget();        // the world is gone
     void LostWithBody();  // Box2D destroyed the joint together with one of its bodies
     b2Joint* joint = nullptr;
+    ObjectId tiedTo;  // the connected body the joint was tied to (code may change connectedBody later)
     bool warnedNoBody = false;
 };
 

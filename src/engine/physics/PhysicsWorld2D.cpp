@@ -100,7 +100,10 @@ void PhysicsWorld2D::FixedStep(float stepSeconds) {
     if (stepSeconds <= 0) return;
     ++steps;
 
-    // 1. Joints enabled before one of their bodies was in the world tie now.
+    // 1. Joints whose connected body code changed tie to the new one; joints enabled before one of
+    //    their bodies was in the world tie now.
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (joints[i]->joint && joints[i]->connectedBody.id() != joints[i]->tiedTo) joints[i]->Retie();
     if (!waitingJoints.empty()) {
         std::vector<Joint2D*> waiting;
         waiting.swap(waitingJoints);

@@ -36,6 +36,22 @@ bool InTriangle(Vector2 q, Vector2 a, Vector2 b, Vector2 c) {
     return Cross(a, b, q) >= 0 && Cross(b, c, q) >= 0 && Cross(c, a, q) >= 0;
 }
 
+bool SegmentsCross(Vector2 a, Vector2 b, Vector2 c, Vector2 d) {
+    const float d1 = Cross(a, b, c), d2 = Cross(a, b, d), d3 = Cross(c, d, a), d4 = Cross(c, d, b);
+    return ((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0)) && d1 != 0 && d2 != 0 && d3 != 0 && d4 != 0;
+}
+
+// True when no two sides of the outline cross.
+bool IsSimple(const std::vector<Vector2>& p) {
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing side
+            if (SegmentsCross(p[i], p[(i + 1) % n], p[j], p[(j + 1) % n])) return false;
+        }
+    return true;
+}
+
 // Ear clipping of a simple counter-clockwise outline; empty when the outline is not simple.
 std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> p) {
     std::vector<std::array<Vector2, 3>> out;
@@ -73,6 +89,10 @@ void PolygonCollider2D::CreateFixtures(b2Body& body, b2FixtureDef& def, const Sh
     const float area = SignedArea(outline);
     if (std::fabs(area) < b2_linearSlop * b2_linearSlop) {
         ShapeError("the outline encloses no area");
+        return;
+    }
+    if (!IsSimple(outline)) {
+        ShapeError("the outline crosses itself");
         return;
     }
     if (area < 0) std::reverse(outline.begin(), outline.end());

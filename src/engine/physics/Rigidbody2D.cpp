@@ -184,7 +184,8 @@ void Rigidbody2D::setVelocity(Vector2 v) {
 }
 float Rigidbody2D::angularVelocity() const { return body ? body->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
-    if (body) body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    // Box2D would still turn a fixed-rotation body by a velocity set on it.
+    if (body && !(constraints & FreezeRotation)) body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 Vector2 Rigidbody2D::position() const {
@@ -270,34 +271,50 @@ Vector2 Rigidbody2D::GetRelativePoint(Vector2 localPoint) const {
 
 void Rigidbody2D::PreStep(float step) {
     if (!body) return;
-    // Code moved the transform since the last step: the body jumps there.
+    // Code moved the transform since the last step: the body jumps there. A root transform still
+    // holds exactly what the last write-back left (the cheap, common case).
     const Transform& t = transform();
-    const Vector3 p = t.position();
-    syncedZ = p.z;
-    const float a = AngleOf(t.rotation());
-    const float turned = WrapAngle(a - syncedAngle);
-    if (std::fabs(p.x - syncedPosition.x) > kMovedDistance || std::fabs(p.y - syncedPosition.y) > kMovedDistance ||
-        std::fabs(turned) > kMovedAngle) {
-        // Keep Box2D's angle continuous (it is not wrapped) when only the position moved.
-        const float angle = std::fabs(turned) > kMovedAngle ? body->GetAngle() + WrapAngle(a - body->GetAngle())
-                                                            : body->GetAngle();
-        body->SetTransform(b2Vec2(p.x, p.y), angle);
-        body->SetAwake(true);
-        syncedPosition = Vector2(p.x, p.y);
-        syncedAngle = a;
+    if (!t.parent() && t.localPosition() == writtenPosition && t.localRotation() == writtenRotation) {
+        // untouched
+    } else {
+        const Vector3 p = t.position();
+        syncedZ = p.z;
+        const float a = AngleOf(t.rotation());
+        const float turned = WrapAngle(a - syncedAngle);
+        if (std::fabs(p.x - syncedPosition.x) > kMovedDistance || std::fabs(p.y - syncedPosition.y) > kMovedDistance ||
+            std::fabs(turned) > kMovedAngle) {
+            // Keep Box2D's angle continuous (it is not wrapped) when only the position moved.
+            const float angle = std::fabs(turned) > kMovedAngle ? body->GetAngle() + WrapAngle(a - body->GetAngle())
+                                                                : body->GetAngle();
+            body->SetTransform(b2Vec2(p.x, p.y), angle);
+            body->SetAwake(true);
+            syncedPosition = Vector2(p.x, p.y);
+            syncedAngle = a;
+        }
     }
     if (!body->IsEnabled()) return;
 
+    // The velocity that covers the move in one step. For a dynamic body, Box2D adds gravity and then
+    // damps the velocity before it moves the body; undo both so that a free body arrives on target.
+    const bool dynamic = body->GetType() == b2_dynamicBody;
     if (hasMovePosition) {
         velocityBeforeMove = FromB2(body->GetLinearVelocity());
-        body->SetLinearVelocity(Pose2D::ToB2((movePosition - FromB2(body->GetPosition())) / step));
+        Vector2 v = (movePosition - FromB2(body->GetPosition())) / step;
+        if (dynamic) {
+            const b2Vec2 g = body->GetWorld()->GetGravity();
+            v = (v * (1.0f + step * body->GetLinearDamping())) - Vector2(g.x, g.y) * (step * body->GetGravityScale());
+        }
+        body->SetLinearVelocity(Pose2D::ToB2(v));
         body->SetAwake(true);
     }
     if (hasMoveRotation) {
         angularVelocityBeforeMove = body->GetAngularVelocity();
-        body->SetAngularVelocity((moveAngle - body->GetAngle()) / step);
+        float w = (moveAngle - body->GetAngle()) / step;
+        if (dynamic) w *= 1.0f + step * body->GetAngularDamping();
+        body->SetAngularVelocity(w);
         body->SetAwake(true);
     }
+    if (constraints & FreezeRotation) body->SetAngularVelocity(0);
     if (constraints & FreezePosition) {
         frozenPosition = FromB2(body->GetPosition());
         b2Vec2 v = body->GetLinearVelocity();
@@ -343,8 +360,16 @@ void Rigidbody2D::WriteBack() {
     const b2Vec2 p = body->GetPosition();
     const float a = body->GetAngle();
     Transform& t = transform();
-    t.setPosition(Vector3(p.x, p.y, syncedZ));
-    t.setRotation(RotationZ(a * Mathf::Rad2Deg));
+    if (!t.parent()) {
+        t.setLocalPosition(Vector3(p.x, p.y, syncedZ));
+        t.setLocalRotation(RotationZ(a * Mathf::Rad2Deg));
+        writtenPosition = t.localPosition();
+        writtenRotation = t.localRotation();
+    } else {
+        t.setPosition(Vector3(p.x, p.y, syncedZ));
+        t.setRotation(RotationZ(a * Mathf::Rad2Deg));
+        writtenRotation = Quaternion(0, 0, 0, 0);  // never equal: a child is checked the long way
+    }
     syncedPosition = Vector2(p.x, p.y);
     syncedAngle = WrapAngle(a);
 }

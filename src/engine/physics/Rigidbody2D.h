@@ -115,6 +115,8 @@ private:
     Vector2 syncedPosition{0, 0};
     float syncedAngle = 0;  // radians
     float syncedZ = 0;
+    Vector3 writtenPosition{0, 0, 0};      // local values the last write-back left on a root transform
+    Quaternion writtenRotation{0, 0, 0, 0};
     // Pending moves for the next step.
     bool hasMovePosition = false, hasMoveRotation = false;
     Vector2 movePosition{0, 0};

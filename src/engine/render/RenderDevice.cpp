@@ -5,11 +5,33 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Engine {
 namespace {
 RenderDevice* gCurrent = nullptr;
+// Renderers that still exist: a texture made by a renderer that is gone was freed with it.
+// Each renderer gets a serial number, since a new one may reuse a gone one's address.
+struct LiveRenderer {
+    SDL_Renderer* renderer;
+    uint64_t serial;
+};
+std::vector<LiveRenderer>& LiveRenderers() {
+    static std::vector<LiveRenderer> live;
+    return live;
+}
+uint64_t gNextSerial = 1;
+bool IsLive(SDL_Renderer* r, uint64_t serial) {
+    for (const auto& x : LiveRenderers())
+        if (x.renderer == r && x.serial == serial) return true;
+    return false;
+}
+uint64_t SerialOf(SDL_Renderer* r) {
+    for (const auto& x : LiveRenderers())
+        if (x.renderer == r) return x.serial;
+    return 0;
+}
 
 uint32_t Pack(Color c) {
     auto b = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
@@ -27,7 +49,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : w(width > 0 ? width : 1), h(height > 0 ? height : 1), rgba(static_cast<size_t>(w) * static_cast<size_t>(h), Pack(fill)) {}
 
 Texture2D::~Texture2D() {
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -42,8 +64,8 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
-    if (texture && owner != renderer) {
-        SDL_DestroyTexture(texture);
+    if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
+        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
         texture = nullptr;
     }
     if (!texture) {
@@ -51,6 +73,7 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         owner = renderer;
+        ownerSerial = SerialOf(renderer);
         uploaded = false;
     }
     if (!uploaded) {
@@ -73,12 +96,12 @@ std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::string& path) {
 // ---------------------------------------------------------------- RenderTexture
 
 RenderTexture::~RenderTexture() {
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
 }
 
 SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
-    if (texture && owner != renderer) {
-        SDL_DestroyTexture(texture);
+    if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
+        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
         texture = nullptr;
     }
     if (!texture) {
@@ -86,6 +109,7 @@ SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         owner = renderer;
+        ownerSerial = SerialOf(renderer);
     }
     return texture;
 }
@@ -119,6 +143,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back({d->sdl, gNextSerial++});
     gCurrent = d.get();
     return d;
 }
@@ -132,12 +157,15 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back({d->sdl, gNextSerial++});
     gCurrent = d.get();
     return d;
 }
 
 RenderDevice::~RenderDevice() {
     if (gCurrent == this) gCurrent = nullptr;
+    auto& live = LiveRenderers();
+    live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveRenderer& x) { return x.renderer == sdl; }), live.end());
     if (sdl) SDL_DestroyRenderer(sdl);
     if (surface) SDL_FreeSurface(surface);
     if (window) SDL_DestroyWindow(window);

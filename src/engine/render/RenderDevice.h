@@ -38,6 +38,7 @@ private:
     std::vector<uint32_t> rgba;  // 0xAABBGGRR in memory order R, G, B, A
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
+    uint64_t ownerSerial = 0;  // which renderer at that address made it
     bool uploaded = false;
 };
 
@@ -101,6 +102,7 @@ private:
     int w, h;
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
+    uint64_t ownerSerial = 0;
 };
 
 // The screen's size in pixels.

@@ -3,11 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/RenderContent.h"
 
-ENGINE_ENUM_NAMES(Engine::TextAnchor, {"UpperLeft", Engine::TextAnchor::UpperLeft},
-                  {"UpperCenter", Engine::TextAnchor::UpperCenter}, {"UpperRight", Engine::TextAnchor::UpperRight},
-                  {"MiddleLeft", Engine::TextAnchor::MiddleLeft}, {"MiddleCenter", Engine::TextAnchor::MiddleCenter},
-                  {"MiddleRight", Engine::TextAnchor::MiddleRight}, {"LowerLeft", Engine::TextAnchor::LowerLeft},
-                  {"LowerCenter", Engine::TextAnchor::LowerCenter}, {"LowerRight", Engine::TextAnchor::LowerRight});
+
 
 namespace Engine {
 

@@ -1,0 +1,160 @@
+#include "engine/input/InputRecording.h"
+
+#include "engine/app/Log.h"
+#include "engine/time/Time.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace Engine {
+namespace {
+struct Recorded {
+    int64_t frame;
+    InputEvent event;
+};
+struct State {
+    std::FILE* out = nullptr;
+    std::vector<Recorded> replay;
+    size_t next = 0;
+    bool replaying = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool ParseType(const std::string& s, InputEventType& t) {
+    if (s == "down") t = InputEventType::PointerDown;
+    else if (s == "move") t = InputEventType::PointerMove;
+    else if (s == "up") t = InputEventType::PointerUp;
+    else if (s == "back") t = InputEventType::BackKey;
+    else return false;
+    return true;
+}
+
+void Write(const InputEvent& e) {
+    State& s = S();
+    if (!s.out) return;
+    nlohmann::ordered_json j;
+    j["frame"] = Time::frameCount();
+    j["type"] = InputRecording::TypeName(e.type);
+    j["x"] = e.position.x;  // floats print so that they read back exactly
+    j["y"] = e.position.y;
+    const std::string line = j.dump() + "\n";
+    std::fwrite(line.data(), 1, line.size(), s.out);
+    std::fflush(s.out);  // a run that is killed keeps what it recorded
+}
+
+void FeedFrame(std::vector<InputEvent>& queue) {
+    State& s = S();
+    if (!s.replaying) return;
+    queue.clear();  // the recording is the only source of input
+    const int64_t frame = Time::frameCount();
+    while (s.next < s.replay.size() && s.replay[s.next].frame <= frame) queue.push_back(s.replay[s.next++].event);
+}
+}  // namespace
+
+const char* InputRecording::TypeName(InputEventType type) {
+    switch (type) {
+        case InputEventType::PointerDown: return "down";
+        case InputEventType::PointerMove: return "move";
+        case InputEventType::PointerUp: return "up";
+        case InputEventType::BackKey: return "back";
+    }
+    return "move";
+}
+
+bool InputRecording::StartRecording(const std::string& path) {
+    State& s = S();
+    if (s.out) std::fclose(s.out);
+    s.out = std::fopen(path.c_str(), "w");
+    if (!s.out) {
+        Log::Error("cannot write the input recording " + path);
+        return false;
+    }
+    Input::SetListener(&Write);
+    return true;
+}
+
+bool InputRecording::StartReplay(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("cannot read the input recording " + path);
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return StartReplayText(ss.str(), path);
+}
+
+bool InputRecording::StartReplayText(const std::string& text, const std::string& fileName) {
+    std::vector<Recorded> events;
+    std::istringstream lines(text);
+    std::string line;
+    int lineNo = 0;
+    int64_t lastFrame = 0;
+    while (std::getline(lines, line)) {
+        ++lineNo;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        const std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            Log::Error(where + "not a JSON object");
+            return false;
+        }
+        Recorded r{};
+        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<int64_t>() < 1) {
+            Log::Error(where + "\"frame\" must be a frame number of at least 1");
+            return false;
+        }
+        r.frame = j["frame"].get<int64_t>();
+        if (r.frame < lastFrame) {
+            Log::Error(where + "frames must not go backwards");
+            return false;
+        }
+        lastFrame = r.frame;
+        if (!j.contains("type") || !j["type"].is_string() || !ParseType(j["type"].get<std::string>(), r.event.type)) {
+            Log::Error(where + "\"type\" must be one of down, move, up, back");
+            return false;
+        }
+        for (const char* k : {"x", "y"}) {
+            if (j.contains(k) && !j[k].is_number()) {
+                Log::Error(where + "\"" + k + "\" must be a number of pixels");
+                return false;
+            }
+        }
+        r.event.position = Vector2(j.value("x", 0.0f), j.value("y", 0.0f));
+        events.push_back(r);
+    }
+    State& s = S();
+    s.replay = std::move(events);
+    s.next = 0;
+    s.replaying = true;
+    Input::SetFrameSource(&FeedFrame);
+    return true;
+}
+
+bool InputRecording::isRecording() { return S().out != nullptr; }
+bool InputRecording::isReplaying() { return S().replaying; }
+size_t InputRecording::pendingReplayEvents() { return S().replay.size() - S().next; }
+
+void InputRecording::Stop() {
+    State& s = S();
+    if (s.out) {
+        std::fclose(s.out);
+        s.out = nullptr;
+        Input::SetListener(nullptr);
+    }
+    if (s.replaying) {
+        s.replaying = false;
+        s.replay.clear();
+        s.next = 0;
+        Input::SetFrameSource(nullptr);
+    }
+}
+
+}  // namespace Engine

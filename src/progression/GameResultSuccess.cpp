@@ -1,0 +1,99 @@
+#include "progression/GameResultSuccess.h"
+
+#include "common/BehaviourTimers.h"
+#include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "persistence/GameDataManager.h"
+#include "progression/HudLinks.h"
+#include "progression/MasterDataStore.h"
+#include "progression/SkinProgress.h"
+#include "flow/CommonDefine.h"
+#include "progression/UiManager.h"
+#include "ui/AnimationButton.h"
+#include "ui/CounterText.h"
+
+#include <string>
+
+namespace Project::Game {
+
+SkinProgress* GameResultSuccess::Gauge() const {
+    if (_skinProgress) return _skinProgress.get();
+    if (UiManager* ui = HudLinks::Ui(); ui && ui->SkinProgress()) return ui->SkinProgress();
+    return gameObject()->GetComponentInChildren<SkinProgress>(true);
+}
+
+int32_t GameResultSuccess::CurrentIncome() {
+    const int32_t level = GameDataManager::GameData().upgradeIncome;
+    const UpgradeIncomeMasterData* row = HudLinks::MasterData().UpgradeIncome().GetData(level);
+    if (!row) {
+        Engine::Log::Error("GameResultSuccess: no income row for level " + std::to_string(level));
+        return 0;
+    }
+    return row->Income();
+}
+
+void GameResultSuccess::Open() {
+    gameObject()->SetActive(true);
+    SkinProgress* gauge = Gauge();
+    if (gauge && gauge->CanOpen()) {
+        if (OkButton()) OkButton()->gameObject()->SetActive(false);
+        MyLib::BehaviourTimers::SafeStopRoutine(this, gaugeTimer);
+        Engine::Ref<SkinProgress> gaugeRef = gauge;
+        gaugeTimer = MyLib::BehaviourTimers::CallWaitForSeconds(this, _nextScreenInterval, [this, gaugeRef] {
+            if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
+        });
+    }
+    if (_incomeText) _incomeText->text = "+" + std::to_string(CurrentIncome());
+}
+
+void GameResultSuccess::ShowClimbButton() {
+    if (OkButton()) OkButton()->gameObject()->SetActive(true);
+}
+
+void GameResultSuccess::OnClickOkButton() {
+    if (OkButton()) OkButton()->SetEnable(false);  // a second tap does nothing
+    SkinProgress* gauge = Gauge();
+    MyLib::Action followUp;
+    if (gauge && gauge->CanOpen() && gauge->IsGetSkin()) {
+        if (OkButton()) OkButton()->gameObject()->SetActive(false);
+        Engine::Ref<SkinProgress> gaugeRef = gauge;
+        followUp = [gaugeRef] {
+            if (gaugeRef) gaugeRef->ShowSkinGetButton();
+        };
+    } else {
+        followUp = [this] { GameResult::OnClickOkButton(); };
+    }
+    SaveIncome(std::move(followUp));
+}
+
+void GameResultSuccess::SaveIncome(MyLib::Action onComplete) {
+    const int32_t income = CurrentIncome();
+    GameData& data = GameDataManager::GameData();
+    const int32_t before = data.coin;
+    UiManager* ui = HudLinks::Ui();
+    MyLib::CounterText* counter = ui ? ui->CoinCounter() : nullptr;
+    if (counter) {
+        // The counter's model must hold the true total before the income goes on top of it: were a
+        // pickup ever left off the display, paying from the display's amount would lose those coins.
+        if (counter->Value() != data.coin) counter->Counter().SetValue(data.coin);
+        counter->AddValueWithAnime(income, IncomeTextAnimeDuration, std::move(onComplete));
+        data.coin = counter->Value();  // the counter keeps the total within 0 … MaxCoin
+    } else {
+        // No coin display in this scene: pay with the same limit and move on at once.
+        data.coin = MyLib::Counter::Clamp(int64_t{data.coin} + income, 0, CommonDefine::MaxCoin);
+        if (onComplete) onComplete();
+    }
+    Engine::EventLog::Emit("income", {{"income", income}, {"before", before}, {"after", data.coin}});
+}
+
+}  // namespace Project::Game
+
+REGISTER_COMPONENT(Project::Game::GameResultSuccess, "GameResultSuccess") {
+    using G = Project::Game::GameResultSuccess;
+    t.Inherit<Project::Game::GameResult>();
+    t.Field("_nextScreenInterval", &G::_nextScreenInterval);
+    t.Field("_incomeText", &G::_incomeText);
+    t.Field("_skinProgress", &G::_skinProgress);
+}

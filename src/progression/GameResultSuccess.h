@@ -1,0 +1,40 @@
+// GameResultSuccess: the panel of a cleared stage. It shows the coin income of the clear ("+25"),
+// runs the skin gauge when a skin is left to win, and on its button pays the income into the coins
+// (the coin counter counts up) and moves on: to the next stage, or first to the choice of taking the
+// newly won skin into use.
+#pragma once
+#include "common/TimerHandle.h"
+#include "engine/gui/Text.h"
+#include "progression/GameResult.h"
+
+#include <cstdint>
+
+namespace Project::Game {
+
+class SkinProgress;
+
+class GameResultSuccess : public GameResult {
+public:
+    static constexpr float IncomeTextAnimeDuration = 0.3f;  // seconds of the coin count-up on payment
+
+    // --- configured ---
+    float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
+    Engine::Ref<Engine::Text> _incomeText;
+    // The gauge on this panel; found below the panel when not configured.
+    Engine::Ref<SkinProgress> _skinProgress;
+
+    void Open() override;
+    void OnClickOkButton() override;
+    void ShowClimbButton();
+    void SaveIncome(MyLib::Action onComplete);
+
+    // The coins one clear pays at the player's income level; fails loudly (0) without a row.
+    static int32_t CurrentIncome();
+
+private:
+    SkinProgress* Gauge() const;
+
+    MyLib::TimerHandle gaugeTimer;
+};
+
+}  // namespace Project::Game

@@ -1,0 +1,31 @@
+#include "progression/HudLinks.h"
+
+#include "engine/core/World.h"
+#include "feedback/GameSoundManager.h"
+#include "flow/Director.h"
+#include "progression/MasterDataStore.h"
+#include "progression/SkinManager.h"
+#include "progression/UiManager.h"
+#include "stage/EffectManager.h"
+
+namespace Project::Game {
+
+namespace {
+MasterDataStore* externalStore = nullptr;
+}
+
+MasterDataStore& HudLinks::MasterData() {
+    if (externalStore) return *externalStore;
+    if (Project::Common::Director::ExistsInstance()) return Project::Common::Director::Instance()->MasterData();
+    static MasterDataStore own;
+    return own;
+}
+
+void HudLinks::SetMasterData(MasterDataStore* store) { externalStore = store; }
+
+GameSoundManager* HudLinks::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
+EffectManager* HudLinks::Effect() { return Engine::World::Get().FindFirstActive<EffectManager>(); }
+SkinManager* HudLinks::Skin() { return Engine::World::Get().FindFirstActive<SkinManager>(); }
+UiManager* HudLinks::Ui() { return Engine::World::Get().FindFirstActive<UiManager>(); }
+
+}  // namespace Project::Game

@@ -1,0 +1,136 @@
+#include "progression/SkinProgress.h"
+
+#include "engine/app/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "persistence/GameDataManager.h"
+#include "progression/HudLinks.h"
+#include "progression/MasterDataStore.h"
+#include "progression/PercentText.h"
+#include "progression/SkinManager.h"
+#include "ui/AnimationButton.h"
+
+namespace Project::Game {
+
+void SkinProgress::Initialize(MyLib::Action onNextStage) {
+    _onNextStage = onNextStage ? std::move(onNextStage) : MyLib::ActionExtensions::EmptyAction;
+    gameObject()->SetActive(false);
+    canOpen = false;
+    _masterData.reset();
+
+    // The next skin to win: the lowest stage-clear id the player does not own (rows are in id order).
+    const GameData& data = GameDataManager::GameData();
+    for (const SkinMasterData& row : HudLinks::MasterData().Skin().GetAllData()) {
+        if (row.HowToGetType() != SkinGetType::StageClear || data.HasSkin(row.Id())) continue;
+        _masterData = row;
+        break;
+    }
+    if (!_masterData) return;
+
+    SkinManager* skins = HudLinks::Skin();
+    std::shared_ptr<Engine::Sprite> picture = skins ? skins->GetSkinGaugeSprite(*_masterData) : nullptr;
+    if (!picture) return;
+
+    if (_skinGaugeBgImage) _skinGaugeBgImage->sprite = picture;
+    if (_skinGaugeFillImage) _skinGaugeFillImage->sprite = picture;
+    if (_backLight) _backLight->gameObject()->SetActive(false);
+    if (_changeButton) {
+        _changeButton->Init([this] { OnClickChangeButton(); }, false);
+        _changeButton->gameObject()->SetActive(false);
+    }
+    if (_keepButton) {
+        _keepButton->Init([this] { OnClickKeepButton(); }, false);
+        _keepButton->gameObject()->SetActive(false);
+    }
+    canOpen = true;
+}
+
+void SkinProgress::Open(MyLib::Action onShowClimbButton) {
+    if (!canOpen) {
+        _onNextStage();
+        return;
+    }
+    GameData& data = GameDataManager::GameData();
+    const int32_t before = data.skinProgress;
+    data.AddSkinProgress(AddPercentValue);
+    const int32_t after = data.skinProgress;
+    Engine::EventLog::Emit("skin_gauge", {{"before", before}, {"after", after}});
+
+    isGetSkin = after >= 100;
+    if (isGetSkin) {
+        data.AddSkin(_masterData->Id());  // owned from now on, and marked new
+        data.SetSkinProgress(0);
+    }
+
+    if (_percentCounter) {
+        _percentCounter->Init(before, 0, 100);
+        _percentCounter->AddValueWithAnime(AddPercentValue, AddPercentDuration);
+    }
+
+    Engine::Tweens::Kill(fillAnimation);
+    if (_skinGaugeFillImage) _skinGaugeFillImage->fillAmount = before / 100.0f;
+    Engine::TweenSettings settings;
+    settings.ease = Engine::Ease::Linear;
+    settings.onComplete = [this, onShowClimbButton = std::move(onShowClimbButton)] {
+        if (isGetSkin) {
+            ShowBackLight();
+            if (_percentCounter) _percentCounter->SetTextColor(kWonPercentColor);
+        }
+        if (onShowClimbButton) onShowClimbButton();
+    };
+    fillAnimation = Engine::Tweens::To(
+        gameObject(), before / 100.0f, after / 100.0f, AddPercentDuration,
+        [this](float f) {
+            if (_skinGaugeFillImage) _skinGaugeFillImage->fillAmount = f;
+        },
+        std::move(settings));
+
+    gameObject()->SetActive(true);
+}
+
+void SkinProgress::ShowBackLight() {
+    if (!_backLight) return;
+    Engine::Image* glow = _backLight.get();
+    const Engine::Color full = glow->color;
+    Engine::Color clear = full;
+    clear.a = 0;
+    glow->color = clear;
+    glow->gameObject()->SetActive(true);
+    Engine::Ref<Engine::Image> ref = glow;
+    Engine::Tweens::ToColor(glow->gameObject(), clear, full, BackLightDuration, [ref](const Engine::Color& c) {
+        if (ref) ref->color = c;
+    });
+}
+
+void SkinProgress::ShowSkinGetButton() {
+    if (_changeButton) _changeButton->gameObject()->SetActive(true);
+    if (_keepButton) _keepButton->gameObject()->SetActive(true);
+}
+
+void SkinProgress::DisableButtons() {
+    if (_changeButton) _changeButton->SetEnable(false);
+    if (_keepButton) _keepButton->SetEnable(false);
+}
+
+void SkinProgress::OnClickChangeButton() {
+    DisableButtons();
+    if (_masterData) GameDataManager::GameData().ChangeSkin(_masterData->Id());
+    _onNextStage();
+}
+
+void SkinProgress::OnClickKeepButton() {
+    DisableButtons();
+    _onNextStage();
+}
+
+}  // namespace Project::Game
+
+REGISTER_COMPONENT(Project::Game::SkinProgress, "SkinProgress") {
+    using S = Project::Game::SkinProgress;
+    t.Field("_changeButton", &S::_changeButton);
+    t.Field("_keepButton", &S::_keepButton);
+    t.Field("_skinGaugeBgImage", &S::_skinGaugeBgImage);
+    t.Field("_skinGaugeFillImage", &S::_skinGaugeFillImage);
+    t.Field("_percentCounter", &S::_percentCounter);
+    t.Field("_backLight", &S::_backLight);
+}

@@ -1,0 +1,60 @@
+// SkinProgress: the stage-clear gauge on the success panel. Every cleared stage adds 20 points; at
+// 100 the next stage-clear skin (lowest id not owned) is won, and the player may take it into use or
+// keep the current car. The gauge is offered only while such a skin is left and has a gauge picture.
+#pragma once
+#include "common/ActionExtensions.h"
+#include "engine/core/Component.h"
+#include "engine/gui/Image.h"
+#include "engine/tween/Tweens.h"
+#include "progression/SkinMasterData.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace MyLib {
+class AnimationButton;
+}
+
+namespace Project::Game {
+
+class PercentText;
+
+class SkinProgress : public Engine::Component {
+public:
+    static constexpr int32_t AddPercentValue = 20;     // gauge points per cleared stage
+    static constexpr float AddPercentDuration = 1.0f;  // seconds of game time of the gauge animation
+    static constexpr float BackLightDuration = 0.2f;   // seconds of the glow's fade-in
+    static constexpr Engine::Color kWonPercentColor{1.0f, 235.0f / 255.0f, 4.0f / 255.0f, 1.0f};  // gold
+
+    // --- configured ---
+    Engine::Ref<MyLib::AnimationButton> _changeButton;
+    Engine::Ref<MyLib::AnimationButton> _keepButton;
+    Engine::Ref<Engine::Image> _skinGaugeBgImage;
+    Engine::Ref<Engine::Image> _skinGaugeFillImage;
+    Engine::Ref<PercentText> _percentCounter;
+    Engine::Ref<Engine::Image> _backLight;
+
+    void Initialize(MyLib::Action onNextStage);
+    // Runs the gauge for this clear; without a skin to win, moves straight on to the next stage.
+    void Open(MyLib::Action onShowClimbButton);
+    void ShowSkinGetButton();
+    void OnClickChangeButton();
+    void OnClickKeepButton();
+    void ShowBackLight();
+
+    bool CanOpen() const { return canOpen; }
+    bool IsGetSkin() const { return isGetSkin; }
+    // The skin the gauge leads to (when CanOpen).
+    const std::optional<SkinMasterData>& Target() const { return _masterData; }
+
+private:
+    void DisableButtons();
+
+    bool canOpen = false;
+    bool isGetSkin = false;
+    std::optional<SkinMasterData> _masterData;
+    MyLib::Action _onNextStage = MyLib::ActionExtensions::EmptyAction;
+    Engine::TweenHandle fillAnimation;
+};
+
+}  // namespace Project::Game

@@ -1,0 +1,94 @@
+#include "progression/UiManager.h"
+
+#include "engine/core/GameObject.h"
+#include "feedback/GameSoundManager.h"
+#include "flow/CommonDefine.h"
+#include "persistence/GameDataManager.h"
+#include "progression/GameResult.h"
+#include "progression/GameResultSuccess.h"
+#include "progression/HudLinks.h"
+#include "progression/SkinButton.h"
+#include "progression/SkinProgress.h"
+#include "progression/UpgradeManager.h"
+#include "ui/AnimationButton.h"
+#include "ui/CounterText.h"
+
+namespace Project::Game {
+
+MyLib::CounterText* UiManager::CoinCounter() const { return _coinCounter.get(); }
+Game::SkinProgress* UiManager::SkinProgress() const { return _skinProgress.get(); }
+
+void UiManager::Initialize(MyLib::Action onNextStage) {
+    if (!onNextStage) onNextStage = MyLib::ActionExtensions::EmptyAction;
+    if (_resultSuccess) _resultSuccess->Init(onNextStage);
+    if (_resultFailure) _resultFailure->Init(onNextStage);
+    if (_coinCounter) _coinCounter->Init(GameDataManager::GameData().coin, 0, CommonDefine::MaxCoin);
+    if (_upgrade) {
+        _upgrade->Init();
+        _upgrade->Open(true, nullptr);
+    }
+    // One tap sound for every animated button; the handle reads as empty once this HUD is gone, so a
+    // button that outlives the scene stays silent instead of reaching a destroyed manager.
+    Engine::Ref<UiManager> self = this;
+    MyLib::AnimationButton::OnClickCommonAction() = [self](MyLib::AnimationButton* button) {
+        if (self) self->OnClickCommonAction(button);
+    };
+    if (_skinButton) _skinButton->Init([this] { OnClickSkinButton(); }, false);
+    if (_skinProgress) _skinProgress->Initialize(onNextStage);
+    if (_startButton) {
+        // The game manager's own start sound plays; no tap sound on top.
+        _startButton->Init([this] { OnClickStart(); }, true);
+        _startButton->gameObject()->SetActive(true);
+    }
+}
+
+void UiManager::OnClickStart() {
+    if (_startButton) _startButton->SetEnable(false, true);  // one start per stage
+    _onStart.Invoke();
+}
+
+void UiManager::OnPlay() {
+    if (_skinButton) _skinButton->gameObject()->SetActive(false);
+    if (_startButton) _startButton->gameObject()->SetActive(false);
+    if (_upgrade) _upgrade->Close(true);
+}
+
+void UiManager::OnClickCommonAction(MyLib::AnimationButton*) {
+    if (GameSoundManager* sound = HudLinks::Sound()) sound->PlaySe(GameSe::ButtonTap, true);
+}
+
+void UiManager::OnClickSkinButton() {
+    if (openSkinDialog) openSkinDialog(onUpdateSkin);
+}
+
+void UiManager::OnCloseSkinDialog() {
+    if (_skinButton) _skinButton->UpdateButton();
+}
+
+void UiManager::OpenResult(bool isSuccess) {
+    if (isSuccess) {
+        if (_resultSuccess) _resultSuccess->Open();
+    } else if (_resultFailure) {
+        _resultFailure->Open();
+    }
+}
+
+void UiManager::UpdateCost() {
+    if (_upgrade) _upgrade->UpdateAllButton();
+}
+
+}  // namespace Project::Game
+
+REGISTER_COMPONENT(Project::Game::UiManager, "UiManager") {
+    using U = Project::Game::UiManager;
+    t.Field("_resultSuccess", &U::_resultSuccess);
+    t.Field("_resultFailure", &U::_resultFailure);
+    t.Field("_coinCounter", &U::_coinCounter);
+    t.Field("_skinButton", &U::_skinButton);
+    t.Field("_skinProgress", &U::_skinProgress);
+    t.Field("_upgrade", &U::_upgrade);
+    t.Field("_startButton", &U::_startButton);
+    t.Field("_onStart", &U::_onStart);
+    t.Method("OnPlay", &U::OnPlay);
+    t.Method("OnClickStart", &U::OnClickStart);
+}

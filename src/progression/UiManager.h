@@ -1,0 +1,63 @@
+// UiManager: the game scene's HUD. It holds the coin counter, the start control, the upgrade panel,
+// the skin button, the skin gauge and the two result panels, wires them up when the scene's contents
+// are loaded, switches them to play mode when the stage starts, and opens the result panel at the
+// goal. It also gives every animated button of the program its tap sound.
+#pragma once
+#include "common/ActionExtensions.h"
+#include "engine/core/Component.h"
+#include "engine/core/Registry.h"
+
+#include <functional>
+
+namespace MyLib {
+class AnimationButton;
+class CounterText;
+}  // namespace MyLib
+
+namespace Project::Game {
+
+class Car;
+class GameResult;
+class GameResultSuccess;
+class SkinButton;
+class SkinProgress;
+class UpgradeManager;
+
+class UiManager : public Engine::Component {
+public:
+    using UpdateSkinAction = std::function<void(Car*)>;
+
+    // --- configured ---
+    Engine::Ref<GameResultSuccess> _resultSuccess;
+    Engine::Ref<GameResult> _resultFailure;
+    Engine::Ref<MyLib::CounterText> _coinCounter;
+    Engine::Ref<SkinButton> _skinButton;
+    Engine::Ref<Game::SkinProgress> _skinProgress;
+    Engine::Ref<UpgradeManager> _upgrade;
+    // The "tap to start" control and what it starts (the game manager's OnPlay, wired in the scene;
+    // code may add listeners too). It is hidden once play starts.
+    Engine::Ref<MyLib::AnimationButton> _startButton;
+    Engine::PersistentEvent _onStart;
+
+    MyLib::CounterText* CoinCounter() const;
+    Game::SkinProgress* SkinProgress() const;
+    const UpdateSkinAction& OnUpdateSkin() const { return onUpdateSkin; }
+    void SetOnUpdateSkin(UpdateSkinAction action) { onUpdateSkin = std::move(action); }
+
+    void Initialize(MyLib::Action onNextStage);
+    void OnPlay();
+    void OnClickCommonAction(MyLib::AnimationButton* button);
+    void OnClickSkinButton();
+    void OnCloseSkinDialog();
+    void OpenResult(bool isSuccess);
+    void UpdateCost();
+    void OnClickStart();
+
+    // Opens the skin dialog with the skin-change callback; empty until the skin dialog exists.
+    std::function<void(const UpdateSkinAction&)> openSkinDialog;
+
+private:
+    UpdateSkinAction onUpdateSkin = [](Car*) {};
+};
+
+}  // namespace Project::Game

@@ -1,0 +1,104 @@
+// Input recording and replay: what a recording holds, that a replay applies each event in the frame it
+// was recorded in (so the game reads the same pointer state frame by frame), and bad files.
+#include "EngineFixture.h"
+#include "engine/app/Log.h"
+#include "engine/input/InputRecording.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+// What the game sees of the pointer in one frame.
+struct Seen {
+    bool down, held, up, back;
+    Vector2 pos;
+    bool operator==(const Seen&) const = default;
+};
+Seen Look() {
+    return {Input::GetMouseButtonDown(), Input::GetMouseButton(), Input::GetMouseButtonUp(), Input::BackKeyDown(),
+            Input::mousePosition()};
+}
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+}  // namespace
+
+class InputRecordingTest : public EngineFixture {
+protected:
+    void TearDown() override {
+        InputRecording::Stop();
+        EngineFixture::TearDown();
+    }
+    std::string path = testing::TempDir() + "input_recording_test.jsonl";
+};
+
+TEST_F(InputRecordingTest, ReplayShowsTheGameTheSamePointerFrameByFrame) {
+    ASSERT_TRUE(InputRecording::StartRecording(path));
+    // A stroke: press, drag over several frames (two moves in one frame), release; then the back key.
+    std::vector<std::vector<InputEvent>> script(12);
+    script[2] = {{InputEventType::PointerDown, {100.25f, 200.5f}}};
+    script[3] = {{InputEventType::PointerMove, {110, 205}}, {InputEventType::PointerMove, {120.125f, 210}}};
+    script[5] = {{InputEventType::PointerMove, {130, 220}}};
+    script[6] = {{InputEventType::PointerUp, {131, 221}}};
+    script[9] = {{InputEventType::BackKey, {}}};
+    std::vector<Seen> recorded;
+    for (const auto& frame : script) {
+        for (const auto& e : frame) Input::Inject(e);
+        Frames(1);
+        recorded.push_back(Look());
+    }
+    InputRecording::Stop();
+    const std::string file = ReadAll(path);
+    EXPECT_NE(file.find("{\"frame\":3,\"type\":\"down\",\"x\":100.25,\"y\":200.5}"), std::string::npos) << file;
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 6);
+
+    // A fresh engine replays it; live input during the replay is ignored.
+    World::Reset();
+    Time::Reset();
+    Input::Reset();
+    World::Get().CreateScene("Test");
+    ASSERT_TRUE(InputRecording::StartReplay(path));
+    std::vector<Seen> replayed;
+    for (size_t i = 0; i < script.size(); ++i) {
+        if (i == 4) Input::Inject({InputEventType::PointerUp, {1, 1}});
+        Frames(1);
+        replayed.push_back(Look());
+    }
+    EXPECT_EQ(InputRecording::pendingReplayEvents(), 0u);
+    ASSERT_EQ(replayed.size(), recorded.size());
+    for (size_t i = 0; i < recorded.size(); ++i) EXPECT_TRUE(replayed[i] == recorded[i]) << "frame " << i + 1;
+    EXPECT_TRUE(recorded[2].down && recorded[2].held);
+    EXPECT_TRUE(recorded[6].up && !recorded[6].held);
+    EXPECT_TRUE(recorded[9].back);
+}
+
+TEST_F(InputRecordingTest, BadRecordingsNameTheFileAndLineAndPlayNothing) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"{\"frame\":1,\"type\":\"down\",\"x\":1,\"y\":2}\nnot json\n", "rec.jsonl:2: not a JSON object"},
+        {"{\"frame\":0,\"type\":\"down\"}\n", "rec.jsonl:1: \"frame\" must be a frame number"},
+        {"{\"frame\":2,\"type\":\"tap\"}\n", "rec.jsonl:1: \"type\" must be one of"},
+        {"{\"frame\":5,\"type\":\"up\"}\n{\"frame\":4,\"type\":\"up\"}\n", "rec.jsonl:2: frames must not go backwards"},
+        {"{\"frame\":5,\"type\":\"move\",\"x\":\"left\"}\n", "rec.jsonl:1: \"x\" must be a number"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        EXPECT_FALSE(InputRecording::StartReplayText(c.text, "rec.jsonl")) << c.text;
+        EXPECT_TRUE(log.Contains(c.message)) << c.text;
+        EXPECT_FALSE(InputRecording::isReplaying());
+    }
+    LogCapture log;
+    EXPECT_FALSE(InputRecording::StartReplay("/nonexistent/dir/rec.jsonl"));
+    EXPECT_TRUE(log.Contains("/nonexistent/dir/rec.jsonl"));
+}

@@ -1,0 +1,305 @@
+#!/usr/bin/env python3
+"""Writes the HUD's templates and animation machines under assets/UI/ from one description, so that
+sizes, colours and references stay consistent: Hud.json (coin counter, stage label, progress bar,
+start control, skin button, upgrade panel, result panels), ButtonAnimator.json (press states of
+every animated button), UpgradeButtonAnimator.json (the same plus the upgrade flash layer) and
+PulseAnimator.json (the "tap to start" pulse). Canvas units: the 750 x 1334 reference screen,
+y up; anchors and pivots are fractions.
+
+    python3 tools/uiicons/make_hud.py [assets-dir]
+"""
+import json
+import os
+import sys
+
+NAVY = "#1d3557"
+NAVY_SOFT = "#1d3557d9"
+RED = "#e63946"
+TEAL = "#2a9d8f"
+GOLD = "#ffd23f"
+GREY = "#8d99ae"
+WHITE = "#ffffff"
+PANEL = "#f7f9fc"
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), pivot=None, stretch=None):
+    r = {"type": "RectTransform", "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    if stretch:
+        r["anchorMin"], r["anchorMax"] = list(stretch[0]), list(stretch[1])
+    else:
+        r["anchorMin"] = r["anchorMax"] = list(anchor)
+    r["pivot"] = list(pivot if pivot else (0.5, 0.5))
+    return r
+
+
+FULL = dict(stretch=((0, 0), (1, 1)), size=(0, 0))
+
+
+def obj(name, rt, components=(), children=(), active=True, layer="UI"):
+    o = {"name": name, "layer": layer, "components": [rt] + list(components)}
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(color=WHITE, sprite=None, raycast=False, **extra):
+    c = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+# Text alignments by number: the toolkit's text reads them as integers (UpperLeft 0 … LowerRight 8).
+ALIGN = {"MiddleLeft": 3, "MiddleCenter": 4, "MiddleRight": 5}
+
+
+def text(s, size, color=WHITE, bold=True, align="MiddleCenter"):
+    return {"type": "Text", "text": s, "fontSize": size, "color": color, "bold": bold, "alignment": ALIGN[align],
+            "raycastTarget": False}
+
+
+def label(name, s, size, color=WHITE, pos=(0, 0), box=(300, 80), anchor=(0.5, 0.5), align="MiddleCenter", bold=True):
+    return obj(name, rect(anchor, pos, box), [text(s, size, color, bold, align)])
+
+
+def ref(path, component=None):
+    """A reference relative to the object that holds it ("." is the object itself); made absolute
+    (from the template's root, as the loader reads references) by resolve()."""
+    r = {"ref": "@" + path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def button_components(kind, color, fields=None, animator="UI/ButtonAnimator.json"):
+    c = {"type": kind}
+    c.update(fields or {})
+    return [image(color, raycast=True), {"type": "Button", "transition": "None"},
+            {"type": "Animator", "controller": animator}, c]
+
+
+def mask(size):
+    return obj("DisabledMask", rect(**FULL), [image("#0b132b80")], active=False)
+
+
+def text_button(name, caption, color, pos, size, kind="AnimationButton", fields=None, anchor=(0.5, 0.5), active=True):
+    f = {"_disabledMask": ref("DisabledMask")}
+    f.update(fields or {})
+    return obj(name, rect(anchor, pos, size), button_components(kind, color, f),
+               [label("Caption", caption, 46, WHITE, box=size), mask(size)], active=active)
+
+
+# ------------------------------------------------------------------ pieces of the HUD
+
+def top_bar():
+    stage = obj("StagePanel", rect((0, 1), (24, -28), (200, 132), pivot=(0, 1)), [image(NAVY_SOFT)], [
+        label("StageCaption", "STAGE", 28, "#a8dadc", pos=(0, 36), box=(200, 40)),
+        label("StageText", "1", 64, WHITE, pos=(0, -14), box=(200, 80)),
+    ])
+    progress = obj("Progress", rect((0.5, 1), (0, -188), (560, 30), pivot=(0.5, 1)), [image(NAVY_SOFT)], [
+        obj("Fill", rect(stretch=((0, 0), (1, 1)), size=(-10, -10)),
+            [image(GOLD, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+        obj("Goal", rect((1, 0.5), (18, 0), (40, 40)), [image(RED, "UI/Images/Disc.png")]),
+    ])
+    coins = obj("CoinCounter", rect((1, 1), (-24, -28), (320, 84), pivot=(1, 1)),
+                [image(NAVY_SOFT), {"type": "CounterText", "_countText": ref("Amount", "Text")}], [
+        obj("Icon", rect((0, 0.5), (42, 0), (60, 60)), [image(WHITE, "UI/Images/Coin.png")]),
+        obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(30, 0), size=(-100, 0)), [text("0", 42, WHITE, True, "MiddleRight")]),
+    ])
+    return obj("TopBar", rect(**FULL), [], [stage, progress, coins])
+
+
+def start_control():
+    prompt = obj("Prompt", rect((0.5, 0), (0, 470), (520, 104)),
+                 [image(NAVY_SOFT), {"type": "Animator", "controller": "UI/PulseAnimator.json"}],
+                 [label("Caption", "TAP TO START", 50, WHITE, box=(520, 104))])
+    # Covers the screen behind the other controls: a tap anywhere else starts the stage.
+    return obj("StartButton", rect(**FULL),
+               [image("#00000000", raycast=True), {"type": "Button", "transition": "None"},
+                {"type": "AnimationButton"}], [prompt])
+
+
+def skin_button():
+    return obj("SkinButton", rect((0, 1), (24, -250), (150, 150), pivot=(0, 1)),
+               button_components("SkinButton", PANEL, {"_newIcon": ref("NewIcon"), "_disabledMask": ref("DisabledMask")}),
+               [obj("Car", rect((0.5, 0.5), (0, 16), (120, 120)), [image(NAVY, "UI/Images/Car.png")]),
+                label("Caption", "SKINS", 28, NAVY, pos=(0, -50), box=(150, 40)),
+                obj("NewIcon", rect((1, 1), (-6, -6), (46, 46)), [image(RED, "UI/Images/Disc.png")],
+                    [label("Mark", "!", 32, WHITE, box=(46, 46))], active=False),
+                mask((150, 150))])
+
+
+def upgrade_button(name, title, icon, icon_color, band):
+    size = (320, 300)
+    fields = {"_levelText": ref("Level", "Text"), "_maxLevelDisplay": ref("Max"),
+              "_costText": ref("Cost/Amount", "Text"), "_costDisplay": ref("Cost"),
+              "_disabledMask": ref("DisabledMask")}
+    x = -172 if name == "PowerButton" else 172
+    return obj(name, rect((0.5, 0), (x, 40), size, pivot=(0.5, 0)),
+               button_components("UpgradeButton", PANEL, fields, "UI/UpgradeButtonAnimator.json"),
+               [label("Title", title, 38, NAVY, pos=(0, 112), box=(320, 56)),
+                obj("Icon", rect((0.5, 0.5), (0, 34), (96, 96)), [image(icon_color, icon)]),
+                label("Level", "Lv 1", 32, "#457b9d", pos=(0, -36), box=(320, 44)),
+                obj("Cost", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(band)], [
+                    obj("Icon", rect((0, 0.5), (44, 0), (52, 52)), [image(WHITE, "UI/Images/Coin.png")]),
+                    obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(24, 0), size=(-80, 0)), [text("0", 44)]),
+                ]),
+                obj("Max", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(GREY)],
+                    [label("Caption", "MAX", 44, WHITE, box=(284, 76))], active=False),
+                obj("Flash", rect(**FULL), [image("#ffffff00")]),
+                mask(size)])
+
+
+def upgrade_panel():
+    return obj("Upgrade", rect(**FULL),
+               [{"type": "CanvasGroup"},
+                {"type": "UpgradeManager", "_powerButton": ref("PowerButton", "UpgradeButton"),
+                 "_incomeButton": ref("IncomeButton", "UpgradeButton")}],
+               [upgrade_button("PowerButton", "POWER", "UI/Images/Bolt.png", "#f4a261", RED),
+                upgrade_button("IncomeButton", "INCOME", "UI/Images/Coin.png", WHITE, TEAL)])
+
+
+def skin_gauge():
+    # Stretched over the card: the positions below are from the card's centre.
+    return obj("SkinGauge", rect(**FULL), [{
+        "type": "SkinProgress", "_changeButton": ref("ChangeButton", "AnimationButton"),
+        "_keepButton": ref("KeepButton", "AnimationButton"), "_skinGaugeBgImage": ref("Picture/Bg", "Image"),
+        "_skinGaugeFillImage": ref("Picture/Fill", "Image"), "_percentCounter": ref("Percent", "PercentText"),
+        "_backLight": ref("BackLight", "Image")}], [
+        obj("BackLight", rect((0.5, 0.5), (0, -40), (330, 330)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
+        obj("Picture", rect((0.5, 0.5), (0, -40), (280, 280)), [], [
+            obj("Bg", rect(**FULL), [image("#1d355740")]),
+            obj("Fill", rect(**FULL), [image(WHITE, imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
+        ]),
+        obj("PercentPill", rect((0.5, 0.5), (0, -225), (210, 70)), [image(NAVY)]),
+        obj("Percent", rect((0.5, 0.5), (0, -225), (210, 70)),
+            [text("0%", 46, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
+        text_button("ChangeButton", "USE IT!", RED, (-150, -330), (280, 110), active=False),
+        text_button("KeepButton", "KEEP", GREY, (150, -330), (280, 110), active=False),
+    ], active=False)
+
+
+def result_success():
+    card = obj("Card", rect((0.5, 0.5), (0, 40), (660, 800)), [image(PANEL)], [
+        obj("Header", rect((0.5, 1), (0, 0), (660, 150), pivot=(0.5, 1)), [image(TEAL)],
+            [label("Title", "STAGE CLEAR!", 64, WHITE, box=(660, 150))]),
+        obj("Income", rect((0.5, 0.5), (0, 200), (420, 100)), [], [
+            obj("Icon", rect((0, 0.5), (50, 0), (84, 84)), [image(WHITE, "UI/Images/Coin.png")]),
+            obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(50, 0), size=(-100, 0)), [text("+0", 80, NAVY)]),
+        ]),
+        skin_gauge(),
+    ])
+    return obj("ResultSuccess", rect(**FULL),
+               [image("#0b132bb3", raycast=True),
+                {"type": "GameResultSuccess", "_okButton": ref("OkButton", "AnimationButton"),
+                 "_incomeText": ref("Card/Income/Amount", "Text"), "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
+                 "_nextScreenInterval": 1.0}],
+               [card, text_button("OkButton", "NEXT", TEAL, (0, -290), (400, 110))])
+
+
+def result_failure():
+    card = obj("Card", rect((0.5, 0.5), (0, 60), (620, 420)), [image(PANEL)],
+               [label("Title", "TRY AGAIN", 64, RED, pos=(0, 90), box=(620, 120))])
+    return obj("ResultFailure", rect(**FULL),
+               [image("#0b132bb3", raycast=True), {"type": "GameResult", "_okButton": ref("OkButton", "AnimationButton")}],
+               [card, text_button("OkButton", "RETRY", RED, (0, -60), (400, 130))])
+
+
+def hud():
+    return obj("Hud", rect(**FULL), [{
+        "type": "UiManager",
+        "_resultSuccess": ref("ResultSuccess", "GameResultSuccess"), "_resultFailure": ref("ResultFailure", "GameResult"),
+        "_coinCounter": ref("TopBar/CoinCounter", "CounterText"), "_skinButton": ref("SkinButton", "SkinButton"),
+        "_skinProgress": ref("ResultSuccess/Card/SkinGauge", "SkinProgress"), "_upgrade": ref("Upgrade", "UpgradeManager"),
+        "_startButton": ref("StartButton", "AnimationButton")}],
+        [start_control(), top_bar(), skin_button(), upgrade_panel(), result_success(), result_failure()])
+
+
+# ------------------------------------------------------------------ animation machines
+
+def scale(path, keys):
+    return {"path": path, "property": "scale", "keys": [[t, [v, v, 1]] for t, v in keys]}
+
+
+def press_layer():
+    return {"name": "Press", "defaultState": "Normal", "states": [
+        {"name": "Normal", "length": 0.1, "curves": [scale("", [(0, 1)])]},
+        {"name": "Down", "length": 0.08, "curves": [scale("", [(0, 1), (0.08, 0.92)])]},
+        {"name": "Up", "length": 0.2, "curves": [scale("", [(0, 0.92), (0.1, 1.06), (0.2, 1)])],
+         "transitions": [{"to": "Normal", "hasExitTime": True, "exitTime": 1, "duration": 0}]},
+    ]}
+
+
+def flash_layer():
+    alpha = lambda keys: {"path": "Flash", "property": "alpha", "keys": [[t, v] for t, v in keys]}
+    return {"name": "Flash", "defaultState": "Normal", "states": [
+        {"name": "Normal", "length": 0.1, "curves": [alpha([(0, 0)])]},
+        {"name": "Pressed", "length": 0.3, "curves": [alpha([(0, 0.7), (0.3, 0)])],
+         "transitions": [{"to": "Normal", "hasExitTime": True, "exitTime": 1, "duration": 0}]},
+    ]}
+
+
+def pulse():
+    return {"layers": [{"name": "Pulse", "states": [
+        {"name": "Pulse", "length": 1.2, "loop": True, "curves": [scale("", [(0, 1), (0.6, 1.06), (1.2, 1)])]}]}]}
+
+
+def preview_scene():
+    return {"objects": [
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "layer": "UI", "components": [
+            {"type": "RectTransform"}, {"type": "Canvas"},
+            {"type": "CanvasScaler", "referenceResolution": [750, 1334], "matchWidthOrHeight": 0}],
+         "children": [{"template": "UI/Hud.json"}]},
+        {"name": "Container", "components": [{"type": "SkinManager"}]},
+        {"name": "Preview", "components": [{"type": "HudPreview", "ui": {"ref": "Canvas/Hud", "component": "UiManager"},
+                                            "stageText": {"ref": "Canvas/Hud/TopBar/StagePanel/StageText", "component": "Text"},
+                                            "progressImage": {"ref": "Canvas/Hud/TopBar/Progress/Fill", "component": "Image"},
+                                            "openResultAfter": 3.0}]},
+    ]}
+
+
+def resolve(node, path=""):
+    """Turns the relative references below `node` into paths from the template's root."""
+    def fix(value):
+        if isinstance(value, dict):
+            if isinstance(value.get("ref"), str) and value["ref"].startswith("@"):
+                rel = value["ref"][1:]
+                if rel == ".":
+                    value["ref"] = path if path else "."
+                else:
+                    value["ref"] = (path + "/" + rel) if path else rel
+            for v in value.values():
+                fix(v)
+        elif isinstance(value, list):
+            for v in value:
+                fix(v)
+
+    for c in node.get("components", []):
+        fix(c)
+    for child in node.get("children", []):
+        resolve(child, (path + "/" + child["name"]) if path else child["name"])
+    return node
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+    write(os.path.join(root, "UI", "Hud.json"), resolve(hud()))
+    write(os.path.join(root, "UI", "ButtonAnimator.json"), {"layers": [press_layer()]})
+    write(os.path.join(root, "UI", "UpgradeButtonAnimator.json"), {"layers": [press_layer(), flash_layer()]})
+    write(os.path.join(root, "UI", "PulseAnimator.json"), pulse())
+    write(os.path.join(root, "scenes", "HudPreview.json"), preview_scene())
+
+
+if __name__ == "__main__":
+    main()
