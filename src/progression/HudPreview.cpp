@@ -4,6 +4,8 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/Registry.h"
 #include "persistence/GameDataManager.h"
+#include "progression/HudLinks.h"
+#include "progression/MasterDataStore.h"
 #include "progression/UiManager.h"
 
 #include <string>
@@ -18,6 +20,14 @@ void HudPreview::Start() {
     if (stageText) stageText->text = std::to_string(data.stage);
     if (progressImage) progressImage->fillAmount = progress;
     if (!ui) return;
+    // The HUD reads prices and incomes: wire it once the run's tables are in, as the container does.
+    Engine::Ref<HudPreview> self = this;
+    HudLinks::MasterData().LoadAll([self] {
+        if (self) self->Wire();
+    });
+}
+
+void HudPreview::Wire() {
     ui->Initialize([] { Engine::EventLog::Emit("hud_preview_next_stage"); });
     if (startAfter >= 0) MyLib::BehaviourTimers::CallWaitForSeconds(this, startAfter, [this] {
         if (ui) ui->OnPlay();

@@ -25,6 +25,9 @@ public:
     float openResultAfter = -1;       // seconds of game time until the success panel opens; below 0: never
 
     void Start() override;
+
+private:
+    void Wire();
 };
 
 }  // namespace Project::Game

@@ -28,6 +28,7 @@ public:
         bool goal = false;
         int fails = 0;
         int strokes = 0;
+        int destroyReports = 0;  // calls of the car's destroy callback
         float seconds = 0;    // game time until the goal (or the limit)
         float lastX = 0;      // the car's front when the run ended
         std::vector<std::string> log;  // what happened, for failure messages
@@ -82,7 +83,7 @@ public:
             burnt = static_cast<bool>(car->hitLava);
             stage->UpdateRespawnPoint(car.get());
             bool tapping = false;
-            if (slowArea.IsSlow() && car->IsDrawable() && car->SlowArea()) tapping = DrawSolution(*car->SlowArea());
+            if (drawSolutions && slowArea.IsSlow() && car->IsDrawable() && car->SlowArea()) tapping = DrawSolution(*car->SlowArea());
             const Engine::Vector3 front = car->FrontPosition();
             if (front.y <= stage->FailHeight() || destroyed) {
                 Note("fail at x " + std::to_string(front.x) + (destroyed ? " (destroyed)" : " (fell)"));
@@ -112,6 +113,8 @@ public:
         return result;
     }
 
+    // Whether slow areas get their strokes (off: the car just drives).
+    bool drawSolutions = true;
     // An object (a camera) kept on the car's front while playing.
     Engine::Ref<Engine::GameObject> follow;
 
@@ -124,7 +127,10 @@ private:
         car->transform().setRotation(Engine::Quaternion(1, 0, 0, 0));
     }
     void StartPlay() {
-        car->Initialize([this] { destroyed = true; });
+        car->Initialize([this] {
+            destroyed = true;
+            ++result.destroyReports;
+        });
         car->BeginMove();
         slowArea.Initialize(car.get());
     }

@@ -66,7 +66,9 @@ def label(name, s, size, color=WHITE, pos=(0, 0), box=(300, 80), anchor=(0.5, 0.
 
 
 def ref(path, component=None):
-    r = {"ref": path}
+    """A reference relative to the object that holds it ("." is the object itself); made absolute
+    (from the template's root, as the loader reads references) by resolve()."""
+    r = {"ref": "@" + path}
     if component:
         r["component"] = component
     return r
@@ -93,19 +95,19 @@ def text_button(name, caption, color, pos, size, kind="AnimationButton", fields=
 # ------------------------------------------------------------------ pieces of the HUD
 
 def top_bar():
-    stage = obj("StagePanel", rect((0.5, 1), (0, -28), (230, 132), pivot=(0.5, 1)), [image(NAVY_SOFT)], [
-        label("StageCaption", "STAGE", 28, "#a8dadc", pos=(0, 36), box=(230, 40)),
-        label("StageText", "1", 64, WHITE, pos=(0, -14), box=(230, 80)),
+    stage = obj("StagePanel", rect((0, 1), (24, -28), (200, 132), pivot=(0, 1)), [image(NAVY_SOFT)], [
+        label("StageCaption", "STAGE", 28, "#a8dadc", pos=(0, 36), box=(200, 40)),
+        label("StageText", "1", 64, WHITE, pos=(0, -14), box=(200, 80)),
     ])
-    progress = obj("Progress", rect((0.5, 1), (0, -190), (460, 30), pivot=(0.5, 1)), [image(NAVY_SOFT)], [
+    progress = obj("Progress", rect((0.5, 1), (0, -188), (560, 30), pivot=(0.5, 1)), [image(NAVY_SOFT)], [
         obj("Fill", rect(stretch=((0, 0), (1, 1)), size=(-10, -10)),
-            [image(GOLD, type="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
+            [image(GOLD, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0)]),
         obj("Goal", rect((1, 0.5), (18, 0), (40, 40)), [image(RED, "UI/Images/Disc.png")]),
     ])
-    coins = obj("CoinCounter", rect((1, 1), (-24, -36), (250, 76), pivot=(1, 1)),
+    coins = obj("CoinCounter", rect((1, 1), (-24, -28), (320, 84), pivot=(1, 1)),
                 [image(NAVY_SOFT), {"type": "CounterText", "_countText": ref("Amount", "Text")}], [
-        obj("Icon", rect((0, 0.5), (40, 0), (60, 60)), [image(WHITE, "UI/Images/Coin.png")]),
-        obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(30, 0), size=(-90, 0)), [text("0", 42, WHITE, True, "MiddleRight")]),
+        obj("Icon", rect((0, 0.5), (42, 0), (60, 60)), [image(WHITE, "UI/Images/Coin.png")]),
+        obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(30, 0), size=(-100, 0)), [text("0", 42, WHITE, True, "MiddleRight")]),
     ])
     return obj("TopBar", rect(**FULL), [], [stage, progress, coins])
 
@@ -161,28 +163,30 @@ def upgrade_panel():
 
 
 def skin_gauge():
-    return obj("SkinGauge", rect((0.5, 0.5), (0, -40), (600, 420)), [{
+    # Stretched over the card: the positions below are from the card's centre.
+    return obj("SkinGauge", rect(**FULL), [{
         "type": "SkinProgress", "_changeButton": ref("ChangeButton", "AnimationButton"),
         "_keepButton": ref("KeepButton", "AnimationButton"), "_skinGaugeBgImage": ref("Picture/Bg", "Image"),
         "_skinGaugeFillImage": ref("Picture/Fill", "Image"), "_percentCounter": ref("Percent", "PercentText"),
         "_backLight": ref("BackLight", "Image")}], [
-        obj("BackLight", rect((0.5, 0.5), (0, 50), (400, 400)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
-        obj("Picture", rect((0.5, 0.5), (0, 50), (300, 300)), [], [
+        obj("BackLight", rect((0.5, 0.5), (0, -40), (330, 330)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
+        obj("Picture", rect((0.5, 0.5), (0, -40), (280, 280)), [], [
             obj("Bg", rect(**FULL), [image("#1d355740")]),
-            obj("Fill", rect(**FULL), [image(WHITE, type="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
+            obj("Fill", rect(**FULL), [image(WHITE, imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
         ]),
-        obj("Percent", rect((0.5, 0.5), (0, -130), (300, 70)),
-            [text("0%", 52, NAVY), {"type": "PercentText", "_countText": ref(".", "Text")}]),
-        text_button("ChangeButton", "USE IT!", RED, (-150, -620), (280, 110), active=False),
-        text_button("KeepButton", "KEEP", GREY, (150, -620), (280, 110), active=False),
+        obj("PercentPill", rect((0.5, 0.5), (0, -225), (210, 70)), [image(NAVY)]),
+        obj("Percent", rect((0.5, 0.5), (0, -225), (210, 70)),
+            [text("0%", 46, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
+        text_button("ChangeButton", "USE IT!", RED, (-150, -330), (280, 110), active=False),
+        text_button("KeepButton", "KEEP", GREY, (150, -330), (280, 110), active=False),
     ], active=False)
 
 
 def result_success():
-    card = obj("Card", rect((0.5, 0.5), (0, 60), (660, 900)), [image(PANEL)], [
+    card = obj("Card", rect((0.5, 0.5), (0, 40), (660, 800)), [image(PANEL)], [
         obj("Header", rect((0.5, 1), (0, 0), (660, 150), pivot=(0.5, 1)), [image(TEAL)],
             [label("Title", "STAGE CLEAR!", 64, WHITE, box=(660, 150))]),
-        obj("Income", rect((0.5, 1), (0, -230), (420, 100)), [], [
+        obj("Income", rect((0.5, 0.5), (0, 200), (420, 100)), [], [
             obj("Icon", rect((0, 0.5), (50, 0), (84, 84)), [image(WHITE, "UI/Images/Coin.png")]),
             obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(50, 0), size=(-100, 0)), [text("+0", 80, NAVY)]),
         ]),
@@ -193,7 +197,7 @@ def result_success():
                 {"type": "GameResultSuccess", "_okButton": ref("OkButton", "AnimationButton"),
                  "_incomeText": ref("Card/Income/Amount", "Text"), "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
                  "_nextScreenInterval": 1.0}],
-               [card, text_button("OkButton", "NEXT", TEAL, (0, -480), (400, 130))])
+               [card, text_button("OkButton", "NEXT", TEAL, (0, -290), (400, 110))])
 
 
 def result_failure():
@@ -251,11 +255,34 @@ def preview_scene():
             {"type": "CanvasScaler", "referenceResolution": [750, 1334], "matchWidthOrHeight": 0}],
          "children": [{"template": "UI/Hud.json"}]},
         {"name": "Container", "components": [{"type": "SkinManager"}]},
-        {"name": "Preview", "components": [{"type": "HudPreview", "ui": ref("Canvas/Hud", "UiManager"),
-                                            "stageText": ref("Canvas/Hud/TopBar/StagePanel/StageText", "Text"),
-                                            "progressImage": ref("Canvas/Hud/TopBar/Progress/Fill", "Image"),
+        {"name": "Preview", "components": [{"type": "HudPreview", "ui": {"ref": "Canvas/Hud", "component": "UiManager"},
+                                            "stageText": {"ref": "Canvas/Hud/TopBar/StagePanel/StageText", "component": "Text"},
+                                            "progressImage": {"ref": "Canvas/Hud/TopBar/Progress/Fill", "component": "Image"},
                                             "openResultAfter": 3.0}]},
     ]}
+
+
+def resolve(node, path=""):
+    """Turns the relative references below `node` into paths from the template's root."""
+    def fix(value):
+        if isinstance(value, dict):
+            if isinstance(value.get("ref"), str) and value["ref"].startswith("@"):
+                rel = value["ref"][1:]
+                if rel == ".":
+                    value["ref"] = path if path else "."
+                else:
+                    value["ref"] = (path + "/" + rel) if path else rel
+            for v in value.values():
+                fix(v)
+        elif isinstance(value, list):
+            for v in value:
+                fix(v)
+
+    for c in node.get("components", []):
+        fix(c)
+    for child in node.get("children", []):
+        resolve(child, (path + "/" + child["name"]) if path else child["name"])
+    return node
 
 
 def write(path, data):
@@ -267,7 +294,7 @@ def write(path, data):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
-    write(os.path.join(root, "UI", "Hud.json"), hud())
+    write(os.path.join(root, "UI", "Hud.json"), resolve(hud()))
     write(os.path.join(root, "UI", "ButtonAnimator.json"), {"layers": [press_layer()]})
     write(os.path.join(root, "UI", "UpgradeButtonAnimator.json"), {"layers": [press_layer(), flash_layer()]})
     write(os.path.join(root, "UI", "PulseAnimator.json"), pulse())

@@ -1,0 +1,105 @@
+// The shipped HUD template on a real canvas: it loads, its references are wired, and taps through the
+// input event dispatcher reach the right controls (the upgrade buttons lie above the start area).
+#include "HudFixture.h"
+
+#include "engine/core/Layers.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/render/RenderDevice.h"
+#include "progression/SkinButton.h"
+#include "progression/SkinManager.h"
+
+class HudContentTest : public HudFixture {
+protected:
+    void SetUp() override {
+        HudFixture::SetUp();
+        device = Engine::RenderDevice::CreateHeadless(750, 1334);
+        Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+        Engine::GameObject::Create("Container")->AddComponent<Project::Game::SkinManager>();
+        canvas = Engine::GameObject::Create("Canvas");
+        canvas->layer = Engine::Layers::NameToLayer("UI");
+        canvas->AddComponent<Engine::RectTransform>();
+        canvas->AddComponent<Engine::Canvas>();
+    }
+    void TearDown() override {
+        HudFixture::TearDown();
+        device.reset();
+    }
+    void Load(int stage, int coin) {
+        Data().stage = stage;
+        Data().coin = coin;
+        auto* hud = Engine::TemplateLoader::Instantiate("UI/Hud.json", &canvas->transform());
+        ASSERT_NE(hud, nullptr);
+        ui = hud->GetComponent<Project::Game::UiManager>();
+        ASSERT_NE(ui, nullptr);
+        ui->_onStart.AddListener([this] { ++starts; });
+        ui->Initialize([this] { ++nextStage; });
+        Frames(2);
+    }
+    // A tap at a screen pixel (origin bottom-left).
+    void TapAt(Engine::Vector2 p) {
+        Engine::Input::Inject({Engine::InputEventType::PointerDown, p});
+        Frames(1);
+        Engine::Input::Inject({Engine::InputEventType::PointerUp, p});
+        Frames(2);
+    }
+    static constexpr Engine::Vector2 kPowerButton{203, 190};
+    static constexpr Engine::Vector2 kOpenSky{375, 667};
+
+    std::unique_ptr<Engine::RenderDevice> device;
+    Engine::GameObject* canvas = nullptr;
+    Project::Game::UiManager* ui = nullptr;
+    int starts = 0;
+    int nextStage = 0;
+};
+
+TEST_F(HudContentTest, TheTemplateWiresEveryPieceOfTheHud) {
+    Load(2, 100);
+    EXPECT_NE(ui->CoinCounter(), nullptr);
+    EXPECT_NE(ui->SkinProgress(), nullptr);
+    EXPECT_TRUE(ui->_upgrade && ui->_skinButton && ui->_resultSuccess && ui->_resultFailure && ui->_startButton);
+    EXPECT_EQ(ui->CoinCounter()->CountText()->text, "100");
+    EXPECT_FALSE(ui->_resultSuccess->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->_resultFailure->gameObject()->activeSelf());
+    EXPECT_EQ(ui->_upgrade->_powerButton->_levelText->text, "Lv 1");
+}
+
+TEST_F(HudContentTest, ATapOnTheUpgradeBuysAndATapOnTheSkyStarts) {
+    Load(2, 100);
+    TapAt(kPowerButton);
+    EXPECT_EQ(Data().upgradePower, 2);
+    EXPECT_EQ(starts, 0);
+    TapAt(kOpenSky);
+    EXPECT_EQ(starts, 1);
+    ui->OnPlay();
+    EXPECT_FALSE(ui->_startButton->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->_upgrade->gameObject()->activeSelf());
+    EXPECT_FALSE(ui->_skinButton->gameObject()->activeSelf());
+}
+
+TEST_F(HudContentTest, EveryAnimatedButtonButTheUpgradesAndTheStartPlaysTheTapSound) {
+    Load(2, 0);
+    int taps = 0;
+    auto shared = MyLib::AnimationButton::OnClickCommonAction();
+    ASSERT_TRUE(shared);
+    MyLib::AnimationButton::OnClickCommonAction() = [&](MyLib::AnimationButton* b) {
+        ++taps;
+        shared(b);
+    };
+    TapAt({99, 1334 - 325});  // the skin button
+    EXPECT_EQ(taps, 1);
+    Data().coin = 1000;
+    ui->UpdateCost();
+    TapAt(kPowerButton);
+    TapAt(kOpenSky);
+    EXPECT_EQ(taps, 1);
+}
+
+TEST_F(HudContentTest, OnStageOneTheUpgradeAreaStartsTheStage) {
+    Load(1, 1000);
+    TapAt(kPowerButton);
+    EXPECT_EQ(Data().upgradePower, 1);
+    EXPECT_EQ(starts, 1);
+}
