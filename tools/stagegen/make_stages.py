@@ -30,7 +30,7 @@ PALETTE = {
     "power": "#06d6a0",
     "respawn": "#8d99ae",
     "goal": "#ef476f",
-    "goalPole": "#f4f1de",
+    "goalPole": "#22223b",
 }
 
 FAIL_HEIGHT = -12.0
@@ -58,6 +58,10 @@ class Stage:
         self.counts = {}
         self.coin_value = 0.0
         self.slow_areas = 0
+        self.px, self.py = 0.0, 0.0  # where the last piece began (coins are placed from there)
+
+    def mark(self):
+        self.px, self.py = self.x, self.y
 
     def uid(self, base):
         n = self.counts.get(base, 0) + 1
@@ -69,6 +73,7 @@ class Stage:
         """Flat ground from the current x, top at y (the current height by default)."""
         if y is not None:
             self.y = y
+        self.mark()
         cx = self.x + length / 2
         name = self.uid("Ground")
         g = box(name, cx, self.y - depth / 2, length, depth, PALETTE["ground"], order=0)
@@ -80,12 +85,14 @@ class Stage:
 
     def gap(self, width, drop=0.0):
         """Nothing for `width`; the ground after it is `drop` lower (negative: higher)."""
+        self.mark()
         self.x += width
         self.y -= drop
         return self
 
     def wall(self, width, height, length_after=0.0):
-        """A wall standing on the ground at the current x; its top becomes walkable ground."""
+        """A wall standing on the ground at the current x (the ground continues after it)."""
+        self.mark()
         name = self.uid("Wall")
         self.children.append(box(name, self.x + width / 2, self.y + height / 2 - 3, width, height + 6,
                                  PALETTE["wall"], order=0))
@@ -94,6 +101,7 @@ class Stage:
 
     def slope(self, length, rise, power=False):
         """A straight ramp from the current ground height up by `rise` over `length`."""
+        self.mark()
         name = self.uid("Slope")
         depth = 6.0
         pts = [[0, 0], [length, rise], [length, -depth], [0, -depth]]
@@ -119,6 +127,7 @@ class Stage:
 
     def lava(self, width, depth=1.2):
         """A lava pool: a pit `width` wide with a lava trigger filling it, ground under it."""
+        self.mark()
         name = self.uid("Lava")
         cx = self.x + width / 2
         top = self.y - 0.6
@@ -138,6 +147,7 @@ class Stage:
 
     def belt(self, length, speed, interval=0.5):
         """A belt conveyor level with the ground; positive speed carries towards the goal."""
+        self.mark()
         name = self.uid("Belt")
         y = self.y - 0.15
         start, end = (0.0, length) if speed > 0 else (length, 0.0)
@@ -157,6 +167,7 @@ class Stage:
 
     def saw(self, radius=1.4, pit=3.2):
         """A turning saw over a pit with the destroyer at its bottom; the ground stops at its edges."""
+        self.mark()
         name = self.uid("Saw")
         cx = self.x + pit / 2
         cy = self.y - 0.2
@@ -192,10 +203,10 @@ class Stage:
         return self
 
     def coins(self, points, value=5):
-        """Coins at points relative to (current x, ground top)."""
+        """Coins at points relative to where the last piece began (its ground top)."""
         for (dx, dy) in points:
             self.children.append({"template": "Stages/Parts/Coin.json", "name": self.uid("Coin"),
-                                  "position": [self.x + dx, self.y + dy, 0],
+                                  "position": [self.px + dx, self.py + dy, 0],
                                   "overrides": [{"component": "Coin", "fields": {"_value": value}}]})
             self.coin_value += value
         return self
@@ -234,11 +245,15 @@ class Stage:
                     {"name": "Flag", "position": [0.45, 2.6, 0], "components": [
                         {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.8, 0.55],
                          "cornerRadius": 0.05, "color": PALETTE["goal"], "sortingOrder": 3}]}]}
+        # Ground behind the start, closed by a wall, so the car never drives or tips off backwards.
+        lead_in = [box("LeadIn", -5.0, -3.0, 10.0, 6.0, PALETTE["ground"], order=0),
+                   box("BackWall", -10.5, 1.0, 1.0, 14.0, PALETTE["wall"], order=0)]
+        lead_in[0]["children"] = [box("Top", 0, 2.9, 10.0, 0.2, PALETTE["groundTop"], order=1, collider=False)]
         root = {
             "name": f"Stage{self.number:02d}",
             "components": [{"type": "StageManager", "startPivot": {"ref": "Start"}, "failHeight": FAIL_HEIGHT,
                             "goalAnimation": {"ref": "Goal", "component": "Animator"}}],
-            "children": [{"name": "Start", "position": [0, 0.05, 0]}] + self.children + [goal],
+            "children": [{"name": "Start", "position": [0, 0.05, 0]}] + lead_in + self.children + [goal],
         }
         return root
 
@@ -263,13 +278,27 @@ def up_and_over(rise, run, steps=6):
     return [[round(x, 3), round(y, 3)] for x, y in pts]
 
 
-def arc(run, height, steps=12):
-    """A hop over `run` peaking at `height` (gaps, lava, belts)."""
+def arc(run, height, land=0.5, steps=14):
+    """A hop over `run` peaking at `height` (gaps, lava, belts). It comes down to `land` above where it
+    began and ends with a level stretch, so the car lands on its wheels."""
     pts = []
+    body = 0.82  # share of the run taken by the curve; the rest is level
     for i in range(steps + 1):
-        t = i / steps
-        pts.append([round(run * t, 3), round(4 * height * t * (1 - t), 3)])
-    return pts
+        u = i / steps
+        pts.append([run * body * u, 4 * height * u * (1 - u) + land * u])
+    pts.append([run, land])
+    return [[round(x, 3), round(y, 3)] for x, y in pts]
+
+
+# Every obstacle that needs a stroke gets a slow area LEAD before it, `SLOW_W` wide: the car's front
+# enters it (and the stroke begins) about LEAD units before the obstacle.
+LEAD = 6.0
+SLOW_W = 3.0
+
+
+def before(s, stroke):
+    """A slow area ending LEAD − SLOW_W before the next piece, carrying `stroke`."""
+    s.slow_area(SLOW_W, stroke, dx=-LEAD)
 
 
 def stages():
@@ -277,57 +306,46 @@ def stages():
 
     # 1. The tutorial: a low wall after a flat run; time stops in the slow area and the hand shows.
     s = Stage(1, "tutorial: one stroke over a low wall")
-    s.ground(14).coins([(-9, 0.6), (-7, 0.6), (-5, 0.6)])
-    s.x -= 5.0
-    s.slow_area(3.0, up_and_over(2.8, 6.0))
-    s.x += 5.0
-    s.wall(1.0, 1.6).coins([(0.5, 2.6), (2.0, 2.6)])
-    s.ground(14, y=0.0).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
-    s.ground(8)
+    s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, up_and_over(2.8, 9.0))
+    s.wall(1.0, 1.6).coins([(0.5, 2.8)], value=10)
+    s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
     # 2. A tall wall, with a respawn point before it.
     s = Stage(2, "a tall wall")
-    s.ground(16).coins([(-12, 0.6), (-10, 0.6)])
-    s.x -= 6.0
-    s.respawn(-4.0)
-    s.slow_area(3.0, up_and_over(4.4, 6.5))
-    s.x += 6.0
-    s.wall(1.2, 3.2).coins([(0.6, 4.4)])
-    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6), (11, 0.6), (13, 0.6)])
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    s.respawn(-9.0)
+    before(s, up_and_over(4.4, 9.5))
+    s.wall(1.2, 3.2).coins([(0.6, 4.6)], value=10)
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
     # 3. A gap.
     s = Stage(3, "a gap")
-    s.ground(16).coins([(-12, 0.6), (-10, 0.6), (-8, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(10.0, 2.5))
-    s.x += 5.5
-    s.gap(5.0).coins([(-2.5, 2.6)], value=10)
-    s.respawn(1.0)
-    s.ground(20).coins([(4, 0.6), (6, 0.6), (8, 0.6), (10, 0.6), (12, 0.6)])
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(13.0, 2.5))
+    s.gap(5.0).coins([(0.5, 2.9)], value=10)
+    s.respawn(2.0)
+    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 4. Coins worth chasing: a high arc through a line of coins over a wide gap.
+    # 4. Coins worth chasing: a higher hop than the gap needs collects a row of coins.
     s = Stage(4, "coins worth chasing")
-    s.ground(16).coins([(-12, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(11.0, 4.0))
-    s.x += 5.5
-    s.gap(6.0).coins([(-4.5, 3.2), (-3.0, 3.9), (-1.5, 3.2)], value=10)
-    s.respawn(1.0)
-    s.ground(12).coins([(4, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(11.0, 4.0))
-    s.x += 5.5
-    s.gap(6.0).coins([(-4.5, 3.2), (-3.0, 3.9), (-1.5, 3.2)], value=10)
-    s.ground(14)
+    s.ground(18).coins([(3, 0.6)])
+    before(s, arc(14.0, 4.0))
+    s.gap(6.0).coins([(-1.1, 4.0), (1.0, 4.4), (3.1, 4.0)], value=5)
+    s.respawn(2.0)
+    s.ground(14).coins([(4, 0.6)])
+    before(s, arc(14.0, 4.0))
+    s.gap(6.0).coins([(-1.1, 4.0), (1.0, 4.4), (3.1, 4.0)], value=5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 5. Uphill, helped by a power area.
+    # 5. Uphill, helped by a power area, then down again.
     s = Stage(5, "an uphill power area")
-    s.ground(12).coins([(-8, 0.6), (-6, 0.6), (-4, 0.6)])
-    s.slope(14.0, 4.0, power=True).coins([(-10, -2.2), (-6, -1.1), (-2, 0.0)])
+    s.ground(12).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
     s.slope(10.0, -3.0)
@@ -336,105 +354,84 @@ def stages():
 
     # 6. Lava.
     s = Stage(6, "lava")
-    s.ground(16).coins([(-12, 0.6), (-10, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(10.5, 3.0))
-    s.x += 5.5
-    s.lava(5.0).coins([(-3.0, 2.8), (-1.5, 3.2)], value=10)
-    s.respawn(1.5)
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(1.0, 3.4), (3.0, 3.6)], value=10)
+    s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
     # 7. A belt conveyor running against the car: hop over it.
     s = Stage(7, "a belt conveyor")
-    s.ground(16).coins([(-12, 0.6), (-10, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(12.0, 2.5))
-    s.x += 5.5
-    s.belt(7.0, -4.0).coins([(-5.0, 0.6), (-3.0, 0.6)], value=10)
-    s.respawn(1.5)
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(15.0, 2.5))
+    s.belt(7.0, -4.0).coins([(2.0, 3.0), (4.0, 2.8)], value=10)
+    s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
     # 8. A saw over a destroyer.
     s = Stage(8, "a saw over a destroyer")
-    s.ground(16).coins([(-12, 0.6), (-10, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, up_and_over(3.6, 9.5))
-    s.x += 5.5
-    s.saw().coins([(-1.6, 3.8)], value=10)
-    s.respawn(1.5)
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6), (10, 0.6)])
     out.append(s)
 
     # 9. A belt carrying the car towards lava: ride it, then hop at its end.
     s = Stage(9, "a belt and lava")
-    s.ground(12).coins([(-8, 0.6), (-6, 0.6)])
-    s.belt(8.0, 3.0).coins([(-6, 0.6), (-4, 0.6), (-2, 0.6)])
-    s.x -= 3.5
-    s.slow_area(2.5, arc(10.5, 3.0))
-    s.x += 3.5
-    s.lava(5.0).coins([(-2.5, 3.0)], value=10)
-    s.respawn(1.5)
+    s.ground(12).coins([(4, 0.6), (6, 0.6)])
+    s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
+    s.ground(4.0)
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 10. Wall, then gap.
+    # 10. A wall, then a gap.
     s = Stage(10, "a wall and a gap")
-    s.ground(16).coins([(-12, 0.6)])
-    s.x -= 6.0
-    s.slow_area(3.0, up_and_over(4.0, 6.5))
-    s.x += 6.0
-    s.wall(1.2, 2.6).coins([(0.6, 3.8)], value=10)
-    s.ground(14).coins([(3, 0.6)])
-    s.respawn(-10.0)
-    s.x -= 5.5
-    s.slow_area(3.0, arc(10.5, 2.5))
-    s.x += 5.5
-    s.gap(5.0).coins([(-2.5, 2.6)], value=10)
+    s.ground(18).coins([(4, 0.6)])
+    before(s, up_and_over(4.0, 9.5))
+    s.wall(1.2, 2.6).coins([(0.6, 4.0)], value=10)
+    s.ground(16).coins([(4, 0.6)])
+    s.respawn(-12.0)
+    before(s, arc(13.0, 2.5))
+    s.gap(5.0).coins([(0.5, 2.9)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 11. Lava, then a saw.
     s = Stage(11, "lava and a saw")
-    s.ground(16).coins([(-12, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(10.5, 3.0))
-    s.x += 5.5
-    s.lava(5.0).coins([(-2.5, 3.0)], value=10)
-    s.respawn(1.5)
-    s.ground(14).coins([(4, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, up_and_over(3.6, 9.5))
-    s.x += 5.5
-    s.saw().coins([(-1.6, 3.8)], value=10)
-    s.respawn(1.5)
-    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+    s.ground(18).coins([(4, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6)])
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 12. Everything: a slope, a belt against the car, lava and a saw.
     s = Stage(12, "the grand tour")
-    s.ground(12).coins([(-8, 0.6)])
+    s.ground(12).coins([(4, 0.6)])
     s.slope(10.0, 3.0, power=True)
-    s.ground(14).coins([(2, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(12.0, 2.5))
-    s.x += 5.5
-    s.belt(7.0, -4.0).coins([(-3.5, 2.4)], value=10)
-    s.respawn(1.5)
-    s.ground(14).coins([(3, 0.6)])
-    s.x -= 5.5
-    s.slow_area(3.0, arc(10.5, 3.0))
-    s.x += 5.5
-    s.lava(5.0).coins([(-2.5, 3.0)], value=10)
-    s.respawn(1.5)
-    s.ground(14)
-    s.x -= 5.5
-    s.slow_area(3.0, up_and_over(3.6, 9.5))
-    s.x += 5.5
-    s.saw().coins([(-1.6, 3.8)], value=10)
-    s.respawn(1.5)
-    s.ground(14).coins([(4, 0.6)])
+    s.ground(16).coins([(3, 0.6)])
+    before(s, arc(15.0, 2.5))
+    s.belt(7.0, -4.0).coins([(3.0, 3.0)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(3, 0.6)])
+    before(s, arc(13.0, 3.0))
+    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.respawn(2.0)
+    s.ground(16)
+    before(s, up_and_over(3.6, 12.0))
+    s.saw().coins([(1.6, 4.2)], value=10)
+    s.respawn(2.0)
+    s.ground(16).coins([(4, 0.6)])
     out.append(s)
     return out
 
