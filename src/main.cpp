@@ -13,7 +13,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "flow/Autoplay.h"
+#include "flow/GameManager.h"
 #include "flow/GameScenes.h"
+#include "persistence/GameDataManager.h"
 #include "flow/InitializeRuntimeSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -37,6 +40,9 @@ struct Options {
     bool verbose = false;
     std::string record;
     std::string input;
+    bool autoplay = false;
+    std::string stageFile;
+    int stageNumber = 0;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -105,6 +111,9 @@ int main(int argc, char** argv) {
     app.add_option("--scene", opt.scene, "First scene to load (default: Main)");
     app.add_option("--assets", opt.assets, "The assets folder (default: ./assets, else the source tree's)");
     app.add_flag("--verbose", opt.verbose, "Print info lines of the log too");
+    app.add_flag("--autoplay", opt.autoplay, "Let a bot play from the current save, drawing each stage's solution strokes");
+    app.add_option("--stage", opt.stageFile, "Play this stage template file instead of the game's stages (for stage authors)");
+    app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N")->check(CLI::PositiveNumber);
     app.add_option("--record", opt.record, "Record every input event, with its frame number, to FILE");
     app.add_option("--input", opt.input, "Replay the input recorded in FILE (the window's own input is ignored)");
     CLI11_PARSE(app, argc, argv);
@@ -161,7 +170,19 @@ int main(int argc, char** argv) {
 
     // Start-up: the application-wide object first, then the first scene.
     int status = 0;
+    if (opt.stageNumber > 0) {
+        auto& data = Project::Game::GameDataManager::GameData();
+        data = Project::Game::GameDataManager::CreateData();
+        data.stage = opt.stageNumber;
+        Project::Game::GameDataManager::SaveGameData();
+    }
+    Project::Game::GameManager::stageFileOverride = opt.stageFile;
     if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
+    if (opt.autoplay) {
+        auto* bot = Engine::GameObject::Create("Autoplay");
+        bot->AddComponent<Project::Game::Autoplay>();
+        Engine::World::Get().DontDestroyOnLoad(bot);
+    }
     Engine::World::Get().LoadScene(opt.scene);
 
     const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);

@@ -28,6 +28,9 @@
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace Project::Game {
 
 using Project::Common::FadeManager;
@@ -57,6 +60,16 @@ void GameManager::Awake() {
     ChangeState(GameState::Loading);
     const int stageNumber = StageNumber();
     if (stageText) stageText->text = std::to_string(stageNumber);
+    if (!stageFileOverride.empty()) {
+        std::ifstream in(stageFileOverride, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
+        if (Engine::GameObject* go = in ? Engine::TemplateLoader::InstantiateText(text.str(), stageFileOverride, parent) : nullptr)
+            stage = go->GetComponent<StageManager>();
+        if (!stage) Engine::Log::Error("GameManager: cannot play the stage file \"" + stageFileOverride + "\"");
+        return;
+    }
     if (stageTemplates.empty()) {
         Engine::Log::Error("GameManager: the game scene has no stage templates");
         return;

@@ -15,22 +15,20 @@
 #include <vector>
 
 namespace Engine {
-class Camera;
-class LineRenderer;
-class Text;
-class Image;
 class EventSystem;
 }  // namespace Engine
 
-namespace Project::Game {
+#include "car/CameraPivot.h"
+#include "car/Car.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "flow/GameContainer.h"
+#include "stage/SlowAreaManager.h"
+#include "stage/StageManager.h"
 
-namespace Container {
-class GameContainer;
-}
-class Car;
-class CameraPivot;
-class StageManager;
-class SlowAreaManager;
+namespace Project::Game {
 
 enum class GameState : int { None = 0, Loading = 1, Title = 2, InGame = 3, Goal = 4, Fail = 5 };
 const char* GameStateName(GameState s);
@@ -50,6 +48,11 @@ public:
     StageManager* Stage() const { return stage.get(); }
     bool IsTapping() const { return isTapping; }
     const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return drawPositionData.get(); }
+    const SlowAreaManager* SlowAreas() const { return slowArea.get(); }
+    Engine::Camera* DrawCamera() const { return drawCamera.get(); }
+    Engine::GameObject* DrawArea() const { return drawArea.get(); }
+    // A stage file from outside the catalogue (--stage FILE) played instead of the scene's list.
+    static inline std::string stageFileOverride;
 
     void Awake() override;
     void Start() override;

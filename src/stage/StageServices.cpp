@@ -1,5 +1,9 @@
 #include "stage/StageServices.h"
 
+#include "progression/HudLinks.h"
+#include "progression/UiManager.h"
+#include "ui/CounterText.h"
+
 #include "engine/core/World.h"
 #include "feedback/GameSoundManager.h"
 #include "stage/EffectManager.h"
@@ -14,8 +18,8 @@ void StageServices::PlaySe(GameSe se) {
     if (auto* sound = Sound()) sound->PlaySe(se, true);
 }
 
-void StageServices::ShowCoinTotal(int32_t /*total*/) {
-    // TODO(ui): the HUD's coin CounterText: SetValue(total).
+void StageServices::ShowCoinTotal(int32_t total) {
+    if (auto* ui = HudLinks::Ui(); ui && ui->CoinCounter()) ui->CoinCounter()->SetValue(total);
 }
 
 }  // namespace Project::Game

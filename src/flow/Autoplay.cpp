@@ -1,0 +1,104 @@
+#include "flow/Autoplay.h"
+
+#include "car/Car.h"
+#include "engine/core/Registry.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "flow/GameManager.h"
+#include "progression/GameResult.h"
+#include "ui/AnimationButton.h"
+#include "progression/UiManager.h"
+#include "stage/SlowArea.h"
+#include "stage/SlowAreaManager.h"
+
+#include <algorithm>
+
+namespace Project::Game {
+
+using Engine::Input;
+using Engine::InputEventType;
+
+void Autoplay::Update() {
+    auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
+    if (!gm) {
+        drawnFor = nullptr;
+        return;
+    }
+    if (!screenPoints.empty()) {
+        FeedStroke();
+        return;
+    }
+    switch (gm->State()) {
+        case GameState::Title:
+            if (++waitFrames < titleDelayFrames) return;
+            waitFrames = 0;
+            drawnFor = nullptr;
+            if (auto* ui = Engine::World::Get().FindFirstActive<UiManager>()) ui->OnClickStart();
+            else gm->OnPlay();
+            return;
+        case GameState::InGame: {
+            waitFrames = 0;
+            Car* car = gm->CurrentCar();
+            const SlowAreaManager* slow = gm->SlowAreas();
+            if (!car || !slow || !slow->IsSlow() || !car->IsDrawable() || gm->IsTapping()) return;
+            const SlowArea* area = car->SlowArea();
+            if (!area || area == drawnFor || area->IsClosed() || area->solutionStroke.size() < 2) return;
+            BeginStroke(*area);
+            return;
+        }
+        case GameState::Goal: {
+            if (++waitFrames < resultDelayFrames) return;
+            for (auto* result : Engine::World::Get().FindAllActive<GameResult>()) {
+                waitFrames = 0;
+                result->OnClickOkButton();
+                return;
+            }
+            return;
+        }
+        default: waitFrames = 0; return;
+    }
+}
+
+void Autoplay::BeginStroke(const SlowArea& area) {
+    auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
+    Engine::Camera* cam = gm ? gm->DrawCamera() : nullptr;
+    Engine::GameObject* panel = gm ? gm->DrawArea() : nullptr;
+    if (!cam || !panel) return;
+    drawnFor = &area;
+    // Centre the stroke's bounding box on the drawing area, then project each point to the screen.
+    const auto& pts = area.solutionStroke;
+    Engine::Vector2 lo = pts[0], hi = pts[0];
+    for (const auto& p : pts) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    const Engine::Vector3 centre = panel->transform().position();
+    const Engine::Vector2 shift = Engine::Vector2(centre) - (lo + hi) * 0.5f;
+    screenPoints.clear();
+    for (const auto& p : pts) {
+        const Engine::Vector3 world(p + shift, centre.z);
+        screenPoints.push_back(Engine::Vector2(cam->WorldToScreenPoint(world)));
+    }
+    next = 0;
+    Input::Inject({InputEventType::PointerDown, screenPoints[0]});
+    next = 1;
+}
+
+void Autoplay::FeedStroke() {
+    const size_t end = std::min(screenPoints.size(), next + static_cast<size_t>(std::max(1, pointsPerFrame)));
+    for (; next < end; ++next) Input::Inject({InputEventType::PointerMove, screenPoints[next]});
+    if (next >= screenPoints.size()) {
+        Input::Inject({InputEventType::PointerUp, screenPoints.back()});
+        screenPoints.clear();
+    }
+}
+
+}  // namespace Project::Game
+
+using Project::Game::Autoplay;
+REGISTER_COMPONENT(Autoplay, "Autoplay") {
+    t.Field("titleDelayFrames", &Autoplay::titleDelayFrames);
+    t.Field("resultDelayFrames", &Autoplay::resultDelayFrames);
+    t.Field("pointsPerFrame", &Autoplay::pointsPerFrame);
+}

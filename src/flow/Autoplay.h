@@ -1,0 +1,35 @@
+// Autoplay: a bot that plays the game the way a person would, through the game's own input. On the
+// title it presses start; in play, when a slow area slows time and the car can take a stroke, it draws
+// that area's solution stroke on the drawing area (pointer down, moves, up, injected into the input);
+// on the result panel it presses OK. It lives on the object kept across scene loads (--autoplay).
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace Project::Game {
+
+class SlowArea;
+
+class Autoplay : public Engine::Component {
+public:
+    // Frames the bot waits on the title and on the result before pressing (a person's reaction).
+    int titleDelayFrames = 30;
+    int resultDelayFrames = 90;
+    // Stroke points fed per frame while drawing.
+    int pointsPerFrame = 3;
+
+    void Update() override;
+
+private:
+    void BeginStroke(const SlowArea& area);
+    void FeedStroke();
+
+    int waitFrames = 0;
+    std::vector<Engine::Vector2> screenPoints;  // the stroke being drawn, screen pixels
+    size_t next = 0;
+    const SlowArea* drawnFor = nullptr;
+};
+
+}  // namespace Project::Game
