@@ -2,7 +2,10 @@
 
 #include "engine/core/World.h"
 #include "feedback/GameSoundManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "progression/UiManager.h"
 #include "stage/EffectManager.h"
+#include "ui/CounterText.h"
 
 namespace Project::Game {
 
@@ -14,8 +17,18 @@ void StageServices::PlaySe(GameSe se) {
     if (auto* sound = Sound()) sound->PlaySe(se, true);
 }
 
-void StageServices::ShowCoinTotal(int32_t /*total*/) {
-    // TODO(ui): the HUD's coin CounterText: SetValue(total).
+void StageServices::ShowCoinTotal(int32_t total) {
+    if (auto* ui = Engine::World::Get().FindFirstActive<UiManager>())
+        if (auto* counter = ui->CoinCounter()) counter->SetValue(total);
+}
+
+void StageServices::RestartParticles(Engine::GameObject* effect) {
+    if (!effect) return;
+    for (auto* ps : effect->GetComponentsInChildren<Engine::ParticleSystem>()) {
+        ps->Stop();
+        ps->Clear();
+        ps->Play();
+    }
 }
 
 }  // namespace Project::Game
