@@ -2,7 +2,9 @@
 #include "engine/core/World.h"
 #include "stage/EffectManager.h"
 #include "stage/ObjectPool.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
+#include "stage/AnimationEndReceiver.h"
 #include "stage/ParticleEventReceiver.h"
 
 using Engine::GameObject;
@@ -162,6 +164,29 @@ TEST_F(EffectPoolTest, EndNotifierWaitsAsLongAsTheLongestParticleCanLive) {
         root->SetActive(true);
         EXPECT_FLOAT_EQ(receiver->interval, c.interval) << c.what;
     }
+}
+
+TEST_F(EffectPoolTest, AnimatedEffectEndsWhenItsStateHasPlayedThrough) {
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    Engine::AnimatorLayer layer;
+    Engine::AnimatorState pop;
+    pop.name = "Pop";
+    pop.length = 0.5f;
+    layer.states.push_back(pop);
+    controller->layers.push_back(layer);
+    auto* go = Engine::GameObject::Create("Burst");
+    go->AddComponent<Engine::Animator>()->controller = controller;
+    auto* receiver = go->AddComponent<MyLib::AnimationEndReceiver>();
+    int ended = 0;
+    receiver->OnEnd.AddListener([&] {
+        ++ended;
+        EXPECT_FALSE(go->activeSelf()) << "deactivated before OnEnd is raised";
+    });
+    Frames(5, 0.05);
+    EXPECT_EQ(ended, 0);
+    Frames(10, 0.05);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(go->activeSelf());
 }
 
 TEST_F(EffectPoolTest, EffectWithoutTemplateIsNotPlayed) {
