@@ -11,6 +11,8 @@
 #include "feedback/GameSe.h"
 #include "feedback/GameSoundManager.h"
 #include "flow/CommonDefine.h"
+#include "flow/Director.h"
+#include "persistence/GameDataManager.h"
 #include "flow/GameContainer.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
@@ -73,6 +75,14 @@ void PlaceBody(Rigidbody2D* body, const Vector3& position, float degrees) {
     body->transform().setRotation(Engine::RotationZ(degrees));
     body->setPosition(Xy(position));
     body->setRotation(degrees);
+}
+
+// Every body on `go` and its descendants that are active themselves. Read from the objects' own flags:
+// while a new car comes alive its children may not count as active in the hierarchy yet.
+void CollectBodies(Engine::GameObject* go, std::vector<Engine::Ref<Rigidbody2D>>& out) {
+    if (!go->activeSelf()) return;
+    for (auto* rb : go->GetComponents<Rigidbody2D>()) out.emplace_back(rb);
+    for (const auto& child : go->transform().ownedChildren()) CollectBodies(child.get(), out);
 }
 
 std::string Text(Vector2 v) {
@@ -154,7 +164,7 @@ void Car::Awake() {
     if (Front() && carBodies.size() >= 3 && carBodies[2])
         frontWheelOffset = carBodies[2]->transform().position() - Front()->transform().position();
     allBodies.clear();
-    for (auto* rb : gameObject()->GetComponentsInChildren<Rigidbody2D>(false)) allBodies.emplace_back(rb);
+    CollectBodies(gameObject(), allBodies);
     if (stretchRenderer) stretchRenderer->setEnabled(false);
 }
 
@@ -476,12 +486,14 @@ void Car::ShortenEnd() {
 
 void Car::ImmediateShorten() {
     if (state != CarState::Lengthen) return;
-    BehaviourTimers::SafeStopRoutine(this, drawMoveTimer);
-    drawMoveTimer = {};
+    // The shortening starts before the lengthening is stopped: a routine stopped and another started
+    // in the same physics step could share the stopped one's scheduler slot and be run twice per step.
+    const MyLib::TimerHandle lengthenTimer = drawMoveTimer;
     lengthening.store.reset();
     Points covered = lengthenPositions;
     const float length = CalcLength(covered);
     Shorten(std::move(covered), length, endDrawMoveAction);
+    BehaviourTimers::SafeStopRoutine(this, lengthenTimer);
     StopSeLoop(GameSe::StretchA);
 }
 
@@ -548,15 +560,21 @@ void Car::LateUpdate() {
 
 void Car::InitTirePower() {
     auto& source = PowerSource();
-    if (source) {
-        power = source();
-    } else {
-        static bool warned = false;
-        if (!warned) Engine::Log::Warning("Car.PowerSource is not set: cars get no power-up");
-        warned = true;
-        power = 0.0f;
-    }
+    power = source ? source() : PlayerPower();
     upgradePowerSpeedLimit = (moveSpeed - 0.1f) * (moveSpeed - 0.1f);
+}
+
+float Car::PlayerPower() {
+    // Without the run's tables (a car alone in a test scene) there is no power-up.
+    if (!Common::Director::ExistsInstance()) return 0.0f;
+    const auto& tables = Common::Director::Instance()->MasterData();
+    const auto& data = GameDataManager::GameData();
+    float sum = 0.0f;
+    if (tables.Skin().IsLoaded())
+        if (const auto* skin = tables.Skin().GetData(data.skinId)) sum += skin->Power();
+    if (tables.UpgradePower().IsLoaded())
+        if (const auto* level = tables.UpgradePower().GetData(data.upgradePower)) sum += level->Power();
+    return sum;
 }
 
 bool Car::CanPowerUp() const {

@@ -71,9 +71,7 @@ public:
     float power = 0.0f;                   // power-up force per touching tire body, newtons at full slope
     float upgradePowerSpeedLimit = 0.0f;  // squared speed (world units²/s²) above which the push stops
 
-    // Where the power-up strength comes from: the skin's and the power upgrade's table values for the
-    // player. Set once by the game's container when the master tables are loaded; until then a car
-    // gets no power-up (and says so once in the log).
+    // Replaces where the power-up strength comes from (tests); empty: the player's tables.
     static std::function<float()>& PowerSource();
 
     // --- properties ---
@@ -126,6 +124,8 @@ public:
 
     // --- power-up ---
     void InitTirePower();
+    // The skin's power plus the power upgrade level's, from the run's master tables and the player data.
+    static float PlayerPower();
     bool CanPowerUp() const;
     void UpdateTirePower();
 

@@ -60,13 +60,27 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::RefreshActive(bool parentActive) {
-    bool now = live && selfActive && parentActive && !destroying;
-    if (now != hierarchyActive) {
-        hierarchyActive = now;
-        if (now) World::Get().Activated(this);
-        else World::Get().Deactivated(this);
-        // A hook may have changed our own state again; children follow what we are now.
-        for (size_t i = 0; i < xform.children.size(); ++i) xform.children[i]->RefreshActive(hierarchyActive);
+    // First the whole subtree takes its new state, then the hooks run, parents before children: a
+    // component waking up already sees its children active, as content expects.
+    std::vector<std::pair<ObjectId, bool>> changed;
+    std::vector<std::pair<GameObject*, bool>> stack{{this, parentActive}};
+    while (!stack.empty()) {
+        auto [go, parent] = stack.back();
+        stack.pop_back();
+        const bool now = go->live && go->selfActive && parent && !go->destroying;
+        if (now == go->hierarchyActive) continue;  // nothing below changes either
+        go->hierarchyActive = now;
+        changed.emplace_back(go->id(), now);
+        auto& kids = go->xform.children;
+        for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i].get(), now});
+    }
+    World& w = World::Get();
+    for (const auto& [id, active] : changed) {
+        auto* go = static_cast<GameObject*>(Object::Find(id));
+        // A hook may have changed or destroyed an object further down the list.
+        if (!go || go->hierarchyActive != active) continue;
+        if (active) w.Activated(go);
+        else w.Deactivated(go);
     }
 }
 

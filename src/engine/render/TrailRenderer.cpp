@@ -16,12 +16,15 @@ REGISTER_COMPONENT(TrailRenderer, "TrailRenderer") {
     t.Field("endColor", &TrailRenderer::endColor);
     t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
     t.Field("emitting", &TrailRenderer::emitting);
+    t.Field("unscaledTime", &TrailRenderer::unscaledTime);
 }
+
+double TrailRenderer::Now() const { return unscaledTime ? Time::realtimeSinceStartup() : Time::time(); }
 
 void TrailRenderer::OnEnable() { points.clear(); }
 
 void TrailRenderer::LateUpdate() {
-    const double now = Time::time();
+    const double now = Now();
     while (!points.empty() && now - points.front().born > static_cast<double>(time)) points.pop_front();
     if (!emitting) return;
     const Vector3 p = transform().position();
@@ -34,7 +37,7 @@ void TrailRenderer::Draw(DrawList& list) {
     static thread_local std::vector<float> widths;
     static thread_local std::vector<Color> colors;
     world.clear(), widths.clear(), colors.clear();
-    const double now = Time::time();
+    const double now = Now();
     auto add = [&](const Vector3& p, double born) {
         const float age = time > 0 ? Mathf::Clamp01(static_cast<float>(now - born) / time) : 1.0f;
         world.push_back(p);

@@ -23,10 +23,10 @@ struct Routine {
 struct State {
     std::vector<Routine> slots = std::vector<Routine>(1);
     std::vector<uint32_t> freeSlots;
-    // Handles (slot and generation) of the routines waiting at each resumption point. A routine
-    // stopped while it waits leaves its entry behind; the generation tells that entry from a new
-    // routine that took the same slot, so the new one is not resumed twice.
-    std::vector<uint64_t> frameList, physicsList, endList;
+    // Waiting routines as (slot, generation): a slot freed and reused before the next resumption
+    // must not resume the new routine through the old entry.
+    using Entry = std::pair<uint32_t, uint32_t>;
+    std::vector<Entry> frameList, physicsList, endList;
     size_t running = 0;
 };
 State& S() {
@@ -69,16 +69,16 @@ void RunStep(uint32_t index) {
     Routine& r = s.slots[index];
     if (!r.running) return;  // stopped from inside its own step
     r.wait = std::move(next);
-    const uint64_t h = Pack(index, r.generation);
+    const State::Entry entry{index, r.generation};
     switch (r.wait.kind) {
         case WaitKind::NextFrame:
-        case WaitKind::Until: s.frameList.push_back(h); break;
+        case WaitKind::Until: s.frameList.push_back(entry); break;
         case WaitKind::Seconds:
             r.resumeAt = Time::time() + r.wait.seconds;
-            s.frameList.push_back(h);
+            s.frameList.push_back(entry);
             break;
-        case WaitKind::PhysicsStep: s.physicsList.push_back(h); break;
-        case WaitKind::EndOfFrame: s.endList.push_back(h); break;
+        case WaitKind::PhysicsStep: s.physicsList.push_back(entry); break;
+        case WaitKind::EndOfFrame: s.endList.push_back(entry); break;
         case WaitKind::Done: Finish(index); break;
     }
 }
@@ -88,14 +88,13 @@ bool OwnerAlive(const Routine& r) {
     return owner && owner->gameObject() && owner->gameObject()->activeInHierarchy();
 }
 
-void ResumeList(std::vector<uint64_t>& list, bool frame) {
+void ResumeList(std::vector<State::Entry>& list, bool frame) {
     State& s = S();
-    std::vector<uint64_t> current;
+    std::vector<State::Entry> current;
     current.swap(list);
-    for (uint64_t h : current) {
-        const uint32_t index = IndexOf(h);
+    for (const auto& [index, generation] : current) {
         Routine& r = s.slots[index];
-        if (!r.running || r.generation != GenOf(h)) continue;  // ended, or its slot was reused
+        if (!r.running || r.generation != generation) continue;
         if (!OwnerAlive(r)) {
             Finish(index);
             continue;
@@ -105,7 +104,7 @@ void ResumeList(std::vector<uint64_t>& list, bool frame) {
             if (r.wait.kind == WaitKind::Seconds) ready = Time::time() >= r.resumeAt - 1e-9;
             else if (r.wait.kind == WaitKind::Until) ready = r.wait.until && r.wait.until();
             if (!ready) {
-                list.push_back(h);
+                list.push_back({index, generation});
                 continue;
             }
         }

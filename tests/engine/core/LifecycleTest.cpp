@@ -148,3 +148,22 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     ASSERT_NE(start, lines.end());
     EXPECT_LT(start, update);
 }
+
+TEST_F(LifecycleTest, AwakeOfAnInstantiatedParentSeesItsChildrenActive) {
+    struct Looker : Engine::Component {
+        bool childActive = false;
+        size_t children = 0;
+        void Awake() override {
+            childActive = transform().GetChild(0)->gameObject()->activeInHierarchy();
+            children = gameObject()->GetComponentsInChildren<Probe>().size();
+        }
+    };
+    GameObject* root = GameObject::Create("root");
+    root->SetActive(false);
+    auto* looker = root->AddComponent<Looker>();
+    auto* child = GameObject::Create("child", &root->transform());
+    child->AddComponent<Probe>();
+    root->SetActive(true);
+    EXPECT_TRUE(looker->childActive);
+    EXPECT_EQ(looker->children, 1u);
+}

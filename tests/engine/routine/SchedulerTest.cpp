@@ -112,3 +112,14 @@ TEST_F(SchedulerTest, AFailingStepEndsOnlyItsRoutine) {
     EXPECT_EQ(other, 3);
     EXPECT_TRUE(log.Contains("boom"));
 }
+
+TEST_F(SchedulerTest, ARoutineInAReusedSlotResumesOncePerFrame) {
+    auto* c = Engine::GameObject::Create("owner")->AddComponent<Probe>();
+    int first = 0, second = 0;
+    auto h = Counter(c, first);
+    Scheduler::Stop(h);   // its slot is free but it still waits in the frame list
+    Counter(c, second);   // takes the same slot
+    Frames(3);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 4) << "once at start, then once per frame";
+}
