@@ -12,6 +12,8 @@ void GameResult::Init(MyLib::Action onClickButton) {
     if (_okButton) _okButton->Init([this] { OnClickOkButton(); }, false);
 }
 
+MyLib::AnimationButton* GameResult::OkButton() const { return _okButton.get(); }
+
 void GameResult::Open() { gameObject()->SetActive(true); }
 
 void GameResult::OnClickOkButton() {

@@ -18,7 +18,7 @@ public:
 
     MyLib::Action OnClick = MyLib::ActionExtensions::EmptyAction;
 
-    MyLib::AnimationButton* OkButton() const { return _okButton.get(); }
+    MyLib::AnimationButton* OkButton() const;
 
     virtual void Init(MyLib::Action onClickButton);
     virtual void Open();

@@ -4,6 +4,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/Registry.h"
 #include "persistence/GameDataManager.h"
+#include "progression/GameResultSuccess.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
 #include "progression/UiManager.h"
@@ -35,6 +36,9 @@ void HudPreview::Wire() {
     if (openResultAfter >= 0) MyLib::BehaviourTimers::CallWaitForSeconds(this, openResultAfter, [this] {
         if (ui) ui->OpenResult(true);
     });
+    if (tapNextAfter >= 0) MyLib::BehaviourTimers::CallWaitForSeconds(this, tapNextAfter, [this] {
+        if (ui && ui->_resultSuccess) ui->_resultSuccess->OnClickOkButton();
+    });
 }
 
 }  // namespace Project::Game
@@ -50,4 +54,5 @@ REGISTER_COMPONENT(Project::Game::HudPreview, "HudPreview") {
     t.Field("skinProgress", &H::skinProgress);
     t.Field("startAfter", &H::startAfter);
     t.Field("openResultAfter", &H::openResultAfter);
+    t.Field("tapNextAfter", &H::tapNextAfter);
 }

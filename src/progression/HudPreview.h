@@ -23,6 +23,7 @@ public:
     int skinProgress = 80;            // gauge points put in the player data
     float startAfter = -1;            // seconds of game time until play starts; below 0: never
     float openResultAfter = -1;       // seconds of game time until the success panel opens; below 0: never
+    float tapNextAfter = -1;          // seconds of game time until the panel's button is tapped; below 0: never
 
     void Start() override;
 

@@ -36,4 +36,7 @@ void BackButtonManager::DestroyOneAction() {
 
 }  // namespace MyLib
 
-REGISTER_COMPONENT(MyLib::BackButtonManager, "BackButtonManager") {}
+REGISTER_COMPONENT(MyLib::BackButtonManager, "BackButtonManager") {
+    t.Method("SetEnable", &MyLib::BackButtonManager::SetEnable);
+    t.Method("SetDisable", &MyLib::BackButtonManager::SetDisable);
+}

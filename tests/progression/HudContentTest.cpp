@@ -10,6 +10,7 @@
 #include "engine/render/RenderDevice.h"
 #include "progression/SkinButton.h"
 #include "progression/SkinManager.h"
+#include "ui/BackButtonManager.h"
 
 class HudContentTest : public HudFixture {
 protected:
@@ -102,4 +103,27 @@ TEST_F(HudContentTest, OnStageOneTheUpgradeAreaStartsTheStage) {
     TapAt(kPowerButton);
     EXPECT_EQ(Data().upgradePower, 1);
     EXPECT_EQ(starts, 1);
+}
+
+// The way the game scene instances the HUD: under its canvas, with the start control's event
+// pointed at a component of the scene outside the template.
+TEST_F(HudContentTest, ASceneWiresTheStartControlToOneOfItsOwnObjects) {
+    Data().stage = 2;
+    const char* scene = R"({"objects": [
+        {"name": "Starter", "components": [{"type": "BackButtonManager"}]},
+        {"name": "SceneCanvas", "layer": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+         "children": [{"template": "UI/Hud.json", "overrides": [{"component": "UiManager", "fields": {
+             "_onStart": [{"target": {"ref": "Starter", "component": "BackButtonManager"}, "method": "SetDisable"}]}}]}]}
+    ]})";
+    ASSERT_NE(Engine::World::Get().LoadSceneFromText("Wired", scene, "Wired.json", Engine::LoadSceneMode::Additive), nullptr);
+    auto* starter = Engine::World::Get().FindFirstActive<MyLib::BackButtonManager>();
+    auto* hud = Engine::World::Get().GetSceneByName("Wired")->rootObjects()[1]->transform().Find("Hud");
+    ASSERT_NE(starter, nullptr);
+    ASSERT_NE(hud, nullptr);
+    canvas->SetActive(false);  // the fixture's own canvas stays out of the way
+    hud->gameObject()->GetComponent<Project::Game::UiManager>()->Initialize([] {});
+    Frames(2);
+    EXPECT_TRUE(starter->IsEnable());
+    TapAt(kOpenSky);
+    EXPECT_FALSE(starter->IsEnable());
 }
