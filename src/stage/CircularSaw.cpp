@@ -22,7 +22,9 @@ void CircularSaw::PreHit() {
 }
 
 void CircularSaw::HitDestroyer() {
-    if (effect) effect->SetActive(true);
+    if (!effect || effect->activeSelf()) return;  // reported every physics step while in the destroyer
+    effect->SetActive(true);
+    StageServices::RestartParticles(effect.get());
 }
 
 void CircularSaw::Reset() {

@@ -3,6 +3,7 @@
 #include "engine/app/Log.h"
 #include "stage/AnimationEndReceiver.h"
 #include "stage/ParticleEventReceiver.h"
+#include "stage/StageServices.h"
 
 namespace MyLib {
 
@@ -19,6 +20,7 @@ Engine::GameObject* CommonEffectManager::PlayCore(const Engine::AssetReference& 
     obj->transform().setPosition(position);
     obj->transform().setEulerAngles(angle);
     obj->transform().setLocalScale(Engine::Vector3(scale));
+    Project::Game::StageServices::RestartParticles(obj);
 
     Engine::Ref<ObjectPool> poolRef(pool);
     Engine::Ref<Engine::GameObject> objRef(obj);

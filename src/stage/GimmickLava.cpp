@@ -12,9 +12,9 @@ void GimmickLava::HitDestroyer(const Engine::Vector3& position) {
     Engine::Vector3 p = effect->transform().position();
     p.x = position.x;
     effect->transform().setPosition(p);
-    // Re-activation restarts the splash, so a second body going in splashes again where it went in.
-    effect->SetActive(false);
+    // A second body going in splashes again where it went in.
     effect->SetActive(true);
+    StageServices::RestartParticles(effect.get());
 }
 
 void GimmickLava::HitReaction() { StageServices::PlaySe(GameSe::LavaFall); }

@@ -1,11 +1,16 @@
 #include "stage/ParticleEventReceiver.h"
 
 #include "common/BehaviourTimers.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
 
 namespace MyLib {
 
 void ParticleEventReceiver::Awake() {
-    // TODO(render): raise `interval` to the longest particle start lifetime.
+    for (auto* ps : gameObject()->GetComponentsInChildren<Engine::ParticleSystem>(true))
+        interval = std::max(interval, ps->startLifetime.GetMax());
 }
 
 void ParticleEventReceiver::OnEnable() {

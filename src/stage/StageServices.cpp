@@ -1,12 +1,11 @@
 #include "stage/StageServices.h"
 
-#include "progression/HudLinks.h"
-#include "progression/UiManager.h"
-#include "ui/CounterText.h"
-
 #include "engine/core/World.h"
 #include "feedback/GameSoundManager.h"
+#include "engine/render/ParticleSystem.h"
+#include "progression/UiManager.h"
 #include "stage/EffectManager.h"
+#include "ui/CounterText.h"
 
 namespace Project::Game {
 
@@ -19,7 +18,17 @@ void StageServices::PlaySe(GameSe se) {
 }
 
 void StageServices::ShowCoinTotal(int32_t total) {
-    if (auto* ui = HudLinks::Ui(); ui && ui->CoinCounter()) ui->CoinCounter()->SetValue(total);
+    if (auto* ui = Engine::World::Get().FindFirstActive<UiManager>())
+        if (auto* counter = ui->CoinCounter()) counter->SetValue(total);
+}
+
+void StageServices::RestartParticles(Engine::GameObject* effect) {
+    if (!effect) return;
+    for (auto* ps : effect->GetComponentsInChildren<Engine::ParticleSystem>()) {
+        ps->Stop();
+        ps->Clear();
+        ps->Play();
+    }
 }
 
 }  // namespace Project::Game

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace Engine {
+class GameObject;
+}
+
 namespace Project::Game {
 
 class EffectManager;
@@ -19,6 +23,9 @@ public:
     static void PlaySe(GameSe se);
     // The HUD's coin counter shows `total` at once, without counting up.
     static void ShowCoinTotal(int32_t total);
+    // Starts every particle system of `effect` and its descendants again from the beginning (they
+    // play by themselves only when first woken, and pooled or re-shown effects are woken once).
+    static void RestartParticles(Engine::GameObject* effect);
 };
 
 }  // namespace Project::Game

@@ -3,7 +3,9 @@
 #include "persistence/GameDataManager.h"
 #include "stage/Coin.h"
 #include "stage/EffectManager.h"
+#include "progression/UiManager.h"
 #include "stage/ObjectPool.h"
+#include "ui/CounterText.h"
 
 using Project::Game::Coin;
 using Project::Game::CommonDefine;
@@ -43,6 +45,17 @@ TEST_F(CoinTest, CarTakesACoinOnceAddingItsTruncatedValueAndPlayingTheEffectTher
     EXPECT_FALSE(coin->gameObject()->activeSelf());
     ASSERT_EQ(pool->GetAllCount(), 1) << "one pickup effect";
     EXPECT_EQ((*pool->RentalObjects(0))[0]->transform().position(), Engine::Vector3(4, 2, 0));
+}
+
+TEST_F(CoinTest, HudCoinCounterShowsTheNewTotalAtOnce) {
+    auto* hud = Engine::GameObject::Create("Hud");
+    auto* counter = Place("Coins", {0, 0, 0}, hud)->AddComponent<MyLib::CounterText>();
+    counter->Init(0, 0, CommonDefine::MaxCoin);
+    hud->AddComponent<Project::Game::UiManager>()->_coinCounter = counter;
+    GameDataManager::GameData().coin = 40;
+    MakeCoin(5)->OnEntered(*carBody);
+    EXPECT_EQ(counter->Value(), 45);
+    EXPECT_EQ(counter->AnimeValue(), 45) << "no counting up";
 }
 
 TEST_F(CoinTest, OnlyTheCarLayerTakesCoins) {

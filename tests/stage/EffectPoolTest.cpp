@@ -2,6 +2,9 @@
 #include "engine/core/World.h"
 #include "stage/EffectManager.h"
 #include "stage/ObjectPool.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "stage/AnimationEndReceiver.h"
 #include "stage/ParticleEventReceiver.h"
 
 using Engine::GameObject;
@@ -115,6 +118,75 @@ TEST_F(EffectPoolTest, OverlappingEffectsRentTwoObjectsAndComeBackWhenTheirParti
     // A replay restarts the end notifier: each ends again after its own 0.5 s.
     Frames(11, 0.05);
     EXPECT_EQ(pool->RentalObjects(static_cast<int>(GameEffect::GetCoin))->size(), 0u);
+}
+
+TEST_F(EffectPoolTest, EndNotifierWaitsAsLongAsTheLongestParticleCanLive) {
+    using Engine::MinMaxCurve;
+    using Engine::MinMaxCurveMode;
+    auto curve = [](std::vector<Engine::Vector2> keys) {
+        Engine::AnimationCurve c;
+        c.keys = std::move(keys);
+        return c;
+    };
+    struct Case {
+        const char* what;
+        MinMaxCurve lifetime;
+        float configured;
+        float interval;
+    };
+    MinMaxCurve constant;
+    constant.constant = 0.7f;
+    MinMaxCurve twoConstants;
+    twoConstants.mode = MinMaxCurveMode::TwoConstants;
+    twoConstants.constantMin = 0.2f;
+    twoConstants.constantMax = 1.3f;
+    MinMaxCurve oneCurve;
+    oneCurve.mode = MinMaxCurveMode::Curve;
+    oneCurve.curve = curve({{0, 0.4f}, {0.5f, 0.9f}, {1, 0.1f}});
+    MinMaxCurve twoCurves;
+    twoCurves.mode = MinMaxCurveMode::TwoCurves;
+    twoCurves.curveMin = curve({{0, 1.6f}, {1, 0}});
+    twoCurves.curveMax = curve({{0, 0.5f}, {1, 1.1f}});
+    const Case cases[] = {{"constant", constant, 0, 0.7f},
+                          {"two constants", twoConstants, 0, 1.3f},
+                          {"curve", oneCurve, 0, 0.9f},
+                          {"two curves", twoCurves, 0, 1.6f},
+                          {"configured longer", constant, 2.5f, 2.5f}};
+    for (const auto& c : cases) {
+        auto* root = Engine::GameObject::Create("Effect");
+        root->SetActive(false);
+        auto* receiver = root->AddComponent<MyLib::ParticleEventReceiver>();
+        receiver->interval = c.configured;
+        root->AddComponent<Engine::ParticleSystem>()->startLifetime.constant = 0.1f;
+        auto* child = Place("Sparks", {0, 0, 0}, root);
+        child->SetActive(false);  // descendants count whether or not they are active
+        child->AddComponent<Engine::ParticleSystem>()->startLifetime = c.lifetime;
+        root->SetActive(true);
+        EXPECT_FLOAT_EQ(receiver->interval, c.interval) << c.what;
+    }
+}
+
+TEST_F(EffectPoolTest, AnimatedEffectEndsWhenItsStateHasPlayedThrough) {
+    auto controller = std::make_shared<Engine::AnimatorController>();
+    Engine::AnimatorLayer layer;
+    Engine::AnimatorState pop;
+    pop.name = "Pop";
+    pop.length = 0.5f;
+    layer.states.push_back(pop);
+    controller->layers.push_back(layer);
+    auto* go = Engine::GameObject::Create("Burst");
+    go->AddComponent<Engine::Animator>()->controller = controller;
+    auto* receiver = go->AddComponent<MyLib::AnimationEndReceiver>();
+    int ended = 0;
+    receiver->OnEnd.AddListener([&] {
+        ++ended;
+        EXPECT_FALSE(go->activeSelf()) << "deactivated before OnEnd is raised";
+    });
+    Frames(5, 0.05);
+    EXPECT_EQ(ended, 0);
+    Frames(10, 0.05);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(go->activeSelf());
 }
 
 TEST_F(EffectPoolTest, EffectWithoutTemplateIsNotPlayed) {

@@ -147,8 +147,6 @@ TEST_F(GimmickTest, LavaSplashFollowsEachBodyInAndHidesOnReset) {
 // The car driving into the lava of the lava stage, with no stroke drawn: every body that goes in
 // splashes, but the car is destroyed once per life.
 TEST_F(GimmickTest, CarDrivingIntoLavaIsDestroyedOncePerLife) {
-    if (!std::filesystem::exists(std::string(STRETCHCAR_TEST_ASSETS) + "/Cars/Car01.json"))
-        GTEST_SKIP() << "no car template Cars/Car01.json in this build";
     Project::Game::Car::PowerSource() = [] { return 6.0f; };
     StagePlayer player("Stages/Stage06.json", "Cars/Car01.json");
     player.drawSolutions = false;

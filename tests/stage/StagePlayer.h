@@ -45,11 +45,6 @@ public:
         car = carObject->GetComponent<Car>();
         if (!car) return;
         stage->Initialize();
-        if (car->allBodies.empty()) {
-            // The car gathers its bodies when it wakes, before its children are active in this
-            // engine, so it finds none; take them now, as it would once its children wake first.
-            for (auto* rb : carObject->GetComponentsInChildren<Engine::Rigidbody2D>(false)) car->allBodies.emplace_back(rb);
-        }
         Place();
         car->StopMove();
         result.loaded = true;

@@ -32,8 +32,6 @@ protected:
 };
 
 TEST_P(StagePlaythroughTest, SolutionsClearTheStageWithoutAFailure) {
-    if (!std::filesystem::exists(std::string(STRETCHCAR_TEST_ASSETS) + "/Cars/Car01.json"))
-        GTEST_SKIP() << "no car template Cars/Car01.json in this build";
     Engine::LogCapture log;
     StagePlayer player(StageAddress(GetParam()), "Cars/Car01.json");
     // STRETCHCAR_STAGE_SHOTS=DIR writes a picture of the run every half second (for tuning stages).

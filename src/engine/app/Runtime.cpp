@@ -22,6 +22,7 @@ Color gClear = Color::Black();
 int gShotEvery = 0;
 std::string gShotDir = "screenshots";
 std::function<void(int64_t)> gCapture;
+bool gRasterizeUncaptured = true;
 }  // namespace
 
 EngineModule* Runtime::AddModule(std::unique_ptr<EngineModule> module) {
@@ -49,6 +50,7 @@ void Runtime::SetScreenshots(int everyNFrames, const std::string& dir) {
 }
 
 void Runtime::SetFrameCapture(std::function<void(int64_t)> capture) { gCapture = std::move(capture); }
+void Runtime::SetRasterizeUncapturedFrames(bool rasterize) { gRasterizeUncaptured = rasterize; }
 
 void Runtime::Frame(double unscaledSeconds) {
     World& world = World::Get();
@@ -91,13 +93,19 @@ void Runtime::Frame(double unscaledSeconds) {
     Tweens::Update(Time::deltaTime(), Time::unscaledDeltaTime());
 
     // 7. Render: world cameras and UI (modules), then the immediate overlay pass.
+    //    A headless frame that nobody looks at may skip the drawing; the overlay pass still runs, since
+    //    its components keep time in it (the fade).
     RenderDevice* device = RenderDevice::Current();
-    if (device) device->Clear(gClear);
-    for (size_t i = 0; i < modules.size(); ++i) modules[i]->Render();
+    const int64_t frame = Time::frameCount();
+    const bool shotDue = gShotEvery > 0 && frame % gShotEvery == 0;
+    const bool draw = device && (!device->headless() || gRasterizeUncaptured || shotDue || gCapture);
+    if (draw) {
+        device->Clear(gClear);
+        for (size_t i = 0; i < modules.size(); ++i) modules[i]->Render();
+    }
     world.RunGUI();
-    if (device) {
-        const int64_t frame = Time::frameCount();
-        if (gShotEvery > 0 && frame % gShotEvery == 0) {
+    if (device && draw) {
+        if (shotDue) {
             char name[64];
             std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
             device->CapturePng((std::filesystem::path(gShotDir) / name).string());

@@ -55,6 +55,9 @@ public:
     static void SetFrameCapture(std::function<void(int64_t frame)> capture);
     // Longest stretch of game time one frame may simulate (seconds), so a stall cannot snowball.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    // Whether a headless frame is rasterised even when nothing captures it (default true). Headless runs
+    // that only want the simulation turn it off; frames due for a screenshot are always drawn.
+    static void SetRasterizeUncapturedFrames(bool rasterize);
     // Resets the physics accumulator (tests, fresh runtime).
     static void ResetAccumulator();
 
