@@ -6,7 +6,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
+#include "engine/gui/RectTransform.h"
 #include "progression/GameResult.h"
+#include "progression/SkinProgress.h"
 #include "ui/AnimationButton.h"
 #include "progression/UiManager.h"
 #include "stage/SlowArea.h"
@@ -23,6 +25,11 @@ void Autoplay::Update() {
     auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
     if (!gm) {
         drawnFor = nullptr;
+        return;
+    }
+    if (releasePending) {
+        Input::Inject({InputEventType::PointerUp, releaseAt});
+        releasePending = false;
         return;
     }
     if (!screenPoints.empty()) {
@@ -47,17 +54,32 @@ void Autoplay::Update() {
             BeginStroke(*area);
             return;
         }
-        case GameState::Goal: {
+        case GameState::Goal:
             if (++waitFrames < resultDelayFrames) return;
-            for (auto* result : Engine::World::Get().FindAllActive<GameResult>()) {
-                waitFrames = 0;
-                result->OnClickOkButton();
-                return;
-            }
+            if (PressResultButton()) waitFrames = 0;
             return;
-        }
         default: waitFrames = 0; return;
     }
+}
+
+bool Autoplay::PressResultButton() {
+    std::vector<MyLib::AnimationButton*> candidates;
+    for (auto* gauge : Engine::World::Get().FindAllActive<SkinProgress>())
+        if (gauge->_keepButton) candidates.push_back(gauge->_keepButton.get());
+    for (auto* result : Engine::World::Get().FindAllActive<GameResult>())
+        if (result->OkButton()) candidates.push_back(result->OkButton());
+    for (auto* button : candidates) {
+        if (!button->gameObject()->activeInHierarchy() || !button->IsEnabled()) continue;
+        auto* rect = button->gameObject()->GetComponent<Engine::RectTransform>();
+        if (!rect) continue;
+        Engine::Vector2 corners[4];
+        rect->GetScreenCorners(corners);
+        releaseAt = (corners[0] + corners[2]) * 0.5f;
+        Input::Inject({InputEventType::PointerDown, releaseAt});
+        releasePending = true;
+        return true;
+    }
+    return false;
 }
 
 void Autoplay::BeginStroke(const SlowArea& area) {

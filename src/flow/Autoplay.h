@@ -23,6 +23,8 @@ public:
     void Update() override;
 
 private:
+    // Presses the first shown, enabled button of the result panel (keep the won skin, or OK).
+    bool PressResultButton();
     void BeginStroke(const SlowArea& area);
     void FeedStroke();
 
@@ -30,6 +32,8 @@ private:
     std::vector<Engine::Vector2> screenPoints;  // the stroke being drawn, screen pixels
     size_t next = 0;
     const SlowArea* drawnFor = nullptr;
+    bool releasePending = false;
+    Engine::Vector2 releaseAt{0, 0};
 };
 
 }  // namespace Project::Game
