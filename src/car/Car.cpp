@@ -65,9 +65,12 @@ Vector3 PositionOf(const Rigidbody2D* body) {
 // Puts a body exactly where its object's transform now says (after code moved the transform).
 void PlaceBodyAtTransform(Rigidbody2D* body) {
     if (!body) return;
+    // Read the whole pose first: moving the body writes its old angle back into the transform.
     const Engine::Transform& xf = body->transform();
-    body->setPosition(Xy(xf.position()));
-    body->setRotation(xf.eulerAngles().z);
+    const Vector3 position = xf.position();
+    const float degrees = xf.eulerAngles().z;
+    body->setPosition(Xy(position));
+    body->setRotation(degrees);
 }
 void PlaceBody(Rigidbody2D* body, const Vector3& position, float degrees) {
     if (!body) return;

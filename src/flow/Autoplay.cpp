@@ -45,12 +45,16 @@ void Autoplay::Update() {
             else gm->OnPlay();
             return;
         case GameState::InGame: {
-            waitFrames = 0;
             Car* car = gm->CurrentCar();
             const SlowAreaManager* slow = gm->SlowAreas();
-            if (!car || !slow || !slow->IsSlow() || !car->IsDrawable() || gm->IsTapping()) return;
-            const SlowArea* area = car->SlowArea();
-            if (!area || area == drawnFor || area->IsClosed() || area->solutionStroke.size() < 2) return;
+            const SlowArea* area = car ? car->SlowArea() : nullptr;
+            if (!car || !slow || !slow->IsSlow() || !car->IsDrawable() || gm->IsTapping() || !area || area == drawnFor ||
+                area->IsClosed() || area->solutionStroke.size() < 2) {
+                waitFrames = 0;
+                return;
+            }
+            if (++waitFrames < strokeDelayFrames) return;
+            waitFrames = 0;
             BeginStroke(*area);
             return;
         }
@@ -123,4 +127,5 @@ REGISTER_COMPONENT(Autoplay, "Autoplay") {
     t.Field("titleDelayFrames", &Autoplay::titleDelayFrames);
     t.Field("resultDelayFrames", &Autoplay::resultDelayFrames);
     t.Field("pointsPerFrame", &Autoplay::pointsPerFrame);
+    t.Field("strokeDelayFrames", &Autoplay::strokeDelayFrames);
 }

@@ -17,6 +17,8 @@ public:
     // Frames the bot waits on the title and on the result before pressing (a person's reaction).
     int titleDelayFrames = 30;
     int resultDelayFrames = 90;
+    // Frames the bot looks at a slow area before it draws (long enough to see the tutorial's hand).
+    int strokeDelayFrames = 40;
     // Stroke points fed per frame while drawing.
     int pointsPerFrame = 3;
 
