@@ -49,6 +49,11 @@ const char* GameStateName(GameState s) {
     return "None";
 }
 
+int GameManager::StageTemplateIndex(int stage, int count) {
+    if (count <= 0 || stage < 1) return 0;
+    return (stage - 1) % count;
+}
+
 int GameManager::StageNumber() const { return GameDataManager::GameData().stage; }
 
 // ---------------------------------------------------------------- creation
@@ -74,8 +79,7 @@ void GameManager::Awake() {
         Engine::Log::Error("GameManager: the game scene has no stage templates");
         return;
     }
-    const int n = static_cast<int>(stageTemplates.size());
-    const int index = ((stageNumber - 1) % n + n) % n;
+    const int index = StageTemplateIndex(stageNumber, static_cast<int>(stageTemplates.size()));
     Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
     if (Engine::GameObject* go = Engine::TemplateLoader::Instantiate(stageTemplates[static_cast<size_t>(index)].address, parent))
         stage = go->GetComponent<StageManager>();

@@ -51,6 +51,9 @@ public:
     const SlowAreaManager* SlowAreas() const { return slowArea.get(); }
     Engine::Camera* DrawCamera() const { return drawCamera.get(); }
     Engine::GameObject* DrawArea() const { return drawArea.get(); }
+    // Index of the stage template played at a 1-based stage number: (stage − 1) mod count; stage
+    // numbers below 1 play the first template.
+    static int StageTemplateIndex(int stage, int count);
     // A stage file from outside the catalogue (--stage FILE) played instead of the scene's list.
     static inline std::string stageFileOverride;
 
