@@ -132,3 +132,26 @@ TEST_P(StageTemplateIndex, WrapsAroundTheTemplates) {
 INSTANTIATE_TEST_SUITE_P(Cases, StageTemplateIndex,
                          testing::Values(IndexCase{1, 3, 0}, IndexCase{2, 3, 1}, IndexCase{3, 3, 2}, IndexCase{4, 3, 0},
                                          IndexCase{5, 3, 1}, IndexCase{11, 10, 0}, IndexCase{0, 3, 0}, IndexCase{7, 0, 0}));
+
+TEST_F(GameManagerTest, AStrokeOpenWhenTheCarFailsIsClosedAtTheFailure) {
+    Start("Pit.json");
+    ASSERT_GE(RunUntil(GameState::Title), 0);
+    Manager()->OnPlay();
+    Frames(5);  // the car settles on the ledge and drives
+    ASSERT_TRUE(Manager()->CurrentCar()->IsDrawable());
+    const Engine::Vector3 centre = Manager()->DrawArea()->transform().position();
+    const Engine::Vector2 press(Manager()->DrawCamera()->WorldToScreenPoint(centre));
+    Engine::Input::Inject({Engine::InputEventType::PointerDown, press});
+    Frames(1);
+    ASSERT_TRUE(Manager()->IsTapping());
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.1f) << "slow motion while drawing";
+
+    ASSERT_GE(RunUntil(GameState::Fail, 20000), 0) << "the finger stays down while the car drives off the ledge";
+    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+    ASSERT_GE(RunUntil(GameState::InGame, 200), 0);
+    // The finger is still down after the respawn: without a fresh press no stroke begins.
+    Engine::Input::Inject({Engine::InputEventType::PointerMove, press + Engine::Vector2(40, 0)});
+    Frames(10);
+    EXPECT_FALSE(Manager()->IsTapping());
+}
