@@ -5,6 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 werror=OFF
-if [ "${CI:-}" = "true" ]; then werror=ON; fi
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTRETCHCAR_WERROR=$werror "$@" >/dev/null
+extra=()
+if [ "${CI:-}" = "true" ]; then
+  werror=ON
+  # CI needs no debug information; leaving it out keeps a 2-core build short.
+  extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+fi
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTRETCHCAR_WERROR=$werror "${extra[@]}" "$@" >/dev/null
 cmake --build build -j"$(nproc)"

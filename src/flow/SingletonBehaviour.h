@@ -19,7 +19,9 @@ public:
     static T* Instance() {
         FindInstance();
         if (!instance) {
-            Engine::Log::Error(std::string(T::kFullTypeName) + " is nothing.");
+            std::string text(T::kFullTypeName);
+            text.append(" is nothing.");
+            Engine::Log::Error(text);
             return nullptr;
         }
         return instance.get();
