@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/gui/ScrollRect.h"
 #include "engine/core/Registry.h"
 #include "engine/gui/RectTransform.h"
 
