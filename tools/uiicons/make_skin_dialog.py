@@ -95,8 +95,8 @@ def item():
          "_newIcon": ref("NewIcon"),
          "_disabledMask": ref("DisabledMask")},
     ], [
-        # The icon keeps its picture's own pixel size; the scale fits it to the item.
-        node("Icon", [rect(pos=(0, 14), size=(256, 256)), image(WHITE)], scale=[0.62, 0.62, 1]),
+        # The icon takes its picture's own pixel size (the icons are drawn at 200 x 140).
+        node("Icon", [rect(pos=(0, 24), size=(200, 140)), image(WHITE)]),
         node("Cost", [rect(anchor=(0.5, 0), pos=(0, 8), size=(200, 48), pivot=(0.5, 0)), image(NAVY_SOFT),
                       {"type": "CounterText", "_countText": ref("Cost/Amount", "Text")}], [
             node("Coin", [rect(anchor=(0, 0.5), pos=(28, 0), size=(36, 36)), image(WHITE, sprite="UI/Images/Coin.png")]),
@@ -121,7 +121,7 @@ def dot():
 def scene():
     model_stage = node("ModelStage", [], [
         node("ModelParent", [], layer="RenderTexture"),
-        node("ModelCamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 1.3, "depth": -5,
+        node("ModelCamera", [{"type": "Camera", "orthographic": True, "orthographicSize": 0.95, "depth": -5,
                               "backgroundColor": MODEL_BG, "cullingMask": ["RenderTexture"]}],
              layer="RenderTexture", position=[0, 0.3, -10]),
     ], layer="RenderTexture", position=[2000, 2000, 0])
@@ -144,7 +144,7 @@ def scene():
              "vertical": False, "movementType": "Elastic", "inertia": True},
             {"type": "SkinView", "_itemTemplate": "UI/SkinDialog/SkinViewPage.json", "_isHorizontal": True,
              "_showItemCount": 3, "_showItemOffset": 0, "_basePosition": [375, -380], "_space": [750, 0],
-             "_fixScrollDuration": 0.3, "_skinIconAtlas": "CarGaugeIcons/",
+             "_fixScrollDuration": 0.3, "_skinIconAtlas": "SkinIcons/",
              "_pageIcons": ref(P + "PageIcons", "PageIcons"),
              "_prevPageButton": ref(P + "PrevPage", "AnimationButton"),
              "_nextPageButton": ref(P + "NextPage", "AnimationButton")},
