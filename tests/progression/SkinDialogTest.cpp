@@ -4,6 +4,7 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/ScrollRect.h"
+#include "engine/render/Sprite.h"
 #include "progression/PageIcons.h"
 #include "progression/SkinDialog.h"
 #include "progression/SkinView.h"
@@ -233,4 +234,19 @@ TEST_F(SkinViewTest, ClosingSavesOnlyWhenTheSkinChanged) {
         Engine::World::Destroy(dialog->gameObject());
         Frames(1);
     }
+}
+
+TEST_F(SkinViewTest, IconsTakeTheirPictureSizeAndAMissingOneShowsNothing) {
+    SetSkinRows(R"([{"_id":1,"_pf":"Car01","_gt":0},{"_id":2,"_pf":"NoSuchCar","_gt":0}])");
+    view->Init([](const SkinMasterData&) {});
+    Frames(1);
+    Engine::Image* drawn = Item(0, 0)->_iconImage.get();
+    ASSERT_NE(drawn->sprite, nullptr);
+    EXPECT_TRUE(drawn->enabled());
+    const Engine::Vector2 size = drawn->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta;
+    EXPECT_EQ(size, Engine::Vector2(drawn->sprite->rect.z, drawn->sprite->rect.w));
+    Engine::Image* missing = Item(0, 1)->_iconImage.get();
+    EXPECT_EQ(missing->sprite, nullptr);
+    EXPECT_FALSE(missing->enabled());
+    EXPECT_EQ(missing->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta, Engine::Vector2(200, 140));
 }

@@ -239,3 +239,26 @@ TEST_F(PagerTest, PointerDownStopsATurnWithoutTheEvent) {
     EXPECT_FLOAT_EQ(pager->content->anchoredPosition.x, x);
     EXPECT_LT(x, 0);
 }
+
+TEST_F(ScrollViewTest, AFingerDragThroughTheDispatcherEndsInASnap) {
+    auto* v = MakeView<InfinityScrollViewFix>({400, 300}, true, {400, 0});
+    v->_basePosition = {200, 0};
+    v->InitInfiniteScroll(3);
+    std::vector<int> pages;
+    v->SetOnEndFixScroll([&](int p) { pages.push_back(p); });
+    Frames(1);
+    Engine::Vector2 p{375, 667};  // the view's centre on the screen
+    Press(p);
+    Frames(1);
+    for (int i = 0; i < 5; ++i) {
+        p.x -= 30;
+        Move(p);
+        Frames(1);
+    }
+    p.x -= 30;
+    Move(p);
+    Release(p);  // lifted while still moving left
+    Frames(30);
+    EXPECT_EQ(pages, (std::vector<int>{1}));
+    EXPECT_FLOAT_EQ(v->GetScrollPosition(), -400);
+}
