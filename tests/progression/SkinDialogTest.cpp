@@ -1,6 +1,7 @@
 #include "HudFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/Button.h"
+#include "engine/gui/EventSystem.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/ScrollRect.h"
@@ -217,6 +218,8 @@ TEST_F(SkinViewTest, AnUnownedRewardSkinChangesNothingWhenTapped) {
 TEST_F(SkinViewTest, ClosingSavesOnlyWhenTheSkinChanged) {
     SetSkinRows(SkinRows(3));
     Data().skinIdList = {1, 2};
+    auto* dispatcher = Engine::GameObject::Create("EventSystem")->AddComponent<Engine::EventSystem>();
+    dispatcher->pixelDragThreshold = 10;
     for (bool change : {false, true}) {
         SCOPED_TRACE(change ? "changed" : "unchanged");
         events.clear();
@@ -224,13 +227,17 @@ TEST_F(SkinViewTest, ClosingSavesOnlyWhenTheSkinChanged) {
         Data().skinId = 1;
         Project::Game::SkinDialog::OpenDialog([&](Project::Game::Car*) { ++replaced; });
         auto* dialog = Engine::GameObject::Create("Dialog")->AddComponent<Project::Game::SkinDialog>();
+        EXPECT_FALSE(dispatcher->enabled());  // blocked from the tap until the dialog is open
         Frames(1);  // set-up runs as the dialog starts
         EXPECT_EQ(dialog->OpenedSkinId(), 1);
+        EXPECT_TRUE(dispatcher->enabled());
+        EXPECT_EQ(dispatcher->pixelDragThreshold, Project::Game::SkinDialog::DragThreshold);
         if (change) Data().ChangeSkin(2);
         dialog->OnClickCloseButton();
         dialog->OnClickCloseButton();  // a second tap while closing does nothing more
         EXPECT_EQ(Events("save").size(), change ? 1u : 0u);
         EXPECT_EQ(replaced, 1);
+        EXPECT_EQ(dispatcher->pixelDragThreshold, 10);
         Engine::World::Destroy(dialog->gameObject());
         Frames(1);
     }
