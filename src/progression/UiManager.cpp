@@ -8,6 +8,7 @@
 #include "progression/GameResultSuccess.h"
 #include "progression/HudLinks.h"
 #include "progression/SkinButton.h"
+#include "progression/SkinDialog.h"
 #include "progression/SkinProgress.h"
 #include "progression/UpgradeManager.h"
 #include "ui/AnimationButton.h"
@@ -33,6 +34,7 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
     MyLib::AnimationButton::OnClickCommonAction() = [self](MyLib::AnimationButton* button) {
         if (self) self->OnClickCommonAction(button);
     };
+    if (!openSkinDialog) openSkinDialog = [](const UpdateSkinAction& onChangedSkin) { SkinDialog::OpenDialog(onChangedSkin); };
     if (_skinButton) _skinButton->Init([this] { OnClickSkinButton(); }, false);
     if (_skinProgress) _skinProgress->Initialize(onNextStage);
     if (_startButton) {

@@ -149,8 +149,11 @@ def main():
     write_png(os.path.join(ui, "Disc.png"), 64, 64, disc())
     write_png(os.path.join(ui, "Bolt.png"), 96, 96, bolt())
     write_png(os.path.join(ui, "Car.png"), 256, 256, car((255, 255, 255)))
+    # Placeholders only where the skin-icon tool (tools/skinicons) has not drawn the real car.
     for i, colour in enumerate(SKIN_COLOURS):
-        write_png(os.path.join(root, "CarGaugeIcons", "Car%02d.png" % (i + 1)), 256, 256, car(colour))
+        path = os.path.join(root, "CarGaugeIcons", "Car%02d.png" % (i + 1))
+        if not os.path.exists(path):
+            write_png(path, 256, 256, car(colour))
 
 
 if __name__ == "__main__":
