@@ -1,5 +1,7 @@
 #include "car/Car.h"
 
+#include "engine/app/EventLog.h"
+
 #include "car/DrawPositionData.h"
 #include "car/StretchSpline.h"
 #include "common/BehaviourTimers.h"
@@ -227,13 +229,13 @@ void Car::SetSkinDialogModel() {
 }
 
 void Car::BeginMove() {
-    state = CarState::Move;
+    SetState(CarState::Move);
     for (const auto& w : wheels)
         if (w) w->BeginMove(moveSpeed);
 }
 
 void Car::StopMove() {
-    state = CarState::Stop;
+    SetState(CarState::Stop);
     _StopMove();
 }
 
@@ -255,8 +257,14 @@ void Car::Goal() {
         Brake();
 }
 
+void Car::SetState(CarState next) {
+    if (next == state) return;
+    state = next;
+    Engine::EventLog::Emit("car_state", {{"state", CarStateName(next)}});
+}
+
 void Car::Respawn() {
-    state = CarState::Respawn;
+    SetState(CarState::Respawn);
     ChangeConstraints(Back(), Engine::RigidbodyConstraintsNone);
     _StopMove();
     Reset();
@@ -377,7 +385,7 @@ void Car::BeginDrawMove(std::shared_ptr<DrawPositionData> drawPositionData, MyLi
         return;
     }
     if (!Front() || !Back()) return;
-    state = CarState::Lengthen;
+    SetState(CarState::Lengthen);
     endDrawMoveAction = onEnd ? std::move(onEnd) : MyLib::ActionExtensions::EmptyAction;
     if (stretchRenderer) stretchRenderer->setEnabled(true);
     _StopMove();
@@ -449,7 +457,7 @@ void Car::LengthenEnd() {
 }
 
 void Car::Shorten(Points positions, float length, MyLib::Action endAction) {
-    state = CarState::Shorten;
+    SetState(CarState::Shorten);
     ChangeConstraints(Back(), Engine::RigidbodyConstraintsNone);
     PlaySeLoop(GameSe::StretchB);
     shortening.positions = std::move(positions);
@@ -480,7 +488,7 @@ void Car::ShortenEnd() {
     MyLib::Action endAction = shortening.endAction;
     shortening.endAction = MyLib::ActionExtensions::EmptyAction;
     endAction();
-    state = CarState::Flying;
+    SetState(CarState::Flying);
     ResetGravity();
     BehaviourTimers::CallWaitForOnePhysicsStep(this, [this] { Freeze(); });
     StopSeLoop(GameSe::StretchB);

@@ -58,7 +58,8 @@ public:
     std::shared_ptr<::Project::Game::CarParameter> _carParameter = std::make_shared<::Project::Game::CarParameter>();
 
     // --- state ---
-    CarState state = CarState::Stop;
+    CarState state = CarState::Stop;  // changed through SetState, which writes the event log
+    void SetState(CarState next);
     MyLib::Action endDrawMoveAction = MyLib::ActionExtensions::EmptyAction;
     MyLib::TimerHandle drawMoveTimer;
     Points lengthenPositions;  // first part of the last split made while lengthening

@@ -16,6 +16,19 @@ enum class CarState : int32_t {
     Respawn = 5,  // put back after a failure, waiting to touch ground
 };
 
+// The member's name ("Move"), for the event log.
+inline const char* CarStateName(CarState s) {
+    switch (s) {
+        case CarState::Stop: return "Stop";
+        case CarState::Lengthen: return "Lengthen";
+        case CarState::Shorten: return "Shorten";
+        case CarState::Flying: return "Flying";
+        case CarState::Move: return "Move";
+        case CarState::Respawn: return "Respawn";
+    }
+    return "Stop";
+}
+
 enum class MoveType : int32_t {
     Position = 0,              // placed at the start + the stroke offset at once
     PositionPrevDiff = 1,      // placed at its own position + this step's advance at once
