@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -131,6 +132,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Application::SetHeadless(opt.headless);
+    if (!opt.stageFile.empty() && !std::filesystem::is_regular_file(opt.stageFile)) {
+        std::fprintf(stderr, "stretchcar: --stage: no such stage file %s\n", opt.stageFile.c_str());
+        return 2;
+    }
     if (!opt.input.empty() && !Engine::InputRecording::StartReplay(opt.input)) return 2;
     if (!opt.record.empty() && !Engine::InputRecording::StartRecording(opt.record)) return 2;
     // The physics step at start-up comes from the physics settings (slow motion changes it later).

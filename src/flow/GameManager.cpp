@@ -102,7 +102,8 @@ void GameManager::Start() {
     };
     gc->Initialize([this] { OnNextStage(); }, [this] {
         OnUpdateSkin(gameContainer->Skin()->GetSkin());
-        isLoadInitialized = true;
+        // Without a stage or a car there is nothing to play: the game stays in Loading (logged above).
+        isLoadInitialized = stage && car;
     });
 }
 
