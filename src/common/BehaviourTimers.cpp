@@ -70,6 +70,30 @@ TimerHandle AfterOneWait(BehaviourTimers::Owner owner, Wait wait, Action act) {
     });
 }
 
+// The shape shared by the real-time timers: at once step(0), then every frame step(e) with e the real
+// seconds since the start, until `seconds` have passed; the final step gets e = `seconds` exactly and is
+// followed by the callback in the same frame.
+TimerHandle RealTimeProgress(BehaviourTimers::Owner owner, float seconds, ActionFloat step, Action callback) {
+    auto start = std::make_shared<float>(0.0f);
+    auto first = std::make_shared<bool>(true);
+    return Run(owner, [=]() {
+        if (*first) {
+            *first = false;
+            *start = Clock();
+            step(0.0f);
+            return Wait::NextFrame();
+        }
+        const float e = Clock() - *start;
+        if (seconds <= e) {
+            step(seconds);
+            callback();
+            return Wait::Done();
+        }
+        step(e);
+        return Wait::NextFrame();
+    });
+}
+
 float ScaledStep() { return Time::deltaTime(); }
 float FixedStep() { return Time::fixedDeltaTime(); }
 float FixedRealStep() { return Time::fixedUnscaledDeltaTime(); }
@@ -126,24 +150,8 @@ TimerHandle BehaviourTimers::CallWaitForRealTimeSeconds(Owner owner, float secon
 }
 
 TimerHandle BehaviourTimers::CallWaitForRealTimeSeconds(Owner owner, float seconds, ActionFloat act, Action callback) {
-    auto start = std::make_shared<float>(0.0f);
-    auto first = std::make_shared<bool>(true);
-    return Run(owner, [=]() {
-        if (*first) {
-            *first = false;
-            *start = Clock();
-            act(0.0f);
-            return Wait::NextFrame();
-        }
-        float e = Clock() - *start;
-        if (seconds <= e) {
-            act(seconds);
-            callback();
-            return Wait::Done();
-        }
-        act(e);
-        return Wait::NextFrame();
-    });
+    // Elapsed real seconds, the last value clamped to `seconds`.
+    return RealTimeProgress(owner, seconds, std::move(act), std::move(callback));
 }
 
 TimerHandle BehaviourTimers::CallLerp(Owner owner, float duration, ActionFloat act, Action callback) {
@@ -163,24 +171,9 @@ TimerHandle BehaviourTimers::CallLerpSmooth(Owner owner, float duration, ActionF
 }
 
 TimerHandle BehaviourTimers::CallLerpRealtime(Owner owner, float duration, ActionFloat act, Action callback) {
-    auto start = std::make_shared<float>(0.0f);
-    auto first = std::make_shared<bool>(true);
-    return Run(owner, [=]() {
-        if (*first) {
-            *first = false;
-            *start = Clock();
-            act(0.0f);
-            return Wait::NextFrame();
-        }
-        float e = Clock() - *start;
-        if (duration <= e) {
-            act(1.0f);
-            callback();
-            return Wait::Done();
-        }
-        act(e / duration);
-        return Wait::NextFrame();
-    });
+    // Progress computed from the clock each frame (not accumulated): e ÷ duration, exactly 1 at the end.
+    return RealTimeProgress(owner, duration, [act, duration](float e) { act(e >= duration ? 1.0f : e / duration); },
+                            std::move(callback));
 }
 
 TimerHandle BehaviourTimers::CallTimer(Owner owner, float seconds, float interval, ActionInt action, Action callback) {
