@@ -71,25 +71,26 @@ TimerHandle AfterOneWait(BehaviourTimers::Owner owner, Wait wait, Action act) {
 }
 
 // The shape shared by the real-time timers: at once step(0), then every frame step(e) with e the real
-// seconds since the start, until `seconds` have passed; the final step gets e = `seconds` exactly and is
-// followed by the callback in the same frame.
-TimerHandle RealTimeProgress(BehaviourTimers::Owner owner, float seconds, ActionFloat step, Action callback) {
+// seconds since the start, until `seconds` have passed; the final step gets e = `seconds` exactly (and
+// `done`) and is followed by the callback in the same frame.
+TimerHandle RealTimeProgress(BehaviourTimers::Owner owner, float seconds, std::function<void(float, bool)> step,
+                             Action callback) {
     auto start = std::make_shared<float>(0.0f);
     auto first = std::make_shared<bool>(true);
     return Run(owner, [=]() {
         if (*first) {
             *first = false;
             *start = Clock();
-            step(0.0f);
+            step(0.0f, false);
             return Wait::NextFrame();
         }
         const float e = Clock() - *start;
         if (seconds <= e) {
-            step(seconds);
+            step(seconds, true);
             callback();
             return Wait::Done();
         }
-        step(e);
+        step(e, false);
         return Wait::NextFrame();
     });
 }
@@ -151,7 +152,7 @@ TimerHandle BehaviourTimers::CallWaitForRealTimeSeconds(Owner owner, float secon
 
 TimerHandle BehaviourTimers::CallWaitForRealTimeSeconds(Owner owner, float seconds, ActionFloat act, Action callback) {
     // Elapsed real seconds, the last value clamped to `seconds`.
-    return RealTimeProgress(owner, seconds, std::move(act), std::move(callback));
+    return RealTimeProgress(owner, seconds, [act](float e, bool) { act(e); }, std::move(callback));
 }
 
 TimerHandle BehaviourTimers::CallLerp(Owner owner, float duration, ActionFloat act, Action callback) {
@@ -172,7 +173,7 @@ TimerHandle BehaviourTimers::CallLerpSmooth(Owner owner, float duration, ActionF
 
 TimerHandle BehaviourTimers::CallLerpRealtime(Owner owner, float duration, ActionFloat act, Action callback) {
     // Progress computed from the clock each frame (not accumulated): e ÷ duration, exactly 1 at the end.
-    return RealTimeProgress(owner, duration, [act, duration](float e) { act(e >= duration ? 1.0f : e / duration); },
+    return RealTimeProgress(owner, duration, [act, duration](float e, bool done) { act(done ? 1.0f : e / duration); },
                             std::move(callback));
 }
 
