@@ -173,7 +173,7 @@ TimerHandle BehaviourTimers::CallLerpSmooth(Owner owner, float duration, ActionF
 
 TimerHandle BehaviourTimers::CallLerpRealtime(Owner owner, float duration, ActionFloat act, Action callback) {
     // Progress computed from the clock each frame (not accumulated): e ÷ duration, exactly 1 at the end.
-    return RealTimeProgress(owner, duration, [act, duration](float e, bool done) { act(done ? 1.0f : e / duration); },
+    return RealTimeProgress(owner, duration, [act, duration](float e, bool done) { act(done ? 1.0f : (duration > 0 ? e / duration : 0.0f)); },
                             std::move(callback));
 }
 
