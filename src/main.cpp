@@ -208,7 +208,10 @@ int main(int argc, char** argv) {
             dt = static_cast<double>(now - last) / freq;
             last = now;
             if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a quarter of game time
+            Engine::InputRecording::RecordFrameTime(dt);
         }
+        // A recording made in a window gives each frame the length it had then.
+        if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
         Engine::Runtime::Frame(dt);
         if (Engine::Application::quitRequested()) break;
     }

@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "engine/gui/RectTransform.h"
@@ -41,8 +42,11 @@ void Autoplay::Update() {
             if (++waitFrames < titleDelayFrames) return;
             waitFrames = 0;
             drawnFor = nullptr;
-            if (auto* ui = Engine::World::Get().FindFirstActive<UiManager>()) ui->OnClickStart();
-            else gm->OnPlay();
+            // The start control covers the screen behind the other controls: a tap in the middle starts,
+            // through the input like a player's (so a recording of the bot replays on its own).
+            releaseAt = Engine::Vector2(Engine::Screen::width() * 0.5f, Engine::Screen::height() * 0.45f);
+            Input::Inject({InputEventType::PointerDown, releaseAt});
+            releasePending = true;
             return;
         case GameState::InGame: {
             Car* car = gm->CurrentCar();

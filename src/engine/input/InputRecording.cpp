@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct Recorded {
 struct State {
     std::FILE* out = nullptr;
     std::vector<Recorded> replay;
+    std::map<int64_t, double> frameTimes;  // frame → real seconds, from windowed recordings
     size_t next = 0;
     bool replaying = false;
 };
@@ -68,6 +70,25 @@ const char* InputRecording::TypeName(InputEventType type) {
     return "move";
 }
 
+void InputRecording::RecordFrameTime(double seconds) {
+    State& s = S();
+    if (!s.out) return;
+    nlohmann::ordered_json j;
+    j["frame"] = Time::frameCount() + 1;
+    j["type"] = "frame";
+    j["dt"] = seconds;
+    const std::string line = j.dump() + "\n";
+    std::fwrite(line.data(), 1, line.size(), s.out);
+}
+
+std::optional<double> InputRecording::ReplayFrameTime(int64_t frame) {
+    const State& s = S();
+    if (!s.replaying) return std::nullopt;
+    auto it = s.frameTimes.find(frame);
+    if (it == s.frameTimes.end()) return std::nullopt;
+    return it->second;
+}
+
 bool InputRecording::StartRecording(const std::string& path) {
     State& s = S();
     if (s.out) std::fclose(s.out);
@@ -93,6 +114,7 @@ bool InputRecording::StartReplay(const std::string& path) {
 
 bool InputRecording::StartReplayText(const std::string& text, const std::string& fileName) {
     std::vector<Recorded> events;
+    std::map<int64_t, double> frameTimes;
     std::istringstream lines(text);
     std::string line;
     int lineNo = 0;
@@ -117,8 +139,16 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             return false;
         }
         lastFrame = r.frame;
+        if (j.value("type", "") == "frame") {
+            if (!j.contains("dt") || !j["dt"].is_number() || !(j["dt"].get<double>() > 0) || j["dt"].get<double>() > 10) {
+                Log::Error(where + "\"dt\" must be a frame length in seconds (0 to 10)");
+                return false;
+            }
+            frameTimes[r.frame] = j["dt"].get<double>();
+            continue;
+        }
         if (!j.contains("type") || !j["type"].is_string() || !ParseType(j["type"].get<std::string>(), r.event.type)) {
-            Log::Error(where + "\"type\" must be one of down, move, up, back");
+            Log::Error(where + "\"type\" must be one of down, move, up, back, frame");
             return false;
         }
         for (const char* k : {"x", "y"}) {
@@ -132,6 +162,7 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
     }
     State& s = S();
     s.replay = std::move(events);
+    s.frameTimes = std::move(frameTimes);
     s.next = 0;
     s.replaying = true;
     Input::SetFrameSource(&FeedFrame);
@@ -152,6 +183,7 @@ void InputRecording::Stop() {
     if (s.replaying) {
         s.replaying = false;
         s.replay.clear();
+        s.frameTimes.clear();
         s.next = 0;
         Input::SetFrameSource(nullptr);
     }

@@ -2,10 +2,14 @@
 // file (--record), and plays such a file back (--input): each event is applied in the frame it was
 // recorded in, so a headless replay reproduces the recorded run. While a recording plays, events from
 // the window or injected by code are dropped: the file is the only source of input.
-// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px}.
+// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px},
+// plus {"frame": N, "type": "frame", "dt": seconds} giving the real length of frame N when it was recorded
+// in a window (a replay runs those frames with the same lengths, so window sessions replay too).
 #pragma once
 #include "engine/input/Input.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -19,6 +23,10 @@ public:
     static bool StartReplay(const std::string& path);
     // Same, from text (tests).
     static bool StartReplayText(const std::string& text, const std::string& fileName);
+    // Records the real length (seconds) of the frame about to run; windowed runs call it every frame.
+    static void RecordFrameTime(double seconds);
+    // The recorded length of frame `frame` (seconds) when the replay has one.
+    static std::optional<double> ReplayFrameTime(int64_t frame);
     static bool isRecording();
     static bool isReplaying();
     // Events of the replay not applied yet.

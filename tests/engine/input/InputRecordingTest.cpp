@@ -91,6 +91,8 @@ TEST_F(InputRecordingTest, BadRecordingsNameTheFileAndLineAndPlayNothing) {
         {"{\"frame\":2,\"type\":\"tap\"}\n", "rec.jsonl:1: \"type\" must be one of"},
         {"{\"frame\":5,\"type\":\"up\"}\n{\"frame\":4,\"type\":\"up\"}\n", "rec.jsonl:2: frames must not go backwards"},
         {"{\"frame\":5,\"type\":\"move\",\"x\":\"left\"}\n", "rec.jsonl:1: \"x\" must be a number"},
+        {"{\"frame\":3,\"type\":\"frame\",\"dt\":-1}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
+        {"{\"frame\":3,\"type\":\"frame\"}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -101,4 +103,18 @@ TEST_F(InputRecordingTest, BadRecordingsNameTheFileAndLineAndPlayNothing) {
     LogCapture log;
     EXPECT_FALSE(InputRecording::StartReplay("/nonexistent/dir/rec.jsonl"));
     EXPECT_TRUE(log.Contains("/nonexistent/dir/rec.jsonl"));
+}
+
+TEST_F(InputRecordingTest, AWindowRecordingGivesEachFrameItsRecordedLength) {
+    ASSERT_TRUE(InputRecording::StartReplayText(
+        "{\"frame\":1,\"type\":\"frame\",\"dt\":0.02}\n"
+        "{\"frame\":2,\"type\":\"frame\",\"dt\":0.0125}\n"
+        "{\"frame\":2,\"type\":\"down\",\"x\":10,\"y\":20}\n",
+        "window.jsonl"));
+    EXPECT_EQ(InputRecording::ReplayFrameTime(1), 0.02);
+    EXPECT_EQ(InputRecording::ReplayFrameTime(2), 0.0125);
+    EXPECT_FALSE(InputRecording::ReplayFrameTime(3).has_value()) << "frames without a length use the headless clock";
+    EXPECT_EQ(InputRecording::pendingReplayEvents(), 1u) << "frame lengths are not input events";
+    InputRecording::Stop();
+    EXPECT_FALSE(InputRecording::ReplayFrameTime(1).has_value());
 }
