@@ -1,24 +1,24 @@
 #include "stage/StageServices.h"
 
-#include "engine/core/World.h"
-#include "feedback/GameSoundManager.h"
 #include "engine/render/ParticleSystem.h"
+#include "feedback/GameSoundManager.h"
+#include "progression/HudLinks.h"
 #include "progression/UiManager.h"
-#include "stage/EffectManager.h"
 #include "ui/CounterText.h"
 
 namespace Project::Game {
 
-GameSoundManager* StageServices::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
+// The scene's managers are found where the HUD finds them.
+GameSoundManager* StageServices::Sound() { return HudLinks::Sound(); }
 
-EffectManager* StageServices::Effects() { return Engine::World::Get().FindFirstActive<EffectManager>(); }
+EffectManager* StageServices::Effects() { return HudLinks::Effect(); }
 
 void StageServices::PlaySe(GameSe se) {
     if (auto* sound = Sound()) sound->PlaySe(se, true);
 }
 
 void StageServices::ShowCoinTotal(int32_t total) {
-    if (auto* ui = Engine::World::Get().FindFirstActive<UiManager>())
+    if (auto* ui = HudLinks::Ui())
         if (auto* counter = ui->CoinCounter()) counter->SetValue(total);
 }
 
