@@ -76,38 +76,31 @@ void Animator::Start(int layer, int state, float seconds, float fadeSeconds) {
     run.fadeElapsed = 0;
 }
 
-void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+int Animator::FindPlayableState(const std::string& state, int layer) {
     Init();
-    if (layer < 0 || layer >= static_cast<int>(runs.size())) return;
+    if (layer < 0 || layer >= static_cast<int>(runs.size())) return -1;
     const int index = controller->layers[static_cast<size_t>(layer)].FindState(state);
-    if (index < 0) {
-        Log::Warning(gameObject()->Path() + ": Animator has no state \"" + state + "\"");
-        return;
-    }
+    if (index < 0) Log::Warning(gameObject()->Path() + ": Animator has no state \"" + state + "\"");
+    return index;
+}
+
+void Animator::Play(const std::string& state, int layer, float normalizedTime) {
+    const int index = FindPlayableState(state, layer);
+    if (index < 0) return;
     Start(layer, index, normalizedTime * StateOf(layer, index)->length, 0);
 }
 
 void Animator::CrossFade(const std::string& state, float normalizedDuration, int layer, float normalizedOffset) {
-    Init();
-    if (layer < 0 || layer >= static_cast<int>(runs.size())) return;
-    const int index = controller->layers[static_cast<size_t>(layer)].FindState(state);
-    if (index < 0) {
-        Log::Warning(gameObject()->Path() + ": Animator has no state \"" + state + "\"");
-        return;
-    }
+    const int index = FindPlayableState(state, layer);
+    if (index < 0) return;
     const AnimatorState* from = StateOf(layer, runs[static_cast<size_t>(layer)].current.state);
     const float seconds = normalizedDuration * (from ? from->length : 0);
     Start(layer, index, normalizedOffset * StateOf(layer, index)->length, seconds);
 }
 
 void Animator::CrossFadeInFixedTime(const std::string& state, float seconds, int layer, float fixedOffset) {
-    Init();
-    if (layer < 0 || layer >= static_cast<int>(runs.size())) return;
-    const int index = controller->layers[static_cast<size_t>(layer)].FindState(state);
-    if (index < 0) {
-        Log::Warning(gameObject()->Path() + ": Animator has no state \"" + state + "\"");
-        return;
-    }
+    const int index = FindPlayableState(state, layer);
+    if (index < 0) return;
     Start(layer, index, fixedOffset, seconds);
 }
 

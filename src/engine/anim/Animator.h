@@ -84,6 +84,8 @@ private:
     void Init();
     const AnimatorState* StateOf(int layer, int index) const;
     void Start(int layer, int state, float seconds, float fadeSeconds);
+    // Index of `state` on `layer`, or −1 (with a warning for an unknown state, silently for a bad layer).
+    int FindPlayableState(const std::string& state, int layer);
     bool Holds(const StateTransition& t) const;
     void Consume(const StateTransition& t);
     bool TryTransitions(int layer, float prevNorm);
