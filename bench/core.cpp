@@ -1,4 +1,5 @@
 // Frame-loop and timer costs: the engine's per-frame overhead against a plain loop of the same calls.
+#include "BenchSupport.h"
 #include "common/BehaviourTimers.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
@@ -21,10 +22,7 @@ struct Empty : Engine::Component {
 };
 
 void FreshWorld() {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
+    BenchSupport::FreshEngine();
     Engine::World::Get().CreateScene("Bench");
 }
 

@@ -1,5 +1,6 @@
 // Costs of the game scene: one frame of the busiest stage (logic and physics; then with the draw lists
 // built), and the whole headless autoplay of every stage without rasterising, in frames per second.
+#include "BenchSupport.h"
 #include "device/PublisherSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
@@ -18,8 +19,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <unistd.h>
 
 namespace {
 
@@ -29,16 +28,8 @@ using Project::Game::GameState;
 
 // A fresh run at `stage` with the bot playing, in a data folder of its own.
 void StartGame(int stage) {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
-    Engine::AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
-    const auto dir = std::filesystem::temp_directory_path() / ("stretchcar-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    Engine::Application::SetPersistentDataPath(dir);
-    GameDataManager::ClearCache();
-    Tavik::TavikStorageManager::Reset();
+    BenchSupport::FreshEngine();
+    BenchSupport::FreshSaves("game");
     Project::Game::PublisherSdk::Reset();
     auto& data = GameDataManager::GameData();
     data = GameDataManager::CreateData();

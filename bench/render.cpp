@@ -1,6 +1,7 @@
 // Rendering benchmarks on the gallery scene at 750 × 1334 with the software back end: whole frames
 // (simulation, draw-list building and rasterising; frames per second over 600 frames), and the
 // CPU cost of building and projecting the draw lists alone (cameras and canvases, no drawing).
+#include "BenchSupport.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/gui/UiModule.h"
@@ -10,36 +11,24 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 using namespace Engine;
 
 namespace {
 std::unique_ptr<RenderDevice> StartGallery() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-    Time::Reset();
+    BenchSupport::FreshEngine();
     auto device = RenderDevice::CreateHeadless(750, 1334);
     World::Get().CreateScene("Bench");
     World::Get().LoadScene("Gallery");
     for (int i = 0; i < 10; ++i) Runtime::Frame(1.0 / 60.0);  // load and warm the caches
     return device;
 }
-void Stop() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-}
+void Stop() { BenchSupport::StopEngine(); }
 }  // namespace
 
 static void BM_GalleryFramesSoftware(benchmark::State& state) {
     auto device = StartGallery();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 600; ++i) Runtime::Frame(1.0 / 60.0);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["fps"] = 600.0 / s;
-        state.counters["ms_per_frame"] = s * 1000.0 / 600.0;
-    }
+    BenchSupport::TimeWholeFrames(state, 600);
     Stop();
 }
 BENCHMARK(BM_GalleryFramesSoftware)->Iterations(1)->Unit(benchmark::kMillisecond);

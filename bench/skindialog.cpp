@@ -17,10 +17,11 @@
 #include "progression/SkinDialog.h"
 #include "progression/UiManager.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 
 using namespace Engine;
 using Project::Game::SkinDialog;
@@ -29,15 +30,8 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::unique_ptr<RenderDevice> StartGame() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-    Time::Reset();
-    Input::Reset();
-    AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
-    char pattern[] = "/tmp/stretchcar-bench-skin-XXXXXX";
-    if (mkdtemp(pattern)) Application::SetPersistentDataPath(pattern);
-    Tavik::TavikStorageManager::Reset();
-    Project::Game::GameDataManager::ClearCache();
+    BenchSupport::FreshEngine();
+    BenchSupport::FreshSaves("skin");
     auto device = RenderDevice::CreateHeadless(750, 1334);
     Runtime::SetRasterizeUncapturedFrames(false);
     Project::Common::InitializeRuntimeSettings::Initialize();
@@ -46,10 +40,7 @@ std::unique_ptr<RenderDevice> StartGame() {
     return device;
 }
 
-void Stop() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-}
+void Stop() { BenchSupport::StopEngine(); }
 
 bool DialogTakesInput() {
     SkinDialog* dialog = World::Get().FindFirstActive<SkinDialog>();

@@ -1,6 +1,7 @@
 // HUD benchmarks on the HUD preview scene at 750 × 1334 with the software back end: whole frames of
 // the title screen (layout, draw lists and rasterising; frames per second over 600 frames), the CPU
 // cost of laying out and building the HUD's draw list alone, and one coin count-down frame by frame.
+#include "BenchSupport.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
@@ -15,43 +16,25 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 
 using namespace Engine;
 
 namespace {
 std::unique_ptr<RenderDevice> StartPreview() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-    Time::Reset();
-    AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
-    char pattern[] = "/tmp/stretchcar-bench-ui-XXXXXX";
-    if (mkdtemp(pattern)) Application::SetPersistentDataPath(pattern);
-    Tavik::TavikStorageManager::Reset();
-    Project::Game::GameDataManager::ClearCache();
+    BenchSupport::FreshEngine();
+    BenchSupport::FreshSaves("ui");
     auto device = RenderDevice::CreateHeadless(750, 1334);
     World::Get().CreateScene("Bench");
     World::Get().LoadScene("HudPreview");
     for (int i = 0; i < 10; ++i) Runtime::Frame(1.0 / 60.0);  // load, wire and warm the caches
     return device;
 }
-void Stop() {
-    World::Reset();
-    Runtime::RemoveAllModules();
-}
+void Stop() { BenchSupport::StopEngine(); }
 }  // namespace
 
 static void BM_HudTitleFramesSoftware(benchmark::State& state) {
     auto device = StartPreview();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 600; ++i) Runtime::Frame(1.0 / 60.0);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        state.counters["fps"] = 600.0 / s;
-        state.counters["ms_per_frame"] = s * 1000.0 / 600.0;
-    }
+    BenchSupport::TimeWholeFrames(state, 600);
     Stop();
 }
 BENCHMARK(BM_HudTitleFramesSoftware)->Iterations(1)->Unit(benchmark::kMillisecond);
