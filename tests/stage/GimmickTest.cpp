@@ -145,7 +145,8 @@ TEST_F(GimmickTest, LavaSplashFollowsEachBodyInAndHidesOnReset) {
 }
 
 // The car driving into the lava of the lava stage, with no stroke drawn: every body that goes in
-// splashes, but the car is destroyed once per life.
+// splashes, but the car is destroyed once per life; each time it comes back level and drives into the
+// lava again.
 TEST_F(GimmickTest, CarDrivingIntoLavaIsDestroyedOncePerLife) {
     Project::Game::Car::PowerSource() = [] { return 6.0f; };
     StagePlayer player("Stages/Stage06.json", "Cars/Car01.json");
@@ -167,7 +168,7 @@ TEST_F(GimmickTest, CarDrivingIntoLavaIsDestroyedOncePerLife) {
     EXPECT_FALSE(r.goal);
     std::string story;
     for (const auto& l : r.log) story += "\n  " + l;
-    EXPECT_GE(r.fails, 1) << story;
+    EXPECT_GE(r.fails, 2) << "a respawned car drives on, level, into the lava again" << story;
     EXPECT_EQ(r.destroyReports, r.fails) << "one destroy report per life, however many bodies go in";
     EXPECT_LT(r.lastX, player.Stage()->GoalPosition().x);
 }
