@@ -59,7 +59,7 @@ void Autoplay::Update() {
             }
             if (++waitFrames < strokeDelayFrames) return;
             waitFrames = 0;
-            BeginStroke(*area);
+            BeginStroke(*gm, *area);
             return;
         }
         case GameState::Goal:
@@ -90,10 +90,9 @@ bool Autoplay::PressResultButton() {
     return false;
 }
 
-void Autoplay::BeginStroke(const SlowArea& area) {
-    auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
-    Engine::Camera* cam = gm ? gm->DrawCamera() : nullptr;
-    Engine::GameObject* panel = gm ? gm->DrawArea() : nullptr;
+void Autoplay::BeginStroke(const GameManager& gm, const SlowArea& area) {
+    Engine::Camera* cam = gm.DrawCamera();
+    Engine::GameObject* panel = gm.DrawArea();
     if (!cam || !panel) return;
     drawnFor = &area;
     // Centre the stroke's bounding box on the drawing area, then project each point to the screen.

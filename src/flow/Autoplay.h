@@ -11,6 +11,7 @@
 namespace Project::Game {
 
 class SlowArea;
+class GameManager;
 
 class Autoplay : public Engine::Component {
 public:
@@ -27,7 +28,7 @@ public:
 private:
     // Presses the first shown, enabled button of the result panel (keep the won skin, or OK).
     bool PressResultButton();
-    void BeginStroke(const SlowArea& area);
+    void BeginStroke(const GameManager& gm, const SlowArea& area);
     void FeedStroke();
 
     int waitFrames = 0;
