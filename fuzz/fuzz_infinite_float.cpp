@@ -3,7 +3,7 @@
 // (finite mantissa, positive exponents a multiple of 3) and the comparisons must be consistent.
 #include "engine/app/Log.h"
 #include "persistence/StringExtensions.h"
-#include "progression/InfiniteFloat.h"
+#include "common/InfiniteFloat.h"
 
 #include <cmath>
 #include <cstdint>

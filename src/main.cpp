@@ -15,7 +15,7 @@
 #include "engine/time/Time.h"
 #include "flow/Autoplay.h"
 #include "flow/GameManager.h"
-#include "flow/GameScenes.h"
+#include "common/GameScenes.h"
 #include "persistence/GameDataManager.h"
 #include "flow/InitializeRuntimeSettings.h"
 

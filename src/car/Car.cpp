@@ -12,12 +12,11 @@
 #include "engine/time/Time.h"
 #include "feedback/GameSe.h"
 #include "feedback/GameSoundManager.h"
-#include "flow/CommonDefine.h"
-#include "flow/Director.h"
+#include "common/CommonDefine.h"
 #include "persistence/GameDataManager.h"
-#include "flow/GameContainer.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
+#include "stage/StageServices.h"
 
 #include <cmath>
 #include <sstream>
@@ -96,10 +95,7 @@ std::string Text(Vector2 v) {
     return s.str();
 }
 
-GameSoundManager* Sound() {
-    if (!Container::GameContainer::ExistsInstance()) return nullptr;
-    return Container::GameContainer::Instance()->Sound();
-}
+GameSoundManager* Sound() { return StageServices::Sound(); }
 void PlaySeLoop(GameSe se) {
     if (auto* s = Sound()) s->PlaySeLoop(se);
 }
@@ -113,6 +109,11 @@ void PlaySe(GameSe se, bool isVibration) {
 }  // namespace
 
 std::function<float()>& Car::PowerSource() {
+    static std::function<float()> source;
+    return source;
+}
+
+std::function<float()>& Car::PlayerPowerSource() {
     static std::function<float()> source;
     return source;
 }
@@ -571,21 +572,9 @@ void Car::LateUpdate() {
 
 void Car::InitTirePower() {
     auto& source = PowerSource();
-    power = source ? source() : PlayerPower();
+    auto& player = PlayerPowerSource();
+    power = source ? source() : (player ? player() : 0.0f);
     upgradePowerSpeedLimit = (moveSpeed - 0.1f) * (moveSpeed - 0.1f);
-}
-
-float Car::PlayerPower() {
-    // Without the run's tables (a car alone in a test scene) there is no power-up.
-    if (!Common::Director::ExistsInstance()) return 0.0f;
-    const auto& tables = Common::Director::Instance()->MasterData();
-    const auto& data = GameDataManager::GameData();
-    float sum = 0.0f;
-    if (tables.Skin().IsLoaded())
-        if (const auto* skin = tables.Skin().GetData(data.skinId)) sum += skin->Power();
-    if (tables.UpgradePower().IsLoaded())
-        if (const auto* level = tables.UpgradePower().GetData(data.upgradePower)) sum += level->Power();
-    return sum;
 }
 
 bool Car::CanPowerUp() const {

@@ -72,8 +72,11 @@ public:
     float power = 0.0f;                   // power-up force per touching tire body, newtons at full slope
     float upgradePowerSpeedLimit = 0.0f;  // squared speed (world units²/s²) above which the push stops
 
-    // Replaces where the power-up strength comes from (tests); empty: the player's tables.
+    // Replaces where the power-up strength comes from (tests); empty: the player's power.
     static std::function<float()>& PowerSource();
+    // The player's power (the skin's plus the bought power level's), installed for the run by whoever
+    // owns the run's tables; empty (a car alone in a test scene): no power-up.
+    static std::function<float()>& PlayerPowerSource();
 
     // --- properties ---
     Engine::Rigidbody2D* Front() const;
@@ -125,8 +128,6 @@ public:
 
     // --- power-up ---
     void InitTirePower();
-    // The skin's power plus the power upgrade level's, from the run's master tables and the player data.
-    static float PlayerPower();
     bool CanPowerUp() const;
     void UpdateTirePower();
 

@@ -6,7 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "stage/GimmickLava.h"
 #include "stage/SlowArea.h"
 

@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Object.h"
 #include "feedback/SoundType.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 #include <functional>
 #include <map>

@@ -4,7 +4,7 @@
 // on the application-wide object; main thread only.
 #pragma once
 #include "device/VibrationType.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 namespace MyLib {
 

@@ -1,6 +1,9 @@
 #include "flow/Director.h"
 
+#include "car/Car.h"
 #include "engine/core/Registry.h"
+#include "progression/HudLinks.h"
+#include "progression/UpgradeManager.h"
 
 namespace Project::Common {
 
@@ -13,6 +16,15 @@ void Director::Awake() {
             done(a ? std::optional<std::string>(a->text) : std::nullopt);
         });
     });
+    // The panels and the car below the flow find the run's tables and the player's power here.
+    Project::Game::HudLinks::SetRunMasterData(masterData.get());
+    Project::Game::Car::PlayerPowerSource() = &Project::Game::UpgradeManager::PlayerPower;
+}
+
+void Director::OnDestroy() {
+    Project::Game::HudLinks::SetRunMasterData(nullptr);
+    Project::Game::Car::PlayerPowerSource() = nullptr;
+    MyLib::SingletonBehaviour<Director>::OnDestroy();
 }
 
 }  // namespace Project::Common

@@ -1,7 +1,7 @@
 // Director: the application-wide owner of the game's tables and run-wide stores. It lives on the
 // start-up object that survives scene loads, for the whole run.
 #pragma once
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 #include "flow/TemporaryDataStore.h"
 #include "engine/assets/Assets.h"
 #include "progression/MasterDataStore.h"
@@ -19,6 +19,7 @@ public:
     Project::Game::MasterDataStore& MasterData() { return *masterData; }
 
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     std::unique_ptr<Project::Game::TemporaryDataStore> tempData;

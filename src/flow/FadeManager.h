@@ -6,7 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/render/RenderDevice.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Registry.h"
 #include "flow/GameParameter.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 #include <memory>
 

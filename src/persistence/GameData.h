@@ -4,7 +4,7 @@
 // GameDataManager::SaveGameData runs. The skin lists have a working form (the lists) and a stored form
 // (the arrays); PreSerialize and PreDeserialize move them across.
 #pragma once
-#include "flow/Const.h"
+#include "common/Const.h"
 
 #include <cstdint>
 #include <optional>

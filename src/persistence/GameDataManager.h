@@ -4,7 +4,7 @@
 // turns the record into the save string (XML, type-name shortening, TextCipher) and writes it to the
 // main file and to the backup copy. Main thread only; loads and saves are synchronous.
 #pragma once
-#include "flow/Const.h"
+#include "common/Const.h"
 #include "persistence/GameData.h"
 
 #include <cstdint>

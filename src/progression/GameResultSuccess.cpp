@@ -9,7 +9,7 @@
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
 #include "progression/SkinProgress.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "progression/UiManager.h"
 #include "ui/AnimationButton.h"
 #include "ui/CounterText.h"

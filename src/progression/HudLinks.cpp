@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 #include "feedback/GameSoundManager.h"
-#include "flow/Director.h"
 #include "progression/MasterDataStore.h"
 #include "progression/SkinManager.h"
 #include "progression/UiManager.h"
@@ -12,16 +11,18 @@ namespace Project::Game {
 
 namespace {
 MasterDataStore* externalStore = nullptr;
+MasterDataStore* runStore = nullptr;
 }
 
 MasterDataStore& HudLinks::MasterData() {
     if (externalStore) return *externalStore;
-    if (Project::Common::Director::ExistsInstance()) return Project::Common::Director::Instance()->MasterData();
+    if (runStore) return *runStore;
     static MasterDataStore own;
     return own;
 }
 
 void HudLinks::SetMasterData(MasterDataStore* store) { externalStore = store; }
+void HudLinks::SetRunMasterData(MasterDataStore* store) { runStore = store; }
 
 GameSoundManager* HudLinks::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
 EffectManager* HudLinks::Effect() { return Engine::World::Get().FindFirstActive<EffectManager>(); }

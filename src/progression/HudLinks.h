@@ -17,6 +17,8 @@ public:
     // first; with neither, an empty store owned here.
     static MasterDataStore& MasterData();
     static void SetMasterData(MasterDataStore* store);
+    // The run's tables, handed down by the director for its lifetime (null when it goes).
+    static void SetRunMasterData(MasterDataStore* store);
 
     // The game scene's managers; null (nothing played) while the scene has none.
     static GameSoundManager* Sound();

@@ -9,7 +9,7 @@
 #include "engine/gui/RawImage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
-#include "flow/TransitionManager.h"
+#include "common/TransitionManager.h"
 #include "persistence/GameDataManager.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"

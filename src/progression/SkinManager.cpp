@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Sprite.h"
-#include "flow/GameContainer.h"
 #include "persistence/GameDataManager.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
@@ -19,8 +18,7 @@ namespace Project::Game {
 SkinManager::~SkinManager() = default;
 
 Engine::AssetLoader& SkinManager::Loader() {
-    // The container's loader when there is one, so that the cars' templates go with the scene.
-    if (Container::GameContainer::ExistsInstance()) return Container::GameContainer::Instance()->Loader();
+    // Its own loader: the cars' templates are released with the scene this manager belongs to.
     if (!loader) loader = std::make_unique<Engine::AssetLoader>();
     return *loader;
 }

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "feedback/GameSoundManager.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "persistence/GameDataManager.h"
 #include "progression/GameResult.h"
 #include "progression/GameResultSuccess.h"
@@ -11,10 +11,22 @@
 #include "progression/SkinDialog.h"
 #include "progression/SkinProgress.h"
 #include "progression/UpgradeManager.h"
+#include "stage/StageServices.h"
 #include "ui/AnimationButton.h"
 #include "ui/CounterText.h"
 
 namespace Project::Game {
+
+namespace {
+// Coins picked up on the stage show on the counter of the HUD that is up at the time.
+const bool kCoinDisplayInstalled = [] {
+    StageServices::CoinTotalDisplay() = [](int32_t total) {
+        if (UiManager* ui = HudLinks::Ui())
+            if (MyLib::CounterText* counter = ui->CoinCounter()) counter->SetValue(total);
+    };
+    return true;
+}();
+}  // namespace
 
 MyLib::CounterText* UiManager::CoinCounter() const { return _coinCounter.get(); }
 Game::SkinProgress* UiManager::SkinProgress() const { return _skinProgress.get(); }

@@ -17,6 +17,17 @@
 
 namespace Project::Game {
 
+float UpgradeManager::PlayerPower() {
+    const MasterDataStore& tables = HudLinks::MasterData();
+    const auto& data = GameDataManager::GameData();
+    float sum = 0.0f;
+    if (tables.Skin().IsLoaded())
+        if (const auto* skin = tables.Skin().GetData(data.skinId)) sum += skin->Power();
+    if (tables.UpgradePower().IsLoaded())
+        if (const auto* level = tables.UpgradePower().GetData(data.upgradePower)) sum += level->Power();
+    return sum;
+}
+
 void UpgradeManager::Init() {
     const GameData& data = GameDataManager::GameData();
     if (data.stage < 2) {

@@ -21,6 +21,10 @@ public:
     static constexpr float CloseDuration = 0.15f;       // seconds of game time to open or close
     static constexpr float CoinAnimeDuration = 0.5f;    // seconds of the coin count-down after a purchase
 
+    // The car's power-up strength for the player: the chosen skin's power plus the bought power
+    // level's, from the run's master tables (0 while they are not loaded).
+    static float PlayerPower();
+
     // --- configured ---
     Engine::Ref<UpgradeButton> _powerButton;
     Engine::Ref<UpgradeButton> _incomeButton;

@@ -3,7 +3,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "persistence/GameDataManager.h"
 #include "stage/EffectManager.h"
 #include "stage/StageServices.h"

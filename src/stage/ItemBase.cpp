@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 
 namespace Project::Game {
 

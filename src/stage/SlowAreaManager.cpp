@@ -1,7 +1,7 @@
 #include "stage/SlowAreaManager.h"
 
 #include "engine/time/Time.h"
-#include "flow/TimeManager.h"
+#include "common/TimeManager.h"
 #include "stage/SlowArea.h"
 
 namespace Project::Game {

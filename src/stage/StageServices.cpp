@@ -1,25 +1,27 @@
 #include "stage/StageServices.h"
 
+#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "feedback/GameSoundManager.h"
-#include "progression/HudLinks.h"
-#include "progression/UiManager.h"
-#include "ui/CounterText.h"
+#include "stage/EffectManager.h"
 
 namespace Project::Game {
 
-// The scene's managers are found where the HUD finds them.
-GameSoundManager* StageServices::Sound() { return HudLinks::Sound(); }
+GameSoundManager* StageServices::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
 
-EffectManager* StageServices::Effects() { return HudLinks::Effect(); }
+EffectManager* StageServices::Effects() { return Engine::World::Get().FindFirstActive<EffectManager>(); }
+
+std::function<void(int32_t)>& StageServices::CoinTotalDisplay() {
+    static std::function<void(int32_t)> display;
+    return display;
+}
 
 void StageServices::PlaySe(GameSe se) {
     if (auto* sound = Sound()) sound->PlaySe(se, true);
 }
 
 void StageServices::ShowCoinTotal(int32_t total) {
-    if (auto* ui = HudLinks::Ui())
-        if (auto* counter = ui->CoinCounter()) counter->SetValue(total);
+    if (auto& display = CoinTotalDisplay()) display(total);
 }
 
 void StageServices::RestartParticles(Engine::GameObject* effect) {

@@ -3,7 +3,7 @@
 // generic action when nothing is open. One per scene, reached through Instance().
 #pragma once
 #include "common/ActionExtensions.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "ui/CompositeFormat.h"
 
-#include "progression/InfiniteFloat.h"
+#include "common/InfiniteFloat.h"
 
 #include <charconv>
 #include <functional>

@@ -5,7 +5,7 @@
 #pragma once
 #include "common/BehaviourTimers.h"
 #include "engine/gui/Text.h"
-#include "progression/InfiniteFloat.h"
+#include "common/InfiniteFloat.h"
 
 #include <cstdint>
 #include <string>

@@ -10,7 +10,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/time/Time.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 
 #include <memory>
 #include <vector>

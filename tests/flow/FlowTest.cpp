@@ -2,11 +2,11 @@
 #include "engine/app/Log.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "flow/FadeManager.h"
 #include "flow/GameContainer.h"
-#include "flow/TimeManager.h"
-#include "flow/TransitionManager.h"
+#include "common/TimeManager.h"
+#include "common/TransitionManager.h"
 
 using Project::Common::FadeManager;
 using Project::Common::TimeManager;

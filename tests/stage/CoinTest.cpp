@@ -1,5 +1,5 @@
 #include "StageFixture.h"
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 #include "persistence/GameDataManager.h"
 #include "stage/Coin.h"
 #include "stage/EffectManager.h"

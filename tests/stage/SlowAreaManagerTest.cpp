@@ -1,6 +1,6 @@
 #include "StageFixture.h"
 #include "engine/time/Time.h"
-#include "flow/TimeManager.h"
+#include "common/TimeManager.h"
 #include "stage/SlowArea.h"
 #include "stage/SlowAreaManager.h"
 

@@ -10,7 +10,7 @@
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
-#include "flow/TimeManager.h"
+#include "common/TimeManager.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
 #include "stage/SlowArea.h"

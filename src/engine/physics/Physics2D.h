@@ -1,11 +1,10 @@
-// Physics2D: the project-wide 2D physics settings (content: assets/settings/Physics2D.json — gravity,
-// solver iterations, whether queries hit triggers, the default physics step and the layer collision
-// matrix) and the 2D queries against the simulated world (ray casts with a layer mask).
-// One set of settings per process (a declared singleton, loaded on first use; LoadSettings reloads).
+// Physics2D: changes to the project-wide 2D physics settings (Physics2DSettings) at run time, applied
+// to the running world at once (gravity, whether queries hit triggers, the layer collision matrix),
+// and the 2D queries against the simulated world (ray casts with a layer mask).
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/physics/Physics2DSettings.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -15,17 +14,6 @@ namespace Engine {
 class Collider2D;
 class Rigidbody2D;
 class Transform;
-
-struct Physics2DSettings {
-    Vector2 gravity{0.0f, -9.81f};     // world units per second squared
-    int velocityIterations = 8;        // solver iterations per step
-    int positionIterations = 3;
-    bool queriesHitTriggers = true;    // ray casts (2D and the 3D screen ray) report trigger colliders
-    float defaultFixedTimestep = 0.02f;  // seconds of game time per physics step at start-up
-    // Row l: the layers that layer l collides with (bit per layer). Symmetric.
-    std::array<uint32_t, 32> collisionMask{};
-    Physics2DSettings() { collisionMask.fill(0xffffffffu); }
-};
 
 // The closest hit of a ray; empty (collider null) when nothing was hit.
 struct RaycastHit2D {

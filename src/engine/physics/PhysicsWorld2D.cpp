@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Joint2D.h"
-#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DSettings.h"
 #include "engine/physics/Rigidbody2D.h"
 
 #include <box2d/b2_body.h>
@@ -38,12 +38,12 @@ public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         const int la = ContactDispatch2D::LayerOf(a), lb = ContactDispatch2D::LayerOf(b);
         if (la < 0 || lb < 0) return true;
-        return (Physics2D::GetLayerCollisionMask(la) >> lb) & 1u;
+        return (Physics2DSettings::Current().collisionMask[static_cast<size_t>(la)] >> lb) & 1u;
     }
 };
 
 PhysicsWorld2D::PhysicsWorld2D() {
-    const Physics2DSettings& s = Physics2D::settings();
+    const Physics2DSettings& s = Physics2DSettings::Current();
     b2 = std::make_unique<b2World>(b2Vec2(s.gravity.x, s.gravity.y));
     destruction = std::make_unique<DestructionListener>();
     filter = std::make_unique<LayerFilter>();
@@ -120,7 +120,7 @@ void PhysicsWorld2D::FixedStep(float stepSeconds) {
     for (Rigidbody2D* rb : bodies) rb->PreStep(stepSeconds);
 
     // 3. Box2D's step. The world is locked: contact callbacks only record (ContactDispatch2D).
-    const Physics2DSettings& s = Physics2D::settings();
+    const Physics2DSettings& s = Physics2DSettings::Current();
     stepping = true;
     b2->Step(stepSeconds, s.velocityIterations, s.positionIterations);
     stepping = false;

@@ -1,4 +1,4 @@
-#include "flow/GameScenes.h"
+#include "common/GameScenes.h"
 
 namespace Project::Game {
 

@@ -3,7 +3,7 @@
 // × the new scale, so the game keeps the same number of physics steps per second of game time.
 #pragma once
 #include "common/TimerHandle.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 namespace Project::Common {
 

@@ -1,4 +1,4 @@
-#include "flow/CommonDefine.h"
+#include "common/CommonDefine.h"
 
 #include "engine/core/Layers.h"
 

@@ -1,4 +1,4 @@
-#include "flow/TimeManager.h"
+#include "common/TimeManager.h"
 
 #include "common/BehaviourTimers.h"
 #include "engine/core/Math.h"

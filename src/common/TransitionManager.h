@@ -2,8 +2,8 @@
 // top of it and unloaded again, listed in load order with their SceneType.
 #pragma once
 #include "common/ActionExtensions.h"
-#include "flow/GameScenes.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/GameScenes.h"
+#include "common/SingletonBehaviour.h"
 
 #include <utility>
 #include <vector>

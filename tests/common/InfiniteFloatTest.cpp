@@ -1,4 +1,4 @@
-#include "progression/InfiniteFloat.h"
+#include "common/InfiniteFloat.h"
 
 #include "engine/app/Log.h"
 #include "persistence/StringExtensions.h"

@@ -1,4 +1,4 @@
-#include "flow/TransitionManager.h"
+#include "common/TransitionManager.h"
 
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"

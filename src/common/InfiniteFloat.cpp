@@ -1,9 +1,6 @@
-#include "progression/InfiniteFloat.h"
+#include "common/InfiniteFloat.h"
 
 #include "engine/app/Log.h"
-#include "persistence/DataContractXml.h"
-
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <charconv>
@@ -389,17 +386,6 @@ std::string InfiniteFloat::ToChineseNumerals(std::span<const std::string> units,
 std::string InfiniteFloat::ToChineseNumeralsInt() const { return _ToChineseNumerals(0, unitC, unitC.back(), true); }
 std::string InfiniteFloat::ToChineseNumeralsInt(std::span<const std::string> units, const std::string& lastUnit) const {
     return _ToChineseNumerals(0, units, lastUnit, true);
-}
-
-void InfiniteFloat::WriteXmlMembers(pugi::xml_node record) const {
-    DataContractXml::WriteInt(record, "index", index);
-    DataContractXml::WriteFloat(record, "value", value);
-}
-
-InfiniteFloat InfiniteFloat::ReadXmlMembers(pugi::xml_node record) {
-    int64_t i = DataContractXml::ReadInt64(record, "index").value_or(0);
-    float v = DataContractXml::ReadFloat(record, "value").value_or(0.0f);
-    return CreateInstance(v, i);
 }
 
 }  // namespace MyLib
