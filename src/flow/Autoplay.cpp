@@ -90,25 +90,28 @@ bool Autoplay::PressResultButton() {
     return false;
 }
 
-void Autoplay::BeginStroke(const GameManager& gm, const SlowArea& area) {
+std::vector<Engine::Vector2> Autoplay::StrokeOnDrawArea(const GameManager& gm, const std::vector<Engine::Vector2>& shape) {
+    std::vector<Engine::Vector2> out;
     Engine::Camera* cam = gm.DrawCamera();
     Engine::GameObject* panel = gm.DrawArea();
-    if (!cam || !panel) return;
-    drawnFor = &area;
+    if (!cam || !panel || shape.empty()) return out;
     // Centre the stroke's bounding box on the drawing area, then project each point to the screen.
-    const auto& pts = area.solutionStroke;
-    Engine::Vector2 lo = pts[0], hi = pts[0];
-    for (const auto& p : pts) {
+    Engine::Vector2 lo = shape[0], hi = shape[0];
+    for (const auto& p : shape) {
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }
     const Engine::Vector3 centre = panel->transform().position();
     const Engine::Vector2 shift = Engine::Vector2(centre) - (lo + hi) * 0.5f;
-    screenPoints.clear();
-    for (const auto& p : pts) {
-        const Engine::Vector3 world(p + shift, centre.z);
-        screenPoints.push_back(Engine::Vector2(cam->WorldToScreenPoint(world)));
-    }
+    out.reserve(shape.size());
+    for (const auto& p : shape) out.push_back(Engine::Vector2(cam->WorldToScreenPoint(Engine::Vector3(p + shift, centre.z))));
+    return out;
+}
+
+void Autoplay::BeginStroke(const GameManager& gm, const SlowArea& area) {
+    screenPoints = StrokeOnDrawArea(gm, area.solutionStroke);
+    if (screenPoints.empty()) return;
+    drawnFor = &area;
     next = 0;
     Input::Inject({InputEventType::PointerDown, screenPoints[0]});
     next = 1;

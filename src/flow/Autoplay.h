@@ -25,6 +25,10 @@ public:
 
     void Update() override;
 
+    // The screen pixels of a stroke of `shape` (world units, any origin) drawn with its bounding box
+    // centred on the drawing area, as seen through the drawing camera; empty without them.
+    static std::vector<Engine::Vector2> StrokeOnDrawArea(const GameManager& gm, const std::vector<Engine::Vector2>& shape);
+
 private:
     // Presses the first shown, enabled button of the result panel (keep the won skin, or OK).
     bool PressResultButton();

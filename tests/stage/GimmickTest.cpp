@@ -1,5 +1,4 @@
 #include "StageFixture.h"
-#include "StagePlayer.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -142,35 +141,6 @@ TEST_F(GimmickTest, LavaSplashFollowsEachBodyInAndHidesOnReset) {
     EXPECT_FLOAT_EQ(splash->transform().position().x, 9.25f);
     lava->Reset();
     EXPECT_FALSE(splash->activeSelf());
-}
-
-// The car driving into the lava of the lava stage, with no stroke drawn: every body that goes in
-// splashes, but the car is destroyed once per life; each time it comes back level and drives into the
-// lava again.
-TEST_F(GimmickTest, CarDrivingIntoLavaIsDestroyedOncePerLife) {
-    Project::Game::Car::PowerSource() = [] { return 6.0f; };
-    StagePlayer player("Stages/Stage06.json", "Cars/Car01.json");
-    player.drawSolutions = false;
-    std::unique_ptr<Engine::RenderDevice> device;
-    if (const char* dir = std::getenv("STRETCHCAR_STAGE_SHOTS")) {
-        SDL_Init(SDL_INIT_EVENTS);
-        device = Engine::RenderDevice::CreateHeadless(900, 500);
-        auto* cam = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 4;
-        player.follow = cam->gameObject();
-        std::filesystem::create_directories(std::string(dir) + "/lava");
-        Engine::Runtime::SetScreenshots(30, std::string(dir) + "/lava");
-    }
-    auto r = player.Play(25);
-    Project::Game::Car::PowerSource() = nullptr;
-    ASSERT_TRUE(r.loaded);
-    EXPECT_FALSE(r.goal);
-    std::string story;
-    for (const auto& l : r.log) story += "\n  " + l;
-    EXPECT_GE(r.fails, 2) << "a respawned car drives on, level, into the lava again" << story;
-    EXPECT_EQ(r.destroyReports, r.fails) << "one destroy report per life, however many bodies go in";
-    EXPECT_LT(r.lastX, player.Stage()->GoalPosition().x);
 }
 
 }  // namespace

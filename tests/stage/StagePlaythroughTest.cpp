@@ -1,62 +1,81 @@
-// Every shipped stage is cleared by its own solution strokes, without a single failure, with the
-// first skin's car and a new player's engine power.
-#include "StageFixture.h"
-#include "StagePlayer.h"
+// Every shipped stage is cleared by its own solution strokes, without a single failure, through the
+// real game: a new player's save at that stage, the title's start control tapped, each stroke drawn on
+// the drawing panel through the input when a slow area slows time.
+#include "driver/GameDriver.h"
 #include "engine/app/Log.h"
-#include "engine/render/Camera.h"
+#include "engine/app/Runtime.h"
 #include "engine/render/RenderDevice.h"
+#include "stage/StageManager.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
-std::string StageAddress(int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "Stages/Stage%02d.json", n);
-    return buf;
-}
-
-class StagePlaythroughTest : public StageFixture, public testing::WithParamInterface<int> {
-protected:
-    void SetUp() override {
-        StageFixture::SetUp();
-        Project::Game::Car::PowerSource() = [] { return 6.0f; };  // skin 1 and power level 1
+// STRETCHCAR_STAGE_SHOTS=DIR writes the game's screen every STRETCHCAR_STAGE_SHOTS_EVERY frames (30 by
+// default) into DIR/<name>, for tuning stages.
+struct StageShots {
+    std::unique_ptr<Engine::RenderDevice> device;
+    explicit StageShots(const std::string& name) {
+        const char* dir = std::getenv("STRETCHCAR_STAGE_SHOTS");
+        if (!dir) return;
+        SDL_Init(SDL_INIT_EVENTS);
+        device = Engine::RenderDevice::CreateHeadless(450, 800);
+        const auto out = std::filesystem::path(dir) / name;
+        std::filesystem::create_directories(out);
+        const char* every = std::getenv("STRETCHCAR_STAGE_SHOTS_EVERY");
+        Engine::Runtime::SetScreenshots(every ? std::atoi(every) : 30, out.string());
     }
-    void TearDown() override {
-        Project::Game::Car::PowerSource() = nullptr;
-        StageFixture::TearDown();
-    }
+    ~StageShots() { Engine::Runtime::SetScreenshots(0, ""); }
 };
+
+class StagePlaythroughTest : public testing::TestWithParam<int> {};
 
 TEST_P(StagePlaythroughTest, SolutionsClearTheStageWithoutAFailure) {
     Engine::LogCapture log;
-    StagePlayer player(StageAddress(GetParam()), "Cars/Car01.json");
-    // STRETCHCAR_STAGE_SHOTS=DIR writes a picture of the run every half second (for tuning stages).
-    std::unique_ptr<Engine::RenderDevice> device;
-    if (const char* dir = std::getenv("STRETCHCAR_STAGE_SHOTS")) {
-        SDL_Init(SDL_INIT_EVENTS);
-        device = Engine::RenderDevice::CreateHeadless(900, 500);
-        auto* cam = Engine::GameObject::Create("Camera")->AddComponent<Engine::Camera>();
-        cam->orthographic = true;
-        cam->orthographicSize = 7;
-        player.follow = cam->gameObject();
-        const auto out = std::filesystem::path(dir) / ("stage" + std::to_string(GetParam()));
-        std::filesystem::create_directories(out);
-        Engine::Runtime::SetScreenshots(std::getenv("STRETCHCAR_STAGE_SHOTS_EVERY") ? std::atoi(std::getenv("STRETCHCAR_STAGE_SHOTS_EVERY")) : 30, out.string());
-    }
-    auto r = player.Play();
-    Engine::Runtime::SetScreenshots(0, "");
+    StageShots shots("stage" + std::to_string(GetParam()));
+    GameDriver game({.stageNumber = GetParam()});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.StartPlay()) << "the title's start control starts play";
     std::string story;
-    for (const auto& l : r.log) story += "\n  " + l;
-    ASSERT_TRUE(r.loaded);
-    EXPECT_TRUE(r.goal) << "stopped at x " << r.lastX << " after " << r.seconds << " s" << story;
-    EXPECT_EQ(r.fails, 0) << story;
-    EXPECT_EQ(r.strokes, static_cast<int>(player.Stage()->SlowAreas().size())) << story;
+    const bool cleared = game.PlaySolutions(20000, &story);
+    Project::Game::Car* car = game.TheCar();
+    EXPECT_TRUE(cleared) << "stopped at x " << (car ? car->FrontPosition().x : 0.0f) << story;
+    EXPECT_EQ(game.Count("sdk", "notice", "level_failed"), 0) << story;
+    EXPECT_EQ(game.Count("stroke"), static_cast<int>(game.Manager()->Stage()->SlowAreas().size())) << story;
+    ASSERT_NE(game.Last("sdk"), nullptr);
+    EXPECT_EQ((*game.Last("sdk"))["notice"], "level_completed");
+    EXPECT_EQ((*game.Last("sdk"))["stage"], GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, StagePlaythroughTest, testing::Range(1, 13));
+
+// The car driving into the lava of the lava stage, with no stroke drawn: every body that goes in
+// splashes, but the car fails once per life; each time it comes back level and drives into the lava
+// again.
+TEST(StageLavaTest, CarDrivingIntoLavaFailsOncePerLife) {
+    StageShots shots("lava");
+    GameDriver game({.stageNumber = 6});
+    ASSERT_TRUE(game.StartPlay());
+    int fails = 0;
+    float furthest = 0;
+    for (int frame = 0; frame < 50 * 60; ++frame) {  // the slow areas before the lava hold time back
+        const auto before = game.State();
+        game.Frames(1);
+        if (before != Project::Game::GameState::Fail && game.State() == Project::Game::GameState::Fail) ++fails;
+        ASSERT_NE(game.State(), Project::Game::GameState::Goal);
+        if (auto* car = game.TheCar()) furthest = std::max(furthest, car->FrontPosition().x);
+    }
+    std::string story;
+    for (const auto& e : game.Events())
+        if (e["event"] != "coin" && e["event"] != "sound") story += "\n  " + e.dump();
+    EXPECT_GE(fails, 2) << "a respawned car drives on, level, into the lava again" << story;
+    EXPECT_EQ(game.Count("respawn"), fails) << "one respawn per life, however many bodies go in";
+    EXPECT_LT(furthest, game.Manager()->Stage()->GoalPosition().x);
+}
 
 }  // namespace
