@@ -32,13 +32,14 @@ void AnimationDialog::SetDisableInput() {
 }
 
 void AnimationDialog::OpenNoAnimation() {
+    isOpen = true;
     SetDisableInput();
     gameObject()->SetActive(true);
     if (auto* back = BackButtonManager::Instance()) {
         Engine::Ref<AnimationDialog> self = this;
         back->SetAction(ActionBool([self](bool isPressedBackKey) {
             if (self) self->Close(isPressedBackKey);
-        }));
+        }), this);
     }
 }
 
@@ -48,10 +49,16 @@ void AnimationDialog::OnCompleteOpenNoAnimation() {
 }
 
 void AnimationDialog::CloseNoAnimation(bool isPressedBackKey) {
+    isOpen = false;
     SetDisableInput();
-    // The back key has already taken this dialog's action off the stack.
+    RemoveBackAction(isPressedBackKey);
+}
+
+void AnimationDialog::RemoveBackAction(bool isPressedBackKey) {
+    // The back key has already taken this dialog's action off the stack. Closed from code, the dialog
+    // takes its own action off, wherever it is: a newer dialog's stays.
     if (!isPressedBackKey)
-        if (auto* back = BackButtonManager::Instance()) back->DestroyOneAction();
+        if (auto* back = BackButtonManager::Instance()) back->RemoveAction(this);
 }
 
 void AnimationDialog::OnCompleteCloseNoAnimation() {
@@ -72,22 +79,26 @@ void AnimationDialog::Open() {
         Engine::Ref<AnimationDialog> self = this;
         back->SetAction(ActionBool([self](bool isPressedBackKey) {
             if (self) self->Close(isPressedBackKey);
-        }));
+        }), this);
     }
+    isOpen = true;
     gameObject()->SetActive(true);
     SetEnableInput();
     if (onCompleteOpen) onCompleteOpen();
 }
 
 void AnimationDialog::Close(bool isPressedBackKey) {
+    // A dialog closes once: a second close (from code, or a stale action) would block input and wait
+    // for an end that never comes.
+    if (!isOpen) return;
     if (_dialogAnimationMachine) {
         CloseNoAnimation(isPressedBackKey);
         _dialogAnimationMachine->SetBool(IsOpen(), false);
         StartWatch(Watch::ForNone);
         return;
     }
-    if (!isPressedBackKey)
-        if (auto* back = BackButtonManager::Instance()) back->DestroyOneAction();
+    isOpen = false;
+    RemoveBackAction(isPressedBackKey);
     OnCompleteCloseNoAnimation();
 }
 

@@ -42,6 +42,8 @@ public:
     void SetOnCompleteClose(Action a) { onCompleteClose = std::move(a); }
 
     Engine::EventSystem* EventSystem() const;
+    // True from the start of opening until closing starts.
+    bool IsOpened() const { return isOpen; }
     // True while an open or close animation is being watched for its end.
     bool IsAnimating() const { return watch != Watch::None; }
 
@@ -50,11 +52,13 @@ public:
 private:
     enum class Watch { None, ForWait, ForNone };
     void StartWatch(Watch w);
+    void RemoveBackAction(bool isPressedBackKey);
 
     Engine::Ref<Engine::EventSystem> _eventSystem;
     Action onCompleteOpen;
     Action onCompleteClose;
     Watch watch = Watch::None;
+    bool isOpen = false;
     int64_t watchFromFrame = 0;  // the watch looks from this frame on
 };
 

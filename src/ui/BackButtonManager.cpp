@@ -3,6 +3,8 @@
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 
+#include <iterator>
+
 namespace MyLib {
 
 void BackButtonManager::Update() {
@@ -14,14 +16,18 @@ void BackButtonManager::Update() {
 }
 
 void BackButtonManager::SetAction(Action action) {
-    backActionStack.push_back([action = std::move(action)](bool) { action(); });
+    backActionStack.push_back({[action = std::move(action)](bool) { action(); }, nullptr});
 }
 
-void BackButtonManager::SetAction(ActionBool action) { backActionStack.push_back(std::move(action)); }
+void BackButtonManager::SetAction(ActionBool action) { backActionStack.push_back({std::move(action), nullptr}); }
+
+void BackButtonManager::SetAction(ActionBool action, const void* owner) {
+    backActionStack.push_back({std::move(action), owner});
+}
 
 void BackButtonManager::PopAction(bool isPressedBackButton) {
     if (backActionStack.empty()) return;
-    ActionBool action = std::move(backActionStack.back());
+    ActionBool action = std::move(backActionStack.back().action);
     backActionStack.pop_back();
     // A screen that fails while closing must not take the back key down with it.
     try {
@@ -32,6 +38,15 @@ void BackButtonManager::PopAction(bool isPressedBackButton) {
 
 void BackButtonManager::DestroyOneAction() {
     if (!backActionStack.empty()) backActionStack.pop_back();
+}
+
+bool BackButtonManager::RemoveAction(const void* owner) {
+    for (auto it = backActionStack.rbegin(); it != backActionStack.rend(); ++it) {
+        if (it->owner != owner) continue;
+        backActionStack.erase(std::next(it).base());
+        return true;
+    }
+    return false;
 }
 
 }  // namespace MyLib

@@ -22,18 +22,27 @@ public:
     void SetAction(Action action);
     // A close action told whether the back key (true) or the program (false) asked for it.
     void SetAction(ActionBool action);
+    // The same, owned by `owner` (a screen), which can later take its own action off the stack
+    // wherever it is, even under newer ones.
+    void SetAction(ActionBool action, const void* owner);
     void PopAction() { PopAction(false); }
     // Pops the newest action and runs it; an empty stack and a failure inside the action are swallowed.
     void PopAction(bool isPressedBackButton);
     // Pops the newest action without running it (nothing when empty).
     void DestroyOneAction();
+    // Takes `owner`'s newest action off the stack without running it; false when it has none there.
+    bool RemoveAction(const void* owner);
     void DestroyAllAction() { backActionStack.clear(); }
 
     size_t ActionCount() const { return backActionStack.size(); }
     bool IsEnable() const { return isEnable; }
 
 private:
-    std::vector<ActionBool> backActionStack;
+    struct Entry {
+        ActionBool action;
+        const void* owner = nullptr;
+    };
+    std::vector<Entry> backActionStack;
     bool isEnable = true;
     Action genericBackAction = ActionExtensions::EmptyAction;
 };

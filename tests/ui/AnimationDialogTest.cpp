@@ -153,6 +153,40 @@ TEST_F(AnimationDialogTest, TheBackKeyClosesTheNewestDialogFirst) {
     }
 }
 
+// Two dialogs open; the older one is closed from code (a timer, a result): it takes its own back-key
+// action off, the newer dialog's stays, a second close does nothing, and input comes back.
+TEST_F(AnimationDialogTest, ClosingAnOlderDialogFromCodeRemovesOnlyItsOwnBackAction) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "plain");
+        log.clear();
+        AnimationDialog* older = MakeDialog("Older", animated);
+        AnimationDialog* newer = MakeDialog("Newer", animated);
+        older->Open();
+        Frames(30);
+        newer->Open();
+        Frames(30);
+        ASSERT_EQ(back->ActionCount(), 2u);
+
+        older->Close();
+        Frames(30);
+        older->Close();  // again: already closed
+        Frames(30);
+        EXPECT_EQ(back->ActionCount(), 1u);
+        EXPECT_FALSE(older->gameObject()->activeSelf());
+        EXPECT_TRUE(newer->gameObject()->activeSelf());
+        EXPECT_TRUE(events->enabled()) << "input is back once the older dialog has closed";
+        EXPECT_TRUE(back->IsEnable());
+
+        BackKey();  // closes the newer one, the one still shown
+        Frames(30);
+        EXPECT_FALSE(newer->gameObject()->activeSelf());
+        EXPECT_EQ(back->ActionCount(), 0u);
+        EXPECT_TRUE(events->enabled());
+        EXPECT_TRUE(back->IsEnable());
+        EXPECT_EQ(log, (std::vector<std::string>{"Older opened", "Newer opened", "Older closed", "Newer closed"}));
+    }
+}
+
 TEST_F(AnimationDialogTest, ButtonDialogWiresTheOutsideAreaAndEachButton) {
     auto* go = Box("Dialog", {0, 0}, {750, 1334});
     auto* d = go->AddComponent<MyLib::AnimationButtonDialog>();
