@@ -2,12 +2,19 @@
 
 #include "car/Car.h"
 #include "engine/core/Registry.h"
+#include "engine/gui/EventSystem.h"
 #include "progression/HudLinks.h"
 #include "progression/UpgradeManager.h"
 
 namespace Project::Common {
 
+Engine::EventSystem* Director::UiInput() {
+    if (!uiInput) uiInput = Engine::EventSystem::current();
+    return uiInput.get();
+}
+
 void Director::Awake() {
+    uiInput = Engine::EventSystem::current();
     tempData = std::make_unique<Project::Game::TemporaryDataStore>();
     masterData = std::make_unique<Project::Game::MasterDataStore>();
     // Table texts arrive on a later frame, as an asynchronous load does on the phone.
@@ -18,11 +25,14 @@ void Director::Awake() {
     });
     // The panels and the car below the flow find the run's tables and the player's power here.
     Project::Game::HudLinks::SetRunMasterData(masterData.get());
+    Engine::Ref<Director> self = this;
+    Project::Game::HudLinks::SetUiInputSource([self]() -> Engine::EventSystem* { return self ? self->UiInput() : nullptr; });
     Project::Game::Car::PlayerPowerSource() = &Project::Game::UpgradeManager::PlayerPower;
 }
 
 void Director::OnDestroy() {
     Project::Game::HudLinks::SetRunMasterData(nullptr);
+    Project::Game::HudLinks::SetUiInputSource(nullptr);
     Project::Game::Car::PlayerPowerSource() = nullptr;
     MyLib::SingletonBehaviour<Director>::OnDestroy();
 }

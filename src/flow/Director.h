@@ -4,6 +4,7 @@
 #include "common/SingletonBehaviour.h"
 #include "flow/TemporaryDataStore.h"
 #include "engine/assets/Assets.h"
+#include "engine/gui/EventSystem.h"
 #include "progression/MasterDataStore.h"
 
 #include <memory>
@@ -18,6 +19,11 @@ public:
     // The game's tables, loaded once per run (GameContainer asks for them on every stage).
     Project::Game::MasterDataStore& MasterData() { return *masterData; }
 
+    // The application's UI input dispatcher: the one current when the director was created, or, while
+    // that is gone or there was none (each game scene brings its own), the current one when asked.
+    Engine::EventSystem* UiInput();
+    void SetUiInput(Engine::EventSystem* input) { uiInput = input; }
+
     void Awake() override;
     void OnDestroy() override;
 
@@ -25,6 +31,7 @@ private:
     std::unique_ptr<Project::Game::TemporaryDataStore> tempData;
     std::unique_ptr<Project::Game::MasterDataStore> masterData;
     Engine::AssetLoader assets;  // the tables' text, held for the run
+    Engine::Ref<Engine::EventSystem> uiInput;
 };
 
 }  // namespace Project::Common

@@ -1,6 +1,7 @@
 #include "progression/HudLinks.h"
 
 #include "engine/core/World.h"
+#include "engine/gui/EventSystem.h"
 #include "feedback/GameSoundManager.h"
 #include "progression/MasterDataStore.h"
 #include "progression/SkinManager.h"
@@ -12,6 +13,10 @@ namespace Project::Game {
 namespace {
 MasterDataStore* externalStore = nullptr;
 MasterDataStore* runStore = nullptr;
+std::function<Engine::EventSystem*()>& UiInputSource() {
+    static std::function<Engine::EventSystem*()> source;
+    return source;
+}
 }
 
 MasterDataStore& HudLinks::MasterData() {
@@ -23,6 +28,13 @@ MasterDataStore& HudLinks::MasterData() {
 
 void HudLinks::SetMasterData(MasterDataStore* store) { externalStore = store; }
 void HudLinks::SetRunMasterData(MasterDataStore* store) { runStore = store; }
+
+Engine::EventSystem* HudLinks::UiInput() {
+    if (auto& source = UiInputSource()) return source();
+    return Engine::EventSystem::current();
+}
+
+void HudLinks::SetUiInputSource(std::function<Engine::EventSystem*()> source) { UiInputSource() = std::move(source); }
 
 GameSoundManager* HudLinks::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
 EffectManager* HudLinks::Effect() { return Engine::World::Get().FindFirstActive<EffectManager>(); }

@@ -3,6 +3,12 @@
 // game container and the director can change without touching the panels.
 #pragma once
 
+#include <functional>
+
+namespace Engine {
+class EventSystem;
+}
+
 namespace Project::Game {
 
 class MasterDataStore;
@@ -19,6 +25,10 @@ public:
     static void SetMasterData(MasterDataStore* store);
     // The run's tables, handed down by the director for its lifetime (null when it goes).
     static void SetRunMasterData(MasterDataStore* store);
+
+    // The application's UI input dispatcher (the director's; without a director, the current one).
+    static Engine::EventSystem* UiInput();
+    static void SetUiInputSource(std::function<Engine::EventSystem*()> source);
 
     // The game scene's managers; null (nothing played) while the scene has none.
     static GameSoundManager* Sound();

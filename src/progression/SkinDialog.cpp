@@ -36,7 +36,7 @@ SkinDialog::ChangedSkinAction& SkinDialog::OnChangedSkin() {
 
 void SkinDialog::OpenDialog(ChangedSkinAction onChangedSkin) {
     OnChangedSkin() = std::move(onChangedSkin);
-    Engine::EventSystem* events = Engine::EventSystem::current();
+    Engine::EventSystem* events = HudLinks::UiInput();
     OpeningDispatcher() = events;
     if (events) events->setEnabled(false);
     if (auto* transition = Common::TransitionManager::Instance())
@@ -53,7 +53,7 @@ void SkinDialog::SetLayerRecursively(Engine::GameObject* go, int layer) {
 
 void SkinDialog::Start() {
     Engine::EventSystem* events = OpeningDispatcher().get();
-    if (!events) events = Engine::EventSystem::current();
+    if (!events) events = HudLinks::UiInput();
     Init(events);
     if (events) {
         _originalDragThreshold = events->pixelDragThreshold;
