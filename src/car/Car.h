@@ -6,6 +6,8 @@
 // destroyers, straightens itself in the air, and pushes itself up slopes it would climb too slowly.
 //
 // Positions are world units, angles degrees counter-clockwise, durations seconds of game time.
+// The definitions are split by phase (Car.cpp, CarStretch.cpp, CarShrink.cpp, CarDrive.cpp, CarAir.cpp,
+// CarContacts.cpp); Car.cpp says which holds what.
 #pragma once
 #include "car/CarBody.h"
 #include "car/CarParameter.h"
