@@ -156,3 +156,101 @@ TEST_F(BehaviourTimersTest, NonPositiveIntervalNeitherHangsNorEndsEarly) {
     Frames(3, 0.1);
     EXPECT_EQ(completions, 1);
 }
+
+// Every lerp shape at constant 0.25 s frames and a 1/16 s physics step: 0 at once, then rising values,
+// then exactly 1 with the completion in the same step. Zero-length lerps deliver 0 and then 1 with the
+// completion at their first later step (never a division by zero, never a hang).
+struct LerpCase {
+    const char* name;
+    MyLib::TimerHandle (*start)(MyLib::BehaviourTimers::Owner, float, MyLib::ActionFloat, MyLib::Action);
+    float duration;
+    double frame;         // seconds per frame
+    int framesToFinish;   // later frames until act(1) and the completion
+};
+
+class LerpShapes : public BehaviourTimersTest, public testing::WithParamInterface<LerpCase> {};
+
+TEST_P(LerpShapes, DeliverZeroAtOnceRisingValuesThenOneWithTheCompletion) {
+    const LerpCase& c = GetParam();
+    Engine::Time::setFixedDeltaTime(0.0625f);  // exact in binary: four steps a frame, no drift
+    c.start(owner, c.duration, Record(), Done());
+    ExpectNear(values, {0});
+    for (int i = 0; i < c.framesToFinish - 1; ++i) Frames(1, c.frame);
+    EXPECT_EQ(completions, 0) << "one frame early";
+    for (size_t i = 1; i < values.size(); ++i) {
+        EXPECT_GT(values[i], values[i - 1]);
+        EXPECT_LT(values[i], 1.0f);
+    }
+    Frames(1, c.frame);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), 1.0f);
+    EXPECT_EQ(completions, 1);
+    const size_t delivered = values.size();
+    Frames(3, c.frame);
+    EXPECT_EQ(values.size(), delivered) << "nothing after the completion";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LerpShapes,
+    testing::Values(LerpCase{"Lerp", &BehaviourTimers::CallLerp, 1.0f, 0.25, 4},
+                    LerpCase{"LerpZero", &BehaviourTimers::CallLerp, 0.0f, 0.25, 1},
+                    LerpCase{"LerpRealtime", &BehaviourTimers::CallLerpRealtime, 1.0f, 0.25, 4},
+                    LerpCase{"LerpRealtimeZero", &BehaviourTimers::CallLerpRealtime, 0.0f, 0.25, 1},
+                    // Physics-stepped lerps advance 1/16 s per step, four steps per 0.25 s frame.
+                    LerpCase{"FixedLerp", &BehaviourTimers::CallFixedLerp, 1.0f, 0.25, 4},
+                    LerpCase{"FixedLerpZero", &BehaviourTimers::CallFixedLerp, 0.0f, 0.25, 1},
+                    LerpCase{"FixedLerpRealTime", &BehaviourTimers::CallFixedLerpRealTime, 1.0f, 0.25, 4},
+                    LerpCase{"FixedLerpRealTimeZero", &BehaviourTimers::CallFixedLerpRealTime, 0.0f, 0.25, 1},
+                    LerpCase{"LerpSmooth", &BehaviourTimers::CallLerpSmooth, 1.0f, 0.25, 4},
+                    LerpCase{"LerpSmoothZero", &BehaviourTimers::CallLerpSmooth, 0.0f, 0.25, 1}),
+    [](const testing::TestParamInfo<LerpCase>& lerp) { return std::string(lerp.param.name); });
+
+// The physics-stepped lerps follow the physics steps, the real-time one the unscaled step: slowed game
+// time slows one and not the other.
+TEST_F(BehaviourTimersTest, FixedLerpRealTimeRunsOnTheUnscaledStep) {
+    Engine::Time::setFixedDeltaTime(0.0625f);
+    Engine::Time::setTimeScale(0.5f);
+    Floats scaled, real;
+    BehaviourTimers::CallFixedLerp(owner, 1.0f, [&](float v) { scaled.push_back(v); });
+    BehaviourTimers::CallFixedLerpRealTime(owner, 1.0f, [&](float v) { real.push_back(v); });
+    Frames(8, 0.125);  // 1 s of real time, 0.5 s of game time: one step a frame
+    ASSERT_FALSE(scaled.empty());
+    ASSERT_FALSE(real.empty());
+    EXPECT_EQ(scaled.back(), 0.5f);
+    EXPECT_EQ(real.back(), 1.0f);
+}
+
+// The plain delayed call waits for scaled time (never less than a frame); the one-frame and the
+// physics-step waits run at their next resumption point, not inside the call.
+TEST_F(BehaviourTimersTest, DelayedCallsRunAtTheirResumptionPoint) {
+    Engine::Time::setFixedDeltaTime(0.0625f);  // two steps per 0.125 s frame (exact in binary)
+    int seconds = 0, zeroSeconds = 0, oneFrame = 0, oneStep = 0, threeSteps = 0;
+    BehaviourTimers::CallWaitForSeconds(owner, 0.375f, [&] { ++seconds; });
+    BehaviourTimers::CallWaitForSeconds(owner, 0.0f, [&] { ++zeroSeconds; });
+    BehaviourTimers::CallWaitForOneFrame(owner, [&] { ++oneFrame; });
+    BehaviourTimers::CallWaitForOnePhysicsStep(owner, [&] { ++oneStep; });
+    BehaviourTimers::CallWaitForPhysicsSteps(owner, 3, [&] { ++threeSteps; });
+    EXPECT_EQ(seconds + zeroSeconds + oneFrame + oneStep + threeSteps, 0) << "nothing inside the starting call";
+    Frames(1, 0.125);
+    EXPECT_EQ(zeroSeconds, 1) << "a zero delay still waits one frame";
+    EXPECT_EQ(oneFrame, 1);
+    EXPECT_EQ(oneStep, 1);
+    EXPECT_EQ(threeSteps, 0) << "two steps so far";
+    EXPECT_EQ(seconds, 0);
+    Frames(1, 0.125);
+    EXPECT_EQ(threeSteps, 1);
+    EXPECT_EQ(seconds, 0);
+    Frames(1, 0.125);
+    EXPECT_EQ(seconds, 1) << "after 0.375 s of game time";
+    Frames(3, 0.125);
+    EXPECT_EQ(seconds + zeroSeconds + oneFrame + oneStep + threeSteps, 5) << "each ran once";
+}
+
+// Disabling only the owner component does not stop its timers; deactivating its object does.
+TEST_F(BehaviourTimersTest, ADisabledOwnerComponentKeepsItsTimersRunning) {
+    BehaviourTimers::CallLerp(owner, 1.0f, Record(), Done());
+    owner->setEnabled(false);
+    Frames(4, 0.25);
+    ExpectNear(values, {0, 0.25f, 0.5f, 0.75f, 1});
+    EXPECT_EQ(completions, 1);
+}

@@ -8,7 +8,6 @@ struct Clocks {
     float smoothDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float fixedUnscaledDeltaTime = 0.02f;
-    double lastFixedReal = -1;
     float timeScale = 1;
     double time = 0;
     double realtime = 0;
@@ -53,10 +52,9 @@ void Time::BeginFrame(double unscaledSeconds) {
     c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;
 }
 
-void Time::BeginFixedStep(double realNow) {
+void Time::BeginFixedStep(double unscaledStep) {
     c.inFixed = true;
-    if (c.lastFixedReal >= 0) c.fixedUnscaledDeltaTime = static_cast<float>(realNow - c.lastFixedReal);
-    c.lastFixedReal = realNow;
+    c.fixedUnscaledDeltaTime = static_cast<float>(unscaledStep);
 }
 
 void Time::EndFixedStep() { c.inFixed = false; }

@@ -35,7 +35,8 @@ public:
 
     // --- driven by the frame loop ---
     static void BeginFrame(double unscaledSeconds);
-    static void BeginFixedStep(double realNow);
+    // A physics step begins; `unscaledStep` is its length in real seconds (the game-time step ÷ the scale).
+    static void BeginFixedStep(double unscaledStep);
     static void EndFixedStep();
     // Back to start-up values (tests and a fresh runtime).
     static void Reset();
