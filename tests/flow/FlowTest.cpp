@@ -147,3 +147,61 @@ TEST_F(FlowTest, AdditiveScenesAreListedOnceLoadedAndRemovedOnUnload) {
     EXPECT_TRUE(unloaded);
     EXPECT_FALSE(tm->Exists(GameScenes::Main));
 }
+
+// isAwakeFade covers the screen from the first frame, without fading in by itself.
+TEST_F(FlowTest, AwakeFadeStartsCoveredAndStaysSoUntilAsked) {
+    for (bool awakeFade : {false, true}) {
+        SCOPED_TRACE(awakeFade ? "isAwakeFade" : "plain");
+        auto* go = Engine::GameObject::Create("Fade");
+        go->SetActive(false);
+        auto* fade = go->AddComponent<FadeManager>();
+        fade->isAutoFadeIn = false;
+        fade->isAwakeFade = awakeFade;
+        go->SetActive(true);
+        EXPECT_EQ(fade->IsFade(), awakeFade);
+        Frames(60);
+        EXPECT_EQ(fade->IsFade(), awakeFade);
+        EXPECT_FALSE(fade->IsFading());
+        Engine::World::DestroyImmediate(go);
+    }
+}
+
+// FadeOutToTransition loads the scene once the screen is covered, not before.
+TEST_F(FlowTest, FadeOutToTransitionLoadsTheSceneWhenCovered) {
+    auto* go = Engine::GameObject::Create("Fade");
+    go->SetActive(false);
+    auto* fade = go->AddComponent<FadeManager>();
+    fade->isAutoFadeIn = false;
+    go->SetActive(true);
+    Engine::World::Get().DontDestroyOnLoad(go);
+    std::vector<std::string> loaded;
+    Engine::World::Get().onSceneLoaded = [&](const std::string& name) { loaded.push_back(name); };
+    fade->FadeOutToTransition(0.5f, "Main");
+    Frames(20);
+    EXPECT_TRUE(loaded.empty()) << "still fading";
+    EXPECT_GT(fade->FadeAlpha(), 0.5f);
+    Frames(20);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Main"}));
+    EXPECT_FLOAT_EQ(fade->FadeAlpha(), 1);
+    Engine::World::Get().onSceneLoaded = nullptr;
+}
+
+// A general reset unloads the dialogs loaded on top (newest first) and keeps the ones marked for manual
+// unloading only.
+TEST_F(FlowTest, ResetSceneUnloadsAllButTheManualOnlyScenes) {
+    auto* tm = Engine::GameObject::Create("Transition")->AddComponent<TransitionManager>();
+    Engine::World::Get().DontDestroyOnLoad(tm->gameObject());
+    using Project::Game::GameScenes;
+    using Project::Game::SceneType;
+    tm->LoadSceneAdditive(GameScenes::Main, SceneType::ManualUnloadOnly);
+    tm->LoadSceneAdditive(GameScenes::SkinDialog, SceneType::Default);
+    Frames(3);
+    ASSERT_TRUE(tm->Exists(GameScenes::Main));
+    ASSERT_TRUE(tm->Exists(GameScenes::SkinDialog));
+    tm->_ResetScene();
+    Frames(3);
+    EXPECT_FALSE(tm->Exists(GameScenes::SkinDialog));
+    EXPECT_EQ(Engine::World::Get().GetSceneByName("SkinDialog"), nullptr);
+    EXPECT_TRUE(tm->Exists(GameScenes::Main));
+    EXPECT_NE(Engine::World::Get().GetSceneByName("Main"), nullptr);
+}
