@@ -1,6 +1,7 @@
 #include "car/CarFixture.h"
 #include "car/StretchSpline.h"
 #include "engine/app/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Renderer.h"
 
 using Engine::Vector2;
@@ -221,3 +222,37 @@ TEST_F(CarMotionTest, PivotOffsetPutsTheFirstWheelsBottomOnThePoint) {
     EXPECT_NEAR(o.y, 1.0f, 1e-6f);
     EXPECT_NEAR(o.z, 0.0f, 1e-6f);
 }
+
+// However the front body is moved along the stroke — placed, moved in the next step or given a velocity,
+// to the stroke's point or by each step's advance — it runs along the stroke's line and ends at its end
+// (the stroke's offset times the magnification from where it began), facing along the stroke.
+class CarMoveTypes : public CarMotionTest, public testing::WithParamInterface<Project::Game::MoveType> {};
+
+TEST_P(CarMoveTypes, TheFrontRunsAlongTheStrokeToItsEnd) {
+    car->moveType = GetParam();
+    const Vector2 begin = car->Front()->position();
+    const Vector2 end = Vector2(2, 1) * car->drawMagnification;
+    const Vector2 dir = glm::normalize(end);
+    car->BeginDrawMove(Stroke({{0, 0}, {2, 1}}));
+    float furthest = 0;
+    while (car->state == CarState::Lengthen) {
+        Steps(1);
+        const Vector2 moved = car->Front()->position() - begin;
+        EXPECT_NEAR(moved.x * dir.y - moved.y * dir.x, 0.0f, 0.08f) << "on the stroke's line";
+        furthest = std::max(furthest, glm::dot(moved, dir));
+    }
+    EXPECT_NEAR(furthest, glm::length(end), 0.1f);
+    EXPECT_NEAR(car->Front()->rotation(), std::atan2(1.0f, 2.0f) * Engine::Mathf::Rad2Deg, 0.5f);
+    StepsUntilLeaving(CarState::Shorten);
+    EXPECT_EQ(destroyed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(All, CarMoveTypes,
+                         testing::Values(Project::Game::MoveType::Position, Project::Game::MoveType::PositionPrevDiff,
+                                         Project::Game::MoveType::MovePosition, Project::Game::MoveType::MovePositionPrevDiff,
+                                         Project::Game::MoveType::Velocity, Project::Game::MoveType::VelocityPrevDiff),
+                         [](const testing::TestParamInfo<Project::Game::MoveType>& type) {
+                             for (const auto& [name, value] : Engine::EnumNames<Project::Game::MoveType>::Get())
+                                 if (value == type.param) return name;
+                             return std::string("Unknown");
+                         });
