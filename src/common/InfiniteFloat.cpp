@@ -1,6 +1,7 @@
 #include "common/InfiniteFloat.h"
 
 #include "engine/app/Log.h"
+#include "engine/core/FloatText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -271,10 +272,8 @@ std::string InfiniteFloat::FormatFixed(double x, int decimals, bool grouping) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     decimals = std::clamp(decimals, 0, 99);
-    char buffer[512];
     // The shortest digits that read back as the same float, in fixed notation.
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(x), std::chars_format::fixed);
-    std::string text(buffer, result.ptr);
+    std::string text = Engine::FloatText::ShortestFixed(static_cast<float>(x));
     bool negative = !text.empty() && text.front() == '-';
     if (negative) text.erase(0, 1);
     auto dot = text.find('.');

@@ -1,5 +1,7 @@
 #include "persistence/DataContractXml.h"
 
+#include "engine/core/FloatText.h"
+
 #include <pugixml.hpp>
 
 #include <charconv>
@@ -83,9 +85,7 @@ Int ParseInt(std::string_view text, const char* name) {
 std::string FloatText(float v) {
     if (std::isnan(v)) return "NaN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return Engine::FloatText::Shortest(v);
 }
 }  // namespace
 
@@ -172,11 +172,8 @@ std::optional<float> DataContractXml::ReadFloat(pugi::xml_node record, const cha
     if (text == "NaN") return std::numeric_limits<float>::quiet_NaN();
     if (text == "INF") return std::numeric_limits<float>::infinity();
     if (text == "-INF") return -std::numeric_limits<float>::infinity();
-    float v{};
-    auto result = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || result.ec != std::errc() || result.ptr != text.data() + text.size())
-        throw Error(std::string("record: member ") + name + " is not a float");
-    return v;
+    if (auto v = Engine::FloatText::Parse(text)) return *v;
+    throw Error(std::string("record: member ") + name + " is not a float");
 }
 
 std::optional<std::optional<std::string>> DataContractXml::ReadString(pugi::xml_node record, const char* name) {

@@ -3,6 +3,8 @@
 // as the same float; values JSON cannot hold (NaN, infinities, text that is not UTF-8) are refused
 // rather than written into a file that would no longer parse.
 #pragma once
+#include "engine/core/FloatText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -32,9 +34,7 @@ template <>
 struct JsonValue<float> {
     static void Append(std::string& out, float v) {
         if (!std::isfinite(v)) throw std::domain_error("storage: a float that is not finite cannot be stored");
-        char buffer[32];
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-        out.append(buffer, result.ptr);
+        out += Engine::FloatText::Shortest(v);
     }
     static float Read(const nlohmann::json& j) {
         if (!j.is_number()) throw std::invalid_argument("storage: the value is not a number");

@@ -1,6 +1,7 @@
 #include "ui/CompositeFormat.h"
 
 #include "common/InfiniteFloat.h"
+#include "engine/core/FloatText.h"
 
 #include <charconv>
 #include <functional>
@@ -89,9 +90,7 @@ std::string CompositeFormat::Integer(int64_t value, const std::string& form) {
 
 std::string CompositeFormat::Float(float value, const std::string& form) {
     if (form.empty()) {
-        char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, value);
-        return std::string(buf, r.ptr);
+        return Engine::FloatText::Shortest(value);
     }
     const char kind = form[0];
     if (kind == 'N' || kind == 'n') return InfiniteFloat::FormatFixed(value, Digits(form, 2), true);
