@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libbox2d-dev libopenal-dev
-  libssl-dev zlib1g-dev libsqlite3-dev
+  nettle-dev zlib1g-dev libsqlite3-dev
   nlohmann-json3-dev libpugixml-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev

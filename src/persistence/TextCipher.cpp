@@ -3,10 +3,12 @@
 #include "BuildInfo.h"
 #include "persistence/Base64.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
+#include <unistd.h>
 
-#include <memory>
+#include <algorithm>
+#include <cstdint>
 
 namespace MyLib {
 namespace {
@@ -19,11 +21,8 @@ static_assert(sizeof(STRETCHCAR_CIPHER_KEY) - 1 == TextCipher::KeyLength,
               "STRETCHCAR_CIPHER_KEY must be exactly 16 characters");
 static_assert(IsPrintableAscii(STRETCHCAR_CIPHER_KEY, sizeof(STRETCHCAR_CIPHER_KEY) - 1),
               "STRETCHCAR_CIPHER_KEY must be printable ASCII");
-
-struct CtxFree {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
-using Ctx = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+constexpr std::size_t kBlock = AES_BLOCK_SIZE;
+static_assert(kBlock == TextCipher::IvLength);
 }  // namespace
 
 TextCipher::TextCipher(std::string_view keyText) {
@@ -37,18 +36,21 @@ const TextCipher& TextCipher::Shared() {
 }
 
 std::string TextCipher::EncryptText(std::string_view text) const {
-    std::string out(IvLength + text.size() + 16, '\0');
-    auto* bytes = reinterpret_cast<unsigned char*>(out.data());
-    if (RAND_bytes(bytes, static_cast<int>(IvLength)) != 1) throw std::runtime_error("TextCipher: no random IV");
-    Ctx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), bytes) != 1)
-        throw std::runtime_error("TextCipher: cipher set-up failed");
-    int n1 = 0, n2 = 0;
-    if (EVP_EncryptUpdate(ctx.get(), bytes + IvLength, &n1, reinterpret_cast<const unsigned char*>(text.data()),
-                          static_cast<int>(text.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), bytes + IvLength + n1, &n2) != 1)
-        throw std::runtime_error("TextCipher: encryption failed");
-    out.resize(IvLength + static_cast<std::size_t>(n1 + n2));
+    // PKCS#7: 1 to 16 bytes of padding, each holding the padding's length.
+    const std::size_t pad = kBlock - text.size() % kBlock;
+    std::string out(IvLength, '\0');
+    out.append(text);
+    out.append(pad, static_cast<char>(pad));
+    auto* bytes = reinterpret_cast<uint8_t*>(out.data());
+    const std::size_t length = out.size() - IvLength;
+    // The operating system's random source (the browser's crypto.getRandomValues on the web).
+    if (getentropy(bytes, IvLength) != 0) throw std::runtime_error("TextCipher: no random IV");
+    uint8_t iv[kBlock];
+    std::copy(bytes, bytes + kBlock, iv);
+    aes128_ctx ctx;
+    aes128_set_encrypt_key(&ctx, key.data());
+    cbc_encrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(aes128_encrypt), kBlock, iv, length, bytes + IvLength,
+                bytes + IvLength);  // in place
     return Base64::Encode(out);
 }
 
@@ -59,19 +61,21 @@ std::string TextCipher::DecryptText(std::string_view text) const {
     } catch (const std::invalid_argument& e) {
         throw Error(std::string("TextCipher: ") + e.what());
     }
-    if (bytes.size() < IvLength + 16 || (bytes.size() - IvLength) % 16 != 0)
+    if (bytes.size() < IvLength + kBlock || (bytes.size() - IvLength) % kBlock != 0)
         throw Error("TextCipher: the text does not hold an IV and whole blocks");
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    Ctx ctx(EVP_CIPHER_CTX_new());
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), in) != 1)
-        throw Error("TextCipher: cipher set-up failed");
-    std::string out(bytes.size() - IvLength + 16, '\0');
-    auto* plain = reinterpret_cast<unsigned char*>(out.data());
-    int n1 = 0, n2 = 0;
-    if (EVP_DecryptUpdate(ctx.get(), plain, &n1, in + IvLength, static_cast<int>(bytes.size() - IvLength)) != 1)
-        throw Error("TextCipher: decryption failed");
-    if (EVP_DecryptFinal_ex(ctx.get(), plain + n1, &n2) != 1) throw Error("TextCipher: bad padding or wrong key");
-    out.resize(static_cast<std::size_t>(n1 + n2));
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+    uint8_t iv[kBlock];
+    std::copy(in, in + kBlock, iv);
+    aes128_ctx ctx;
+    aes128_set_decrypt_key(&ctx, key.data());
+    std::string out(bytes.size() - IvLength, '\0');
+    cbc_decrypt(&ctx, reinterpret_cast<nettle_cipher_func*>(aes128_decrypt), kBlock, iv, out.size(),
+                reinterpret_cast<uint8_t*>(out.data()), in + IvLength);
+    const auto pad = static_cast<unsigned char>(out.back());
+    bool padded = pad >= 1 && pad <= kBlock;
+    for (std::size_t i = 0; padded && i < pad; ++i) padded = static_cast<unsigned char>(out[out.size() - 1 - i]) == pad;
+    if (!padded) throw Error("TextCipher: bad padding or wrong key");
+    out.erase(out.size() - pad);
     return out;
 }
 

@@ -2,7 +2,6 @@
 #include "persistence/TextCipher.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <cstring>
 #include <set>
@@ -48,19 +47,15 @@ TEST(TextCipherTest, RoundTripWithAFreshIvEachTime) {
     EXPECT_EQ(texts.size(), 4u);
 }
 
-TEST(TextCipherTest, MatchesAes128CbcWithTheIvInFront) {
+TEST(TextCipherTest, ReadsTextsCipheredElsewhere) {
+    // Made once with the openssl command line (AES-128-CBC, key "0123456789abcdef", IV 00 01 .. 0f in
+    // front, PKCS#7): saves written by earlier builds of the game are texts like this one.
     TextCipher cipher("0123456789abcdef");
-    std::string bytes = Base64::Decode(cipher.EncryptText("stretch"));
-    // Decrypt independently with the library: key bytes, IV = first 16 bytes, PKCS#7.
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    ASSERT_EQ(EVP_DecryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>("0123456789abcdef"), in), 1);
-    unsigned char out[64];
-    int n1 = 0, n2 = 0;
-    ASSERT_EQ(EVP_DecryptUpdate(ctx, out, &n1, in + 16, static_cast<int>(bytes.size() - 16)), 1);
-    ASSERT_EQ(EVP_DecryptFinal_ex(ctx, out + n1, &n2), 1);
-    EVP_CIPHER_CTX_free(ctx);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), static_cast<size_t>(n1 + n2)), "stretch");
+    EXPECT_EQ(cipher.DecryptText("AAECAwQFBgcICQoLDA0OD7ZVT2zK9xWptwCCTX5cftoFBWSe9aU7WLgdFHZoC2tNaSeIDhuoZ6FHy4YdftJ/xg=="),
+              "<GameData><stage>3</stage></GameData>");
+    // And what this build writes has the same shape: the IV, then the plain text's blocks.
+    std::string bytes = Base64::Decode(cipher.EncryptText("<GameData><stage>3</stage></GameData>"));
+    EXPECT_EQ(bytes.size(), 16u + 48u);
 }
 
 TEST(TextCipherTest, DamagedTextsAreErrors) {
@@ -73,17 +68,9 @@ TEST(TextCipherTest, DamagedTextsAreErrors) {
     EXPECT_THROW(cipher.DecryptText(Base64::Encode(std::string(40, 'x'))), TextCipher::Error);  // not whole blocks
     EXPECT_THROW(cipher.DecryptText(""), TextCipher::Error);
 
-    // A block whose padding byte is 0 is bad padding whatever the key.
-    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
-    unsigned char iv[16] = {}, block[16] = {}, out[16];
-    int n = 0;
-    EVP_EncryptInit_ex(ctx, EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>("0123456789abcdef"), iv);
-    EVP_CIPHER_CTX_set_padding(ctx, 0);
-    EVP_EncryptUpdate(ctx, out, &n, block, 16);
-    EVP_CIPHER_CTX_free(ctx);
-    std::string raw(reinterpret_cast<char*>(iv), 16);
-    raw.append(reinterpret_cast<char*>(out), 16);
-    EXPECT_THROW(cipher.DecryptText(Base64::Encode(raw)), TextCipher::Error);
+    // A block whose padding byte is 0 is bad padding whatever the key (a zero block under a zero IV,
+    // ciphered without padding by the openssl command line).
+    EXPECT_THROW(cipher.DecryptText("AAAAAAAAAAAAAAAAAAAAAAubFdpLRKD1FR3PxMAfNdU="), TextCipher::Error);
 
     // A wrong key fails nearly always on the padding; when the padding happens to look right the text is
     // garbage, which the XML reader refuses. Count only that it never equals the plain text.
