@@ -3,7 +3,10 @@
 #include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
+#include "engine/app/FrameLoop.h"
 #include "engine/app/Runtime.h"
+#include "engine/app/Storage.h"
+#include "engine/app/WindowEvents.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/assets/AssetPath.h"
@@ -51,51 +54,6 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
-
-// Window events become the game's input; focus changes become application pause events.
-bool PumpWindowEvents(Engine::RenderDevice& device) {
-    SDL_Event e;
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(device.sdlWindow(), &winW, &winH);
-    const float sx = static_cast<float>(device.width()) / static_cast<float>(winW);
-    const float sy = static_cast<float>(device.height()) / static_cast<float>(winH);
-    auto toScreen = [&](int x, int y) {
-        return Engine::Vector2(static_cast<float>(x) * sx, static_cast<float>(device.height()) - static_cast<float>(y) * sy);
-    };
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: return false;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    Engine::Input::Inject({Engine::InputEventType::PointerDown, toScreen(e.button.x, e.button.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    Engine::Input::Inject({Engine::InputEventType::PointerUp, toScreen(e.button.x, e.button.y)});
-                break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    Engine::Input::Inject({Engine::InputEventType::PointerMove, toScreen(e.motion.x, e.motion.y)});
-                break;
-            case SDL_KEYDOWN:
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
-                    Engine::Input::Inject({Engine::InputEventType::BackKey, {}});
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    Engine::AudioSystem::Pause(true);
-                    Engine::World::Get().SendApplicationPause(true);
-                }
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-                    Engine::AudioSystem::Pause(false);
-                    Engine::World::Get().SendApplicationPause(false);
-                }
-                break;
-            default: break;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -175,35 +133,47 @@ int main(int argc, char** argv) {
     Engine::AudioSystem::Init(opt.headless);
     Engine::Runtime::AddModule(std::make_unique<Engine::AudioModule>());
 
-    // Start-up: the application-wide object first, then the first scene.
+    // Start-up: the application-wide object first, then the first scene. It waits for the data folder
+    // (at once on the desktop; in the browser until IndexedDB has handed back the saves).
     int status = 0;
-    if (opt.stageNumber > 0) {
-        auto& data = Project::Game::GameDataManager::GameData();
-        data = Project::Game::GameDataManager::CreateData();
-        data.stage = opt.stageNumber;
-        Project::Game::GameDataManager::SaveGameData();
-    }
-    Project::Game::GameManager::stageFileOverride = opt.stageFile;
-    if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
-    if (opt.autoplay) {
-        auto* bot = Engine::GameObject::Create("Autoplay");
-        bot->AddComponent<Project::Game::Autoplay>();
-        Engine::World::Get().DontDestroyOnLoad(bot);
-    }
-    Engine::World::Get().LoadScene(opt.scene);
+    auto startGame = [&]() {
+        if (opt.stageNumber > 0) {
+            auto& data = Project::Game::GameDataManager::GameData();
+            data = Project::Game::GameDataManager::CreateData();
+            data.stage = opt.stageNumber;
+            Project::Game::GameDataManager::SaveGameData();
+        }
+        Project::Game::GameManager::stageFileOverride = opt.stageFile;
+        if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
+        if (opt.autoplay) {
+            auto* bot = Engine::GameObject::Create("Autoplay");
+            bot->AddComponent<Project::Game::Autoplay>();
+            Engine::World::Get().DontDestroyOnLoad(bot);
+        }
+        Engine::World::Get().LoadScene(opt.scene);
+    };
+    Engine::Storage::Open(Engine::Application::persistentDataPath());
+    bool started = false;
 
     const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
     const double headlessStep = 1.0 / 60.0;
-    Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (long long frame = 0; frameLimit == 0 || frame < frameLimit; ++frame) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    long long framesRun = 0;
+    Engine::WindowEvents windowEvents;
+    windowEvents.WatchPage();
+    auto frame = [&]() {
+        if (!started) {
+            if (!Engine::Storage::Ready()) return true;
+            started = true;
+            startGame();
+            last = SDL_GetPerformanceCounter();
+        }
+        if (frameLimit != 0 && framesRun >= frameLimit) return false;
+        ++framesRun;
         double dt = headlessStep;
         if (!opt.headless) {
-            if (!PumpWindowEvents(*device)) break;
-            // Pace to the target frame rate when vsync does not.
-            const double target = 1.0 / Engine::Time::targetFrameRate();
-            double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            if (elapsed < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+            if (!windowEvents.Pump(*device)) return false;
             Uint64 now = SDL_GetPerformanceCounter();
             dt = static_cast<double>(now - last) / freq;
             last = now;
@@ -213,15 +183,17 @@ int main(int argc, char** argv) {
         // A recording made in a window gives each frame the length it had then.
         if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
         Engine::Runtime::Frame(dt);
-        if (Engine::Application::quitRequested()) break;
-    }
-
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::AudioSystem::Shutdown();
-    Engine::InputRecording::Stop();
-    Engine::EventLog::Close();
-    device.reset();
-    SDL_Quit();
+        return !Engine::Application::quitRequested();
+    };
+    auto finish = [&]() {
+        Engine::World::Reset();
+        Engine::Runtime::RemoveAllModules();
+        Engine::AudioSystem::Shutdown();
+        Engine::InputRecording::Stop();
+        Engine::EventLog::Close();
+        device.reset();
+        SDL_Quit();
+    };
+    Engine::FrameLoop::Run(frame, !opt.headless, finish);
     return status;
 }

@@ -1,5 +1,6 @@
 #include "persistence/AtomicFile.h"
 
+#include "engine/app/Storage.h"
 #include "persistence/StorageError.h"
 
 #include <cerrno>
@@ -64,6 +65,8 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         Fail("cannot replace", path, code);
     }
     if (gDurable) SyncFolder(path.parent_path());
+    // In the browser the folder is copied to IndexedDB after the frame (failures are logged there).
+    Engine::Storage::Sync([](bool, const std::string&) {});
 }
 
 std::string AtomicFile::Read(const std::filesystem::path& path) {

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
+#include "engine/app/Storage.h"
 #include "persistence/StringExtensions.h"
 #include "persistence/TavikStorageManager.h"
 #include "persistence/TextCipher.h"
@@ -133,7 +134,8 @@ void GameDataManager::SaveGameData() {
         str = GameDataToString(data);
     } catch (const std::exception& e) {
         Engine::Log::Warning(std::string("game data: the record could not be turned into text (") + e.what() + ")");
-        Engine::EventLog::Emit("save", {{"stage", data.stage}, {"coin", data.coin}, {"main", false}, {"backup", false}});
+        Engine::EventLog::Emit(
+            "save", {{"stage", data.stage}, {"coin", data.coin}, {"main", false}, {"backup", false}, {"synced", false}});
         return;
     }
     bool mainWritten = true, backupWritten = true;
@@ -149,8 +151,12 @@ void GameDataManager::SaveGameData() {
         backupWritten = false;
         Engine::Log::Warning(std::string("game data: the backup was not written (") + e.what() + ")");
     }
-    Engine::EventLog::Emit("save",
-                           {{"stage", data.stage}, {"coin", data.coin}, {"main", mainWritten}, {"backup", backupWritten}});
+    // The event tells once the save outlives the page too (at once on the desktop, where the writes
+    // above were flushed; in the browser when IndexedDB holds the copy).
+    Engine::Storage::Sync([stage = data.stage, coin = data.coin, mainWritten, backupWritten](bool synced, const std::string&) {
+        Engine::EventLog::Emit("save", {{"stage", stage}, {"coin", coin}, {"main", mainWritten}, {"backup", backupWritten},
+                                        {"synced", synced}});
+    });
 }
 
 std::string GameDataManager::GetGameDataString() { return GameDataToString(GameData()); }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Builds Stretch Car for phones' browsers and serves it:
+#   bash scripts/web.sh                  build, then serve on http://127.0.0.1:8080/
+#   bash scripts/web.sh --host 0.0.0.0   serve to the local network too (try it from a phone)
+#   bash scripts/web.sh --port N         another port
+#   bash scripts/web.sh --build-only     build into build-web/site and stop
+# It installs what it needs (Debian's emscripten, chromium for the browser tests), builds the libraries
+# once into a cache outside the clone (scripts/web-libs.sh), builds the game with emscripten into
+# build-web/, and puts the page together in build-web/site.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+host=127.0.0.1
+port=8080
+serve=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --host) host=$2; shift 2 ;;
+    --port) port=$2; shift 2 ;;
+    --build-only) serve=0; shift ;;
+    *) echo "web.sh: unknown option $1 (see the comment at the top of scripts/web.sh)" >&2; exit 2 ;;
+  esac
+done
+
+bash scripts/deps.sh
+need=()
+for p in emscripten dpkg-dev tcl libgtest-dev nodejs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+# nodejs may come from another repository under the same name; any node on the PATH will do.
+if [ ${#need[@]} -gt 0 ] && ! { [ ${#need[@]} -eq 1 ] && [ "${need[0]}" = nodejs ] && command -v node >/dev/null; }; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "Installing ${need[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+export NODE_PATH=/usr/share/nodejs
+libs=$(bash scripts/web-libs.sh | tail -1)
+jobs=$(nproc)
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRETCHCAR_WEB_LIBS="$libs" -DSTRETCHCAR_BENCH=OFF \
+  -DSTRETCHCAR_WERROR="$([ "${CI:-}" = true ] && echo ON || echo OFF)" -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
+cmake --build build-web -j"$jobs" --target stretchcar
+
+site=build-web/site
+rm -rf "$site"
+mkdir -p "$site"
+cp web/index.html web/page.js web/manifest.webmanifest web/icon.svg "$site/"
+cp build-web/stretchcar.js build-web/stretchcar.wasm build-web/stretchcar.data "$site/"
+build=$(cat "$site"/* | sha256sum | cut -c1-12)
+sed "s/@BUILD@/$build/" web/sw.js >"$site/sw.js"
+total=$(for f in "$site"/*; do gzip -9c "$f" | wc -c; done | awk '{s += $1} END {print s}')
+echo "Built $site ($(du -sk "$site" | cut -f1) KiB, $((total / 1024)) KiB gzipped)"
+
+[ "$serve" = 1 ] || exit 0
+exec node web/serve.js "$site" --host "$host" --port "$port"

@@ -1,0 +1,8 @@
+// On the desktop there is no page: the window's focus events send the game to the background.
+#include "engine/app/WindowEvents.h"
+
+namespace Engine {
+
+void WindowEvents::WatchPage() {}
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+// WindowEvents: the window's event queue, read once per frame before the frame runs. Mouse and
+// fingers become the game's pointer (PointerTranslator), Escape and the phone's back button the back
+// key, and losing or regaining the focus sends the game to the background and back (sound paused,
+// application pause hooks). One per window, owned by the frame loop's driver.
+#pragma once
+#include "engine/input/PointerTranslator.h"
+
+namespace Engine {
+
+class RenderDevice;
+
+class WindowEvents {
+public:
+    // Handles every queued event; false once the window was closed.
+    bool Pump(RenderDevice& device);
+    // Going to the background and back (focus, or a hidden browser page).
+    void SetBackground(bool background);
+    // In the browser, follows the page being hidden and shown (nothing on the desktop).
+    void WatchPage();
+
+private:
+    PointerTranslator pointer;
+    bool inBackground = false;
+};
+
+}  // namespace Engine

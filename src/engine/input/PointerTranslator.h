@@ -1,0 +1,28 @@
+// PointerTranslator: turns SDL's mouse and finger events into the game's pointer events. Touch is the
+// game's native input: the first finger down becomes the pointer until it lifts, and every other finger
+// is ignored meanwhile; the left mouse button stands for a finger where there is no touch screen. The
+// mouse events SDL makes up from touches are dropped (the finger events already carry them), and a
+// mouse press while a finger holds the pointer (or a finger while the mouse button is down) is ignored.
+// Positions come out in screen pixels, origin bottom-left; the window may be scaled to the screen.
+#pragma once
+#include "engine/input/Input.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+namespace Engine {
+
+class PointerTranslator {
+public:
+    // `windowW`×`windowH`: the window's size in SDL's event units; `screenW`×`screenH`: the game's
+    // screen in pixels. Returns the pointer event an SDL event stands for, if any.
+    std::optional<InputEvent> Translate(const SDL_Event& e, int windowW, int windowH, int screenW, int screenH);
+private:
+    enum class Owner { None, Mouse, Finger };
+    Owner owner = Owner::None;
+    SDL_TouchID touch = 0;
+    SDL_FingerID finger = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,101 @@
+// The page around Stretch Car in a phone's browser. It fits the game's portrait canvas inside the
+// screen (letterboxed, never stretched or cropped), starts the game at the screen's own resolution,
+// unlocks the sound with the first touch (browsers keep audio silent until the player touches the
+// page), keeps the event log (one JSON object per line, also printed to the console) in
+// window.stretchcarEvents, and registers the service worker that makes the game play offline.
+(function () {
+  'use strict';
+  var canvas = document.getElementById('game');
+  var status = document.getElementById('status');
+  var ASPECT = 9 / 16;  // the game's portrait shape (width / height)
+  var MAX_WIDTH = 1080; // device pixels; beyond this a phone gains nothing visible
+
+  // The canvas box in CSS pixels: as large as fits, centred.
+  function box() {
+    var vw = window.innerWidth, vh = window.innerHeight;
+    var w = Math.min(vw, vh * ASPECT);
+    var h = w / ASPECT;
+    return { x: (vw - w) / 2, y: (vh - h) / 2, w: w, h: h };
+  }
+
+  function fit() {
+    var b = box();
+    canvas.style.left = b.x + 'px';
+    canvas.style.top = b.y + 'px';
+    canvas.style.width = b.w + 'px';
+    canvas.style.height = b.h + 'px';
+  }
+
+  // The screen's safe area (notch, rounded corners, home bar) as insets of the game screen in game
+  // pixels: env(safe-area-inset-*) measured on a hidden element, less the black bars around the canvas.
+  function safeAreaInsets(pixelsPerCss) {
+    var b = box();
+    var s = document.getElementById('safe').getBoundingClientRect();
+    var vw = window.innerWidth, vh = window.innerHeight;
+    function inGame(inset, bar) { return Math.max(0, Math.round((inset - bar) * pixelsPerCss)); }
+    return {
+      top: inGame(s.top, b.y),
+      bottom: inGame(vh - s.bottom, vh - b.y - b.h),
+      left: inGame(s.left, b.x),
+      right: inGame(vw - s.right, vw - b.x - b.w)
+    };
+  }
+
+  var b = box();
+  var dpr = Math.min(window.devicePixelRatio || 1, 3);
+  var width = Math.max(180, Math.min(MAX_WIDTH, Math.round(b.w * dpr)));
+  var height = Math.round(width / ASPECT);
+  var insets = safeAreaInsets(width / b.w);
+  var args = ['--size', width + 'x' + height, '--events', '-'];
+  var query = new URLSearchParams(window.location.search);
+  if (query.has('args')) args = args.concat(query.get('args').split(' ').filter(Boolean));
+  window.stretchcarSafeArea = insets;
+
+  // Sound: every AudioContext the game makes is resumed by the first touch, click or key.
+  var contexts = [];
+  ['AudioContext', 'webkitAudioContext'].forEach(function (name) {
+    var Original = window[name];
+    if (!Original) return;
+    var Wrapped = function (options) {
+      var ctx = new Original(options);
+      contexts.push(ctx);
+      return ctx;
+    };
+    Wrapped.prototype = Original.prototype;
+    window[name] = Wrapped;
+  });
+  function unlock() {
+    contexts.forEach(function (ctx) { if (ctx.state !== 'running') ctx.resume(); });
+    window.stretchcarSoundUnlocked = true;
+  }
+  ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, unlock, { capture: true, passive: true });
+  });
+
+  window.stretchcarEvents = [];
+  window.stretchcarStarted = performance.now();
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    print: function (line) {
+      if (line.charAt(0) === '{') {
+        try { window.stretchcarEvents.push(JSON.parse(line)); } catch (e) { /* not an event */ }
+      }
+      console.log(line);
+    },
+    printErr: function (line) { console.warn(line); },
+    setStatus: function (text) { status.textContent = text; status.style.display = text ? 'flex' : 'none'; },
+    onRuntimeInitialized: function () { status.style.display = 'none'; fit(); },
+    onAbort: function (what) { status.style.display = 'flex'; status.textContent = 'The game stopped: ' + what; }
+  };
+
+  window.addEventListener('resize', fit);
+  window.addEventListener('orientationchange', fit);
+  // SDL sets the canvas's CSS size when it makes its window; the page's fitting wins.
+  setInterval(fit, 500);
+  fit();
+
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('offline play unavailable: ' + e); });
+  }
+})();
