@@ -127,7 +127,7 @@ cp "$d/src/pugixml.hpp" "$d/src/pugiconfig.hpp" "$prefix/include/"
 # SQLite: the single-file amalgamation, made from the source tree with its own native tools.
 d=$(unpack sqlite3)
 (cd "$d" && ./configure --disable-tcl --disable-readline >/dev/null && make -j"$jobs" sqlite3.c >/dev/null)
-archive sqlite3 "-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0" "$d/sqlite3.c"
+archive sqlite3 "-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL" "$d/sqlite3.c"
 cp "$d/sqlite3.h" "$prefix/include/"
 
 # Nettle: the AES and CBC of the save cipher (no public-key part, no assembler).

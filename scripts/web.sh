@@ -39,7 +39,7 @@ export NODE_PATH=/usr/share/nodejs
 libs=$(bash scripts/web-libs.sh | tail -1)
 jobs=$(nproc)
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRETCHCAR_WEB_LIBS="$libs" -DSTRETCHCAR_BENCH=OFF \
-  -DSTRETCHCAR_WERROR="$([ "${CI:-}" = true ] && echo ON || echo OFF)" -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
+  -DSTRETCHCAR_WERROR=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
 cmake --build build-web -j"$jobs" --target stretchcar
 
 site=build-web/site

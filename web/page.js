@@ -5,7 +5,7 @@
 // window.stretchcarEvents, and registers the service worker that makes the game play offline.
 (function () {
   'use strict';
-  var canvas = document.getElementById('game');
+  var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var ASPECT = 9 / 16;  // the game's portrait shape (width / height)
   var MAX_WIDTH = 1080; // device pixels; beyond this a phone gains nothing visible
@@ -41,14 +41,26 @@
     };
   }
 
+  // The game screen in device pixels. For tests and measurements on this machine only (a page served
+  // from the loopback address), the address may ask for a size (?size=450x800) and add a few options
+  // (?args=--stage-number 5 --verbose); a link from elsewhere must not reset a player's save.
+  var local = /^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(window.location.hostname);
+  var query = new URLSearchParams(local ? window.location.search : '');
+  var ALLOWED = ['--stage-number', '--verbose', '--autoplay'];
   var b = box();
   var dpr = Math.min(window.devicePixelRatio || 1, 3);
   var width = Math.max(180, Math.min(MAX_WIDTH, Math.round(b.w * dpr)));
   var height = Math.round(width / ASPECT);
+  var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
+  if (asked) { width = Number(asked[1]); height = Number(asked[2]); }
   var insets = safeAreaInsets(width / b.w);
   var args = ['--size', width + 'x' + height, '--events', '-'];
-  var query = new URLSearchParams(window.location.search);
-  if (query.has('args')) args = args.concat(query.get('args').split(' ').filter(Boolean));
+  var extra = (query.get('args') || '').split(' ').filter(Boolean);
+  for (var i = 0; i < extra.length; ++i) {
+    if (ALLOWED.indexOf(extra[i]) < 0) continue;
+    if (extra[i] !== '--stage-number') args.push(extra[i]);
+    else if (/^\d+$/.test(extra[i + 1] || '')) args.push(extra[i], extra[++i]);
+  }
   window.stretchcarSafeArea = insets;
 
   // Sound: every AudioContext the game makes is resumed by the first touch, click or key.

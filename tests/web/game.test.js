@@ -1,0 +1,146 @@
+// The browser build played in a real browser: Debian's chromium, headless, as a phone (portrait,
+// touch), driven over the DevTools protocol by puppeteer-core, against the page served on the loopback
+// address by a server this test starts and stops. It loads the page, waits for the title, taps start
+// and draws the first stage's stroke by touch (a second finger meanwhile must draw nothing), waits for
+// the goal and the synced save in the event log (which the page mirrors to the console), reloads and
+// finds the save. Screenshots of the title and of play go to $STRETCHCAR_WEB_SHOTS (default
+// build-web/shots). Run with `node --test tests/web` after `bash scripts/web.sh --build-only`.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.STRETCHCAR_WEB_SITE || path.join(root, 'build-web/site');
+const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/shots');
+const GAME_W = 450, GAME_H = 800;  // the game screen the test asks for (?size=), origin bottom-left
+
+let server, browser, page, base;
+const events = [];
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
+  });
+  page = await browser.newPage();
+  await page.emulate({
+    viewport: { width: GAME_W, height: GAME_H, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
+  });
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('{')) {
+      try { events.push(JSON.parse(text)); } catch (e) { /* not an event line */ }
+    }
+  });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+// The first event after `from` (an index into events) that matches, within `ms` milliseconds.
+async function waitFor(match, ms, from = 0) {
+  const end = Date.now() + ms;
+  for (;;) {
+    for (let i = from; i < events.length; ++i) if (match(events[i])) return { event: events[i], index: i };
+    if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(events.slice(-5))}`);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+// Game screen pixels (origin bottom-left) to page CSS pixels over the canvas.
+async function toPage(x, y) {
+  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+  return { x: r[0] + (x / GAME_W) * r[2], y: r[1] + (1 - y / GAME_H) * r[3] };
+}
+
+async function touch(type, points) {
+  const touchPoints = [];
+  for (const p of points) touchPoints.push({ ...(await toPage(p.x, p.y)), id: p.id, radiusX: 4, radiusY: 4, force: 1 });
+  await page._client().send('Input.dispatchTouchEvent', { type, touchPoints });
+}
+
+const frame = () => new Promise((r) => setTimeout(r, 17));
+
+test('the game plays by touch in the browser and keeps its save', async () => {
+  const started = Date.now();
+  await page.goto(base + '?size=450x800', { waitUntil: 'load' });
+  const title = await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000);
+  const toTitle = Date.now() - started;
+  console.log(`# page load to title: ${toTitle} ms`);
+  await page.screenshot({ path: path.join(shots, 'title.png') });
+
+  // Start by a tap on the title.
+  await touch('touchStart', [{ x: 225, y: 360, id: 1 }]);
+  await frame();
+  await touch('touchEnd', []);
+  const inGame = await waitFor((e) => e.event === 'state' && e.state === 'InGame', 10000, title.index);
+
+  // The first stage's stroke, with a second finger down for most of it: the second finger must not
+  // press, move or lift the pointer.
+  const path1 = [{ x: 105, y: 90.7 }];
+  for (let i = 1; i <= 6; ++i) path1.push({ x: 105 + 6 * i, y: 90.7 + 12.44 * i });
+  for (let i = 1; i <= 6; ++i) path1.push({ x: 141 + 34 * i, y: 165.3 });
+  let stroke = null;
+  for (let attempt = 0; attempt < 8 && !stroke; ++attempt) {
+    await new Promise((r) => setTimeout(r, attempt === 0 ? 4000 : 1000));  // the car lands first
+    const downsBefore = events.filter((e) => e.event === 'pointer_down').length;
+    const from = events.length;
+    await touch('touchStart', [path1[0]].map((p) => ({ ...p, id: 1 })));
+    await frame();
+    await touch('touchMove', [{ ...path1[0], id: 1 }, { x: 400, y: 700, id: 2 }]);
+    for (let i = 1; i < path1.length; ++i) {
+      await touch('touchMove', [{ ...path1[i], id: 1 }, { x: 400 - 20 * i, y: 700 - 30 * i, id: 2 }]);
+      await frame();
+    }
+    await touch('touchEnd', [{ ...path1[path1.length - 1], id: 1 }]);  // finger 2 stays, finger 1 lifts
+    await frame();
+    await touch('touchEnd', []);
+    try {
+      stroke = (await waitFor((e) => e.event === 'stroke', 1500, from)).event;
+    } catch (e) {
+      continue;  // the car was not drawable yet: draw again
+    }
+    const downs = events.filter((e) => e.event === 'pointer_down').length - downsBefore;
+    assert.strictEqual(downs, 1, 'the second finger pressed the pointer');
+  }
+  assert.ok(stroke, 'no stroke was taken');
+  assert.strictEqual(stroke.accepted, true);
+  // Finger 1's path is about 10.7 units long in the world; a pointer that followed finger 2 would differ.
+  assert.ok(Math.abs(stroke.length - 10.75) < 1.5, `stroke length ${stroke.length}`);
+  await page.screenshot({ path: path.join(shots, 'play.png') });
+
+  const goal = await waitFor((e) => e.event === 'state' && e.state === 'Goal', 60000, inGame.index);
+  const fps = (goal.event.frame - inGame.event.frame) / (goal.event.t - inGame.event.t);
+  console.log(`# frames per second while playing stage 1: ${fps.toFixed(1)}`);
+
+  // The result panel: the next button, then the income button, as the bot presses them.
+  for (const y of [400, 226]) {
+    await new Promise((r) => setTimeout(r, 2500));
+    await touch('touchStart', [{ x: 225, y, id: 1 }]);
+    await frame();
+    await touch('touchEnd', []);
+  }
+  const save = await waitFor((e) => e.event === 'save', 15000, goal.index);
+  assert.strictEqual(save.event.synced, true, 'the save did not reach IndexedDB');
+  assert.strictEqual(save.event.stage, 2);
+
+  // A reload finds the save in IndexedDB.
+  const from = events.length;
+  await page.reload({ waitUntil: 'load' });
+  const loaded = await waitFor((e) => e.event === 'gameDataLoaded', 30000, from);
+  assert.notStrictEqual(loaded.event.source, 'new');
+  assert.strictEqual(loaded.event.stage, 2);
+});
