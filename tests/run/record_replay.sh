@@ -6,6 +6,8 @@ bin="$1"
 src="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Key presses may write pictures: keep them out of the user's folders.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
 
 cat > "$work/script.jsonl" <<'JSON'
 {"frame":30,"type":"down","x":120.5,"y":400.25}
@@ -15,6 +17,8 @@ cat > "$work/script.jsonl" <<'JSON'
 {"frame":90,"type":"back","x":0.0,"y":0.0}
 {"frame":120,"type":"down","x":10.0,"y":10.0}
 {"frame":120,"type":"up","x":11.0,"y":12.0}
+{"frame":150,"type":"key","key":"F12"}
+{"frame":160,"type":"key","key":"R","mods":["ctrl"]}
 JSON
 
 "$bin" --headless --frames 240 --assets "$src/assets" --data-dir "$work/a" \
@@ -29,7 +33,7 @@ if ! diff <(tr -d ' ' < "$work/script.jsonl") <(tr -d ' ' < "$work/recorded.json
   exit 1
 fi
 # The input shows in the log, so the comparison below is not of two empty logs.
-for ev in pointer_down pointer_up back_key; do
+for ev in pointer_down pointer_up back_key key; do
   grep -q "\"event\":\"$ev\"" "$work/a.log" || { echo "record_replay: no $ev in the event log" >&2; exit 1; }
 done
 if ! diff "$work/a.log" "$work/b.log"; then

@@ -5,7 +5,28 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 
+#include <optional>
+
 namespace Engine {
+namespace {
+// A key press as the game reads it (SDL key name and the modifiers held), or nothing for a modifier
+// key pressed on its own and keys without a name.
+std::optional<InputEvent> KeyPress(const SDL_Keysym& keysym) {
+    switch (keysym.sym) {
+        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
+        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI: return std::nullopt;
+        default: break;
+    }
+    const char* name = SDL_GetKeyName(keysym.sym);
+    if (!name || !*name) return std::nullopt;
+    unsigned mods = KeyMod::None;
+    if (keysym.mod & KMOD_CTRL) mods |= KeyMod::Ctrl;
+    if (keysym.mod & KMOD_SHIFT) mods |= KeyMod::Shift;
+    if (keysym.mod & KMOD_ALT) mods |= KeyMod::Alt;
+    if (keysym.mod & KMOD_GUI) mods |= KeyMod::Gui;
+    return InputEvent::KeyPress(name, mods);
+}
+}  // namespace
 
 bool WindowEvents::Pump(RenderDevice& device) {
     SDL_Event e;
@@ -15,8 +36,10 @@ bool WindowEvents::Pump(RenderDevice& device) {
         switch (e.type) {
             case SDL_QUIT: return false;
             case SDL_KEYDOWN:
-                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)
                     Input::Inject({InputEventType::BackKey, {}});
+                else if (auto key = KeyPress(e.key.keysym)) Input::Inject(*key);
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(true);

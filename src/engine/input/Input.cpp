@@ -2,11 +2,14 @@
 
 #include "engine/app/EventLog.h"
 
+#include <cctype>
+
 namespace Engine {
 namespace {
 struct State {
     bool down = false, pressedThisFrame = false, releasedThisFrame = false, backThisFrame = false;
     Vector2 position{0, 0};
+    std::vector<InputEvent> keysThisFrame;
     std::vector<InputEvent> queue;
     std::function<void(const InputEvent&)> listener;
     std::function<void(std::vector<InputEvent>&)> source;
@@ -19,7 +22,29 @@ State& S() {
     static State s;
     return s;
 }
+
+bool SameKeyName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+constexpr const char* kModNames[] = {"ctrl", "shift", "alt", "gui"};  // bit 0, 1, 2, 3
 }  // namespace
+
+std::vector<std::string> KeyMod::Names(unsigned mods) {
+    std::vector<std::string> names;
+    for (unsigned bit = 0; bit < std::size(kModNames); ++bit)
+        if (mods & (1u << bit)) names.emplace_back(kModNames[bit]);
+    return names;
+}
+
+unsigned KeyMod::FromName(std::string_view name) {
+    for (unsigned bit = 0; bit < std::size(kModNames); ++bit)
+        if (name == kModNames[bit]) return 1u << bit;
+    return None;
+}
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pressedThisFrame; }
 bool Input::GetMouseButton(int button) { return button == 0 && S().down; }
@@ -27,11 +52,18 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && S().releasedThi
 Vector2 Input::mousePosition() { return S().position; }
 bool Input::BackKeyDown() { return S().backThisFrame; }
 
+bool Input::GetKeyDown(std::string_view key, unsigned mods) {
+    for (const auto& e : S().keysThisFrame)
+        if (e.mods == mods && SameKeyName(e.key, key)) return true;
+    return false;
+}
+
 void Input::Inject(const InputEvent& e) { S().queue.push_back(e); }
 
 void Input::BeginFrame() {
     State& s = S();
     s.pressedThisFrame = s.releasedThisFrame = s.backThisFrame = false;
+    s.keysThisFrame.clear();
     std::vector<InputEvent> events;
     events.swap(s.queue);
     if (s.source) s.source(events);
@@ -58,6 +90,13 @@ void Input::BeginFrame() {
                 s.backThisFrame = true;
                 EventLog::Emit("back_key");
                 break;
+            case InputEventType::Key: {
+                s.keysThisFrame.push_back(e);
+                nlohmann::ordered_json fields{{"key", e.key}};
+                if (e.mods != KeyMod::None) fields["mods"] = KeyMod::Names(e.mods);
+                EventLog::Emit("key", std::move(fields));
+                break;
+            }
         }
         if (s.listener) s.listener(e);
     }

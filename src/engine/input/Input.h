@@ -1,22 +1,45 @@
-// Input: the primary pointer (mouse button 0 or the first touch; multi-touch off) and the back key
-// (Escape, or the phone's back button), as the game reads them each frame. Events come from the window
+// Input: the primary pointer (mouse button 0 or the first touch; multi-touch off), the back key
+// (Escape, or the phone's back button) and other key presses of a desktop keyboard (F12, Ctrl+R), as
+// the game reads them each frame. Events come from the window
 // (SDL) or are injected (tests, replays, bots); either way they are applied at the start of a frame.
 // Positions are screen pixels, origin bottom-left as the game's cameras expect. Presses, releases and
-// the back key also go to the event log ("pointer_down", "pointer_up", "back_key"), so that a run's
+// the back key and key presses also go to the event log ("pointer_down", "pointer_up", "back_key",
+// "key"), so that a run's
 // log shows the input it answered (and a replayed run can be compared with the recorded one).
 #pragma once
 #include "engine/core/Math.h"
 
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
 
-enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey };
+enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey, Key };
+
+// Modifier keys held with a key press (bits of InputEvent::mods).
+struct KeyMod {
+    static constexpr unsigned None = 0, Ctrl = 1, Shift = 2, Alt = 4, Gui = 8;
+    // The names recordings and the event log use ("ctrl", "shift", "alt", "gui"), in that order.
+    static std::vector<std::string> Names(unsigned mods);
+    // The bit of one name; None for a name that is not a modifier.
+    static unsigned FromName(std::string_view name);
+};
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     Vector2 position{0, 0};  // screen pixels, origin bottom-left
+    std::string key;         // Key: the SDL key name ("F12", "R"); empty for other events
+    unsigned mods = KeyMod::None;  // Key: KeyMod bits held with it
+
+    static InputEvent KeyPress(std::string key, unsigned mods = KeyMod::None) {
+        InputEvent e;
+        e.type = InputEventType::Key;
+        e.key = std::move(key);
+        e.mods = mods;
+        return e;
+    }
 };
 
 class Input {
@@ -27,6 +50,9 @@ public:
     static bool GetMouseButtonUp(int button = 0);
     static Vector2 mousePosition();
     static bool BackKeyDown();
+    // The key named `key` (an SDL key name, compared without regard to case) was pressed during this
+    // frame with exactly the modifiers `mods` held.
+    static bool GetKeyDown(std::string_view key, unsigned mods = KeyMod::None);
 
     // Queues an event for the start of the next frame.
     static void Inject(const InputEvent& e);

@@ -34,7 +34,31 @@ bool ParseType(const std::string& s, InputEventType& t) {
     else if (s == "move") t = InputEventType::PointerMove;
     else if (s == "up") t = InputEventType::PointerUp;
     else if (s == "back") t = InputEventType::BackKey;
+    else if (s == "key") t = InputEventType::Key;
     else return false;
+    return true;
+}
+
+// The key of a "key" line: a non-empty key name, and "mods" (when present) an array of modifier names.
+bool ParseKey(const nlohmann::json& j, InputEvent& e, const std::string& where) {
+    if (!j.contains("key") || !j["key"].is_string() || j["key"].get<std::string>().empty()) {
+        Log::Error(where + "\"key\" must be the name of a key, such as \"F12\"");
+        return false;
+    }
+    e.key = j["key"].get<std::string>();
+    if (!j.contains("mods")) return true;
+    if (!j["mods"].is_array()) {
+        Log::Error(where + "\"mods\" must be an array of ctrl, shift, alt, gui");
+        return false;
+    }
+    for (const auto& m : j["mods"]) {
+        const unsigned bit = m.is_string() ? KeyMod::FromName(m.get<std::string>()) : KeyMod::None;
+        if (bit == KeyMod::None) {
+            Log::Error(where + "\"mods\" must be an array of ctrl, shift, alt, gui");
+            return false;
+        }
+        e.mods |= bit;
+    }
     return true;
 }
 
@@ -44,8 +68,13 @@ void Write(const InputEvent& e) {
     nlohmann::ordered_json j;
     j["frame"] = Time::frameCount();
     j["type"] = InputRecording::TypeName(e.type);
-    j["x"] = e.position.x;  // floats print so that they read back exactly
-    j["y"] = e.position.y;
+    if (e.type == InputEventType::Key) {
+        j["key"] = e.key;
+        if (e.mods != KeyMod::None) j["mods"] = KeyMod::Names(e.mods);
+    } else {
+        j["x"] = e.position.x;  // floats print so that they read back exactly
+        j["y"] = e.position.y;
+    }
     const std::string line = j.dump() + "\n";
     std::fwrite(line.data(), 1, line.size(), s.out);
     std::fflush(s.out);  // a run that is killed keeps what it recorded
@@ -66,6 +95,7 @@ const char* InputRecording::TypeName(InputEventType type) {
         case InputEventType::PointerMove: return "move";
         case InputEventType::PointerUp: return "up";
         case InputEventType::BackKey: return "back";
+        case InputEventType::Key: return "key";
     }
     return "move";
 }
@@ -148,9 +178,10 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             continue;
         }
         if (!j.contains("type") || !j["type"].is_string() || !ParseType(j["type"].get<std::string>(), r.event.type)) {
-            Log::Error(where + "\"type\" must be one of down, move, up, back, frame");
+            Log::Error(where + "\"type\" must be one of down, move, up, back, key, frame");
             return false;
         }
+        if (r.event.type == InputEventType::Key && !ParseKey(j, r.event, where)) return false;
         for (const char* k : {"x", "y"}) {
             if (j.contains(k) && !j[k].is_number()) {
                 Log::Error(where + "\"" + k + "\" must be a number of pixels");

@@ -2,9 +2,11 @@
 // file (--record), and plays such a file back (--input): each event is applied in the frame it was
 // recorded in, so a headless replay reproduces the recorded run. While a recording plays, events from
 // the window or injected by code are dropped: the file is the only source of input.
-// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px},
-// plus {"frame": N, "type": "frame", "dt": seconds} giving the real length of frame N when it was recorded
-// in a window (a replay runs those frames with the same lengths, so window sessions replay too).
+// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px};
+// {"frame": N, "type": "key", "key": "F12"} for a key press (SDL key names), with "mods": ["ctrl", ...]
+// when modifier keys were held; and {"frame": N, "type": "frame", "dt": seconds} giving the real length of
+// frame N when it was recorded in a window (a replay runs those frames with the same lengths, so window
+// sessions replay too).
 #pragma once
 #include "engine/input/Input.h"
 

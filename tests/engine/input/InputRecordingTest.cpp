@@ -93,6 +93,11 @@ TEST_F(InputRecordingTest, BadRecordingsNameTheFileAndLineAndPlayNothing) {
         {"{\"frame\":5,\"type\":\"move\",\"x\":\"left\"}\n", "rec.jsonl:1: \"x\" must be a number"},
         {"{\"frame\":3,\"type\":\"frame\",\"dt\":-1}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
         {"{\"frame\":3,\"type\":\"frame\"}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
+        {"{\"frame\":3,\"type\":\"key\"}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
+        {"{\"frame\":3,\"type\":\"key\",\"key\":\"\"}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
+        {"{\"frame\":3,\"type\":\"key\",\"key\":12}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
+        {"{\"frame\":3,\"type\":\"key\",\"key\":\"R\",\"mods\":\"ctrl\"}\n", "rec.jsonl:1: \"mods\" must be an array"},
+        {"{\"frame\":3,\"type\":\"key\",\"key\":\"R\",\"mods\":[\"hyper\"]}\n", "rec.jsonl:1: \"mods\" must be an array"},
     };
     for (const Case& c : cases) {
         LogCapture log;
@@ -117,4 +122,48 @@ TEST_F(InputRecordingTest, AWindowRecordingGivesEachFrameItsRecordedLength) {
     EXPECT_EQ(InputRecording::pendingReplayEvents(), 1u) << "frame lengths are not input events";
     InputRecording::Stop();
     EXPECT_FALSE(InputRecording::ReplayFrameTime(1).has_value());
+}
+
+TEST_F(InputRecordingTest, KeyPressesRecordWithTheirModifiersAndReplayInTheirFrame) {
+    ASSERT_TRUE(InputRecording::StartRecording(path));
+    // Frame 2: F12 alone; frame 4: Ctrl+R and a pointer press; frame 6: Ctrl+Shift+S.
+    std::vector<std::vector<InputEvent>> script(8);
+    script[1] = {InputEvent::KeyPress("F12")};
+    script[3] = {InputEvent::KeyPress("R", KeyMod::Ctrl), {InputEventType::PointerDown, {5, 6}}};
+    script[5] = {InputEvent::KeyPress("S", KeyMod::Ctrl | KeyMod::Shift)};
+    struct Keys {
+        bool f12, ctrlR, plainR, ctrlShiftS, ctrlS;
+        bool operator==(const Keys&) const = default;
+    };
+    auto look = [] {
+        return Keys{Input::GetKeyDown("F12"), Input::GetKeyDown("R", KeyMod::Ctrl), Input::GetKeyDown("R"),
+                    Input::GetKeyDown("s", KeyMod::Ctrl | KeyMod::Shift), Input::GetKeyDown("S", KeyMod::Ctrl)};
+    };
+    std::vector<Keys> recorded;
+    for (const auto& frame : script) {
+        for (const auto& e : frame) Input::Inject(e);
+        Frames(1);
+        recorded.push_back(look());
+    }
+    InputRecording::Stop();
+    EXPECT_EQ(ReadAll(path),
+              "{\"frame\":2,\"type\":\"key\",\"key\":\"F12\"}\n"
+              "{\"frame\":4,\"type\":\"key\",\"key\":\"R\",\"mods\":[\"ctrl\"]}\n"
+              "{\"frame\":4,\"type\":\"down\",\"x\":5.0,\"y\":6.0}\n"
+              "{\"frame\":6,\"type\":\"key\",\"key\":\"S\",\"mods\":[\"ctrl\",\"shift\"]}\n");
+    // A key is down only in its frame, and only with exactly its modifiers.
+    EXPECT_TRUE(recorded[1] == (Keys{true, false, false, false, false}));
+    EXPECT_TRUE(recorded[2] == (Keys{}));
+    EXPECT_TRUE(recorded[3] == (Keys{false, true, false, false, false}));
+    EXPECT_TRUE(recorded[5] == (Keys{false, false, false, true, false}));
+
+    World::Reset();
+    Time::Reset();
+    Input::Reset();
+    World::Get().CreateScene("Test");
+    ASSERT_TRUE(InputRecording::StartReplay(path));
+    for (size_t i = 0; i < script.size(); ++i) {
+        Frames(1);
+        EXPECT_TRUE(look() == recorded[i]) << "frame " << i + 1;
+    }
 }
