@@ -60,6 +60,7 @@ GameDriver::GameDriver(const Options& options) {
         auto& data = GameDataManager::GameData();
         data = GameDataManager::CreateData();
         data.stage = options.stageNumber;
+        data.coin = options.coins;
         GameDataManager::SaveGameData();
     }
     if (!options.stageFile.empty()) {

@@ -26,6 +26,8 @@ public:
         std::string stageFile;
         // A fresh save starting at this stage (0: a new player's save, stage 1).
         int stageNumber = 0;
+        // The coins of that fresh save.
+        int coins = 0;
         // A save folder to reuse (a restart); empty: a new temporary one, removed with the driver.
         std::filesystem::path dataDir;
     };
