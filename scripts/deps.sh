@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need, when any are missing.
+# (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock.)
 # Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
@@ -10,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libpugixml-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
+  chrony faketime
 )
 
 missing=()

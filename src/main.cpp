@@ -16,6 +16,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "device/NtpServer.h"
 #include "flow/Autoplay.h"
 #include "flow/GameManager.h"
 #include "common/GameScenes.h"
@@ -47,6 +48,8 @@ struct Options {
     bool autoplay = false;
     std::string stageFile;
     int stageNumber = 0;
+    std::vector<std::string> ntpServers;
+    bool offline = false;
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -75,6 +78,9 @@ int main(int argc, char** argv) {
     app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N")->check(CLI::PositiveNumber);
     app.add_option("--record", opt.record, "Record every input event, with its frame number, to FILE");
     app.add_option("--input", opt.input, "Replay the input recorded in FILE (the window's own input is ignored)");
+    app.add_option("--ntp-server", opt.ntpServers, "Time server HOST[:PORT] for the clock check, once or twice (headless: none unless given)")
+        ->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_flag("--offline", opt.offline, "Behave as if the internet were not reachable (no time query is sent)");
     CLI11_PARSE(app, argc, argv);
 
     int width = 450, height = 800;
@@ -90,6 +96,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Engine::Application::SetHeadless(opt.headless);
+    if (std::string error; !MyLib::NtpServer::ConfigureFromCommandLine(opt.ntpServers, opt.headless, error)) {
+        std::fprintf(stderr, "stretchcar: %s\n", error.c_str());
+        return 2;
+    }
+    if (opt.offline) Engine::Application::SetInternetReachable(false);
     if (!opt.stageFile.empty() && !std::filesystem::is_regular_file(opt.stageFile)) {
         std::fprintf(stderr, "stretchcar: --stage: no such stage file %s\n", opt.stageFile.c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "engine/app/Application.h"
 
 #include "BuildInfo.h"
+#include "engine/app/NetworkReachability.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,8 @@ namespace {
 std::filesystem::path gDataPath;
 std::unique_ptr<Preferences> gPrefs;
 bool gHeadless = false;
-bool gReachable = true;
+std::optional<bool> gReachableOverride;
+bool gInBackground = false;
 bool gQuit = false;
 
 std::filesystem::path DefaultDataPath() {
@@ -40,8 +42,15 @@ Preferences& Application::PlayerPrefs() {
 std::string Application::version() { return STRETCHCAR_VERSION; }
 bool Application::isHeadless() { return gHeadless; }
 void Application::SetHeadless(bool headless) { gHeadless = headless; }
-bool Application::internetReachable() { return gReachable; }
-void Application::SetInternetReachable(bool reachable) { gReachable = reachable; }
+bool Application::internetReachable() {
+    if (gReachableOverride) return *gReachableOverride;
+    return NetworkReachability::PlatformReachable();
+}
+void Application::SetInternetReachable(bool reachable) { gReachableOverride = reachable; }
+void Application::ClearInternetReachableOverride() { gReachableOverride.reset(); }
+std::optional<bool> Application::internetReachabilityOverride() { return gReachableOverride; }
+bool Application::isInBackground() { return gInBackground; }
+void Application::SetInBackground(bool background) { gInBackground = background; }
 void Application::Quit() { gQuit = true; }
 bool Application::quitRequested() { return gQuit; }
 void Application::ResetQuit() { gQuit = false; }

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Engine {
@@ -23,10 +24,17 @@ public:
     static std::string version();
     static bool isHeadless();
     static void SetHeadless(bool headless);
-    // Whether the network can be reached. The desktop build has no network use; it reports reachable
-    // unless told otherwise (tests and --offline style devices).
+    // Whether the internet can be reached: the override when one is set (--offline, tests), else the
+    // platform's answer (Linux: an interface other than loopback is up with an address, and a default
+    // route exists). Asks the system each call; sends nothing.
     static bool internetReachable();
     static void SetInternetReachable(bool reachable);
+    static void ClearInternetReachableOverride();
+    static std::optional<bool> internetReachabilityOverride();
+    // Whether the application is in the background (window minimised or hidden). Set when a
+    // Background / Foreground input event is applied, just before the pause hooks run.
+    static bool isInBackground();
+    static void SetInBackground(bool background);
     // Asks the frame loop to stop after the current frame.
     static void Quit();
     static bool quitRequested();

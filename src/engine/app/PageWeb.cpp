@@ -4,6 +4,7 @@
 #include "engine/app/WindowEvents.h"
 
 #include "engine/app/Storage.h"
+#include "engine/input/Input.h"
 
 #include <emscripten/html5.h>
 
@@ -12,6 +13,7 @@ namespace {
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* user) {
     auto* events = static_cast<WindowEvents*>(user);
     events->SetBackground(e->hidden != 0);
+    Input::Inject({e->hidden ? InputEventType::Background : InputEventType::Foreground, {}});
     if (e->hidden) {
         Storage::Sync([](bool, const std::string&) {});
         Storage::StartPending();

@@ -44,6 +44,12 @@ bool WindowEvents::Pump(RenderDevice& device) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetBackground(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) SetBackground(false);
+                // Minimised or hidden is the application's background proper (the time check restarts on
+                // return); as an input event it is recorded, so a replay goes there too.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    Input::Inject({InputEventType::Background, {}});
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                    Input::Inject({InputEventType::Foreground, {}});
                 break;
             default:
                 if (auto event = pointer.Translate(e, winW, winH, device.width(), device.height())) Input::Inject(*event);

@@ -1,7 +1,9 @@
 // WindowEvents: the window's event queue, read once per frame before the frame runs. Mouse and
 // fingers become the game's pointer (PointerTranslator), Escape and the phone's back button the back
-// key, other key presses the game's key events, and losing or regaining the focus sends the game to the background and back (sound paused,
-// application pause hooks). One per window, owned by the frame loop's driver.
+// key, other key presses the game's key events, and losing or regaining the focus sends the game to the
+// background and back (sound paused, application pause hooks). A minimised or hidden window (a hidden
+// page) also becomes a Background / Foreground input event (Application::isInBackground(), recorded and
+// replayed). One per window, owned by the frame loop's driver.
 #pragma once
 #include "engine/input/PointerTranslator.h"
 

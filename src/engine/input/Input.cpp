@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
+#include "engine/core/World.h"
 
 #include <cctype>
 
@@ -31,6 +33,15 @@ bool SameKeyName(std::string_view a, std::string_view b) {
 }
 
 constexpr const char* kModNames[] = {"ctrl", "shift", "alt", "gui"};  // bit 0, 1, 2, 3
+
+// False (nothing done) when the application is already there.
+bool SetBackground(bool background) {
+    if (Application::isInBackground() == background) return false;
+    Application::SetInBackground(background);
+    EventLog::Emit(background ? "background" : "foreground");
+    World::Get().SendApplicationPause(background);
+    return true;
+}
 }  // namespace
 
 std::vector<std::string> KeyMod::Names(unsigned mods) {
@@ -97,6 +108,11 @@ void Input::BeginFrame() {
                 EventLog::Emit("key", std::move(fields));
                 break;
             }
+
+            case InputEventType::Background:
+            case InputEventType::Foreground:
+                if (!SetBackground(e.type == InputEventType::Background)) continue;  // a repeat is not recorded
+                break;
         }
         if (s.listener) s.listener(e);
     }

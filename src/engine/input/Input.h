@@ -16,7 +16,10 @@
 
 namespace Engine {
 
-enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey, Key };
+// Background / Foreground: the application went to the background (window minimised, page hidden) or
+// came back. Applying one sets Application::isInBackground() and sends the application pause hook
+// (OnApplicationPause(true / false)) to every component; a repeat of the current state does nothing.
+enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey, Key, Background, Foreground };
 
 // Modifier keys held with a key press (bits of InputEvent::mods).
 struct KeyMod {

@@ -35,6 +35,8 @@ bool ParseType(const std::string& s, InputEventType& t) {
     else if (s == "up") t = InputEventType::PointerUp;
     else if (s == "back") t = InputEventType::BackKey;
     else if (s == "key") t = InputEventType::Key;
+    else if (s == "background") t = InputEventType::Background;
+    else if (s == "foreground") t = InputEventType::Foreground;
     else return false;
     return true;
 }
@@ -71,7 +73,7 @@ void Write(const InputEvent& e) {
     if (e.type == InputEventType::Key) {
         j["key"] = e.key;
         if (e.mods != KeyMod::None) j["mods"] = KeyMod::Names(e.mods);
-    } else {
+    } else if (e.type != InputEventType::Background && e.type != InputEventType::Foreground) {
         j["x"] = e.position.x;  // floats print so that they read back exactly
         j["y"] = e.position.y;
     }
@@ -96,6 +98,8 @@ const char* InputRecording::TypeName(InputEventType type) {
         case InputEventType::PointerUp: return "up";
         case InputEventType::BackKey: return "back";
         case InputEventType::Key: return "key";
+        case InputEventType::Background: return "background";
+        case InputEventType::Foreground: return "foreground";
     }
     return "move";
 }
@@ -178,7 +182,7 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             continue;
         }
         if (!j.contains("type") || !j["type"].is_string() || !ParseType(j["type"].get<std::string>(), r.event.type)) {
-            Log::Error(where + "\"type\" must be one of down, move, up, back, key, frame");
+            Log::Error(where + "\"type\" must be one of down, move, up, back, key, background, foreground, frame");
             return false;
         }
         if (r.event.type == InputEventType::Key && !ParseKey(j, r.event, where)) return false;

@@ -4,7 +4,8 @@
 // the window or injected by code are dropped: the file is the only source of input.
 // File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px};
 // {"frame": N, "type": "key", "key": "F12"} for a key press (SDL key names), with "mods": ["ctrl", ...]
-// when modifier keys were held; and {"frame": N, "type": "frame", "dt": seconds} giving the real length of
+// when modifier keys were held; {"frame": N, "type": "background"|"foreground"} when the application
+// left or came back; and {"frame": N, "type": "frame", "dt": seconds} giving the real length of
 // frame N when it was recorded in a window (a replay runs those frames with the same lengths, so window
 // sessions replay too).
 #pragma once

@@ -1,7 +1,9 @@
 // Input recording and replay: what a recording holds, that a replay applies each event in the frame it
 // was recorded in (so the game reads the same pointer state frame by frame), and bad files.
 #include "EngineFixture.h"
+#include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/input/InputRecording.h"
 
 #include <cstdio>
@@ -166,4 +168,43 @@ TEST_F(InputRecordingTest, KeyPressesRecordWithTheirModifiersAndReplayInTheirFra
         Frames(1);
         EXPECT_TRUE(look() == recorded[i]) << "frame " << i + 1;
     }
+}
+
+namespace {
+// Notes every application pause hook with the frame it came in and whether it was the background.
+struct PauseProbe : Component {
+    std::vector<std::string>* seen = nullptr;
+    void OnApplicationPause(bool paused) override {
+        seen->push_back(std::to_string(Time::frameCount()) + (paused ? " pause" : " resume") +
+                        (Application::isInBackground() ? " background" : " foreground"));
+    }
+};
+}  // namespace
+
+TEST_F(InputRecordingTest, GoingToTheBackgroundAndBackIsRecordedAndReplayedThroughThePauseHook) {
+    auto run = [](std::vector<std::string>& seen, bool live) {
+        GameObject::Create("Probe")->AddComponent<PauseProbe>()->seen = &seen;
+        for (int frame = 1; frame <= 8; ++frame) {
+            if (live && frame == 3) Input::Inject({InputEventType::Background, {}});
+            if (live && frame == 4) Input::Inject({InputEventType::Background, {}});  // already there: nothing
+            if (live && frame == 6) Input::Inject({InputEventType::Foreground, {}});
+            Frames(1);
+        }
+    };
+    ASSERT_TRUE(InputRecording::StartRecording(path));
+    std::vector<std::string> recorded;
+    run(recorded, true);
+    InputRecording::Stop();
+    EXPECT_EQ(recorded, (std::vector<std::string>{"3 pause background", "6 resume foreground"}));
+    EXPECT_EQ(ReadAll(path), "{\"frame\":3,\"type\":\"background\"}\n{\"frame\":6,\"type\":\"foreground\"}\n");
+
+    World::Reset();
+    Time::Reset();
+    Input::Reset();
+    World::Get().CreateScene("Test");
+    ASSERT_TRUE(InputRecording::StartReplay(path));
+    std::vector<std::string> replayed;
+    run(replayed, false);
+    EXPECT_EQ(replayed, recorded);
+    EXPECT_FALSE(Application::isInBackground());
 }
