@@ -130,7 +130,13 @@ uint64_t RandomNonce() {
     return nonce;
 }
 
+std::atomic<int64_t> gAttemptsLaunched{0};
+std::atomic<int64_t> gRequestsSent{0};
+
 }  // namespace
+
+int64_t NtpRequest::AttemptsLaunched() { return gAttemptsLaunched.load(); }
+int64_t NtpRequest::RequestsSent() { return gRequestsSent.load(); }
 
 std::shared_ptr<NtpRequest> NtpRequest::Create() { return Create(NtpServer::Configured()); }
 
@@ -157,13 +163,13 @@ Engine::RoutineHandle NtpRequest::GetNetworkTime(Engine::Component* owner, Succe
 
     // The waiting routine: once per frame, until an answer, or the time-out of the last server.
     auto self = shared_from_this();
-    int64_t start = DeviceClock::TickCount();
-    return Engine::Scheduler::Start(owner, [self, start, succeededCallback, failedCallback]() mutable {
+    waitStart = DeviceClock::TickCount();
+    return Engine::Scheduler::Start(owner, [self, succeededCallback, failedCallback] {
         NtpRequest& r = *self;
         r.ReportRejectedReplies();
         bool timedOut = false;
         if (r.threadRunning.load() && r.ntpDateTime.load() == 0) {
-            if (DeviceClock::TickCount() - start <= r.timeout) return Engine::Wait::NextFrame();
+            if (DeviceClock::TickCount() - r.waitStart <= r.timeout) return Engine::Wait::NextFrame();
             timedOut = true;
         }
         const uint64_t answer = r.ntpDateTime.load();
@@ -174,7 +180,7 @@ Engine::RoutineHandle NtpRequest::GetNetworkTime(Engine::Component* owner, Succe
             if (static_cast<size_t>(r.retryCount) + 1 < r.NTP_SERVER.size()) {
                 ++r.retryCount;
                 r.LaunchAttempt();
-                start = DeviceClock::TickCount();
+                r.waitStart = DeviceClock::TickCount();
                 return Engine::Wait::NextFrame();
             }
             if (failedCallback) failedCallback();
@@ -192,6 +198,7 @@ void NtpRequest::LaunchAttempt() {
     closing.store(false);
     const NtpServer* server = CurrentServer();
     if (!server) return;  // nothing to ask: the attempt times out
+    ++gAttemptsLaunched;
     thread = std::thread(&NtpRequest::WorkerStep, this, *server, RandomNonce());
 }
 
@@ -204,6 +211,15 @@ void NtpRequest::CloseRequest() {
 }
 
 void NtpRequest::WorkerStep(NtpServer server, uint64_t nonce) {
+    // Counts this attempt in RequestsSent() once it has sent, or given up before sending.
+    struct CountOnce {
+        bool done = false;
+        void operator()() {
+            if (!done) ++gRequestsSent;
+            done = true;
+        }
+        ~CountOnce() { (*this)(); }
+    } countSent;
     auto address = Resolve(server, closing);
     if (!address || closing.load()) return;
     const int fd = ::socket(address->family, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -212,7 +228,9 @@ void NtpRequest::WorkerStep(NtpServer server, uint64_t nonce) {
     if (closing.load()) return;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&address->address), address->length) != 0) return;
     const auto request = NtpPacket::BuildRequest(nonce);
-    if (send(fd, request.data(), request.size(), 0) != static_cast<ssize_t>(request.size())) return;
+    const bool sent = send(fd, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size());
+    countSent();
+    if (!sent) return;
 
     uint8_t buffer[512];
     while (!closing.load()) {

@@ -45,6 +45,12 @@ public:
     const NtpServer* CurrentServer() const;
     bool IsThreadRunning() const { return threadRunning.load(); }
 
+    // Attempts launched, and attempts that have sent their request (or given up before sending), by all
+    // requests since start-up: a test that drives the tick source lets no time-out pass before every
+    // launched attempt has sent.
+    static int64_t AttemptsLaunched();
+    static int64_t RequestsSent();
+
 private:
     explicit NtpRequest(std::vector<NtpServer> servers);
     void LaunchAttempt();
@@ -59,6 +65,7 @@ private:
     int32_t retryCount = 0;  // index in NTP_SERVER of the server being asked
     std::vector<NtpServer> NTP_SERVER;
 
+    int64_t waitStart = 0;  // tick count (ms) when the current server was asked
     std::atomic<bool> closing{false};  // set by CloseRequest: the worker must stop, storing nothing
     std::mutex rejectedMutex;
     std::vector<NtpRejectReason> rejected;  // replies the worker threw away, not yet logged

@@ -43,6 +43,8 @@ public:
 
     MyLib::NtpServer Address() const { return {"127.0.0.1", port}; }
     int Requests() const { return requests.load(); }
+    // Requests received by all loopback servers since start-up.
+    static int64_t TotalRequests() { return allRequests.load(); }
     void SetTime(MyLib::NtpDateTime t) {
         std::lock_guard lock(m);
         time = t;
@@ -59,6 +61,7 @@ private:
             const ssize_t n = recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &fromLength);
             if (n < 48) continue;
             ++requests;
+            ++allRequests;
             if (answer == Answer::Silent) continue;
             uint8_t reply[48] = {};
             reply[0] = (4 << 3) | 4;  // leap 0, version 4, server
@@ -95,5 +98,6 @@ private:
     uint16_t port = 0;
     std::atomic<bool> stop{false};
     std::atomic<int> requests{0};
+    static inline std::atomic<int64_t> allRequests{0};
     std::thread worker;
 };

@@ -52,13 +52,16 @@ protected:
     }
 
     // Runs frames until `done`; the tick source moves on by `stepMs` per frame while `advance()` says so
-    // (a test holds the clock still while a loopback answer is on its way). Gives up after 5 s of real time.
+    // and every datagram sent has reached its server (so a time-out never overtakes a request still on
+    // its way; a test also holds the clock while an answer is on its way). Gives up after 5 s real time.
     bool RunUntil(const std::function<bool()>& done, int64_t stepMs, const std::function<bool()>& advance = [] { return true; }) {
         const auto deadline = steady_clock::now() + seconds(5);
         while (!done()) {
             if (steady_clock::now() > deadline) return false;
             Frames(1);
-            if (advance()) tick += stepMs;
+            const bool settled = NtpRequest::AttemptsLaunched() == NtpRequest::RequestsSent() &&
+                                 NtpRequest::RequestsSent() - sentBefore == LoopbackNtpServer::TotalRequests() - receivedBefore;
+            if (settled && advance()) tick += stepMs;
             std::this_thread::sleep_for(microseconds(200));
         }
         return true;
@@ -75,6 +78,8 @@ protected:
     int64_t tick = 1'000'000;
     std::vector<Json> events;
     std::vector<NtpServer> savedServers;
+    int64_t sentBefore = NtpRequest::RequestsSent();
+    int64_t receivedBefore = LoopbackNtpServer::TotalRequests();
 };
 
 TEST_F(TimeValidatorTest, TheDeviceClockPassesWithinFiveMinutesEitherWayBoundaryIncluded) {
