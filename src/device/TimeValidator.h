@@ -14,7 +14,7 @@
 #include "device/TimeValidateState.h"
 #include "device/TimeValidationResult.h"
 #include "engine/routine/Scheduler.h"
-#include "flow/SingletonBehaviour.h"
+#include "common/SingletonBehaviour.h"
 
 #include <cstdint>
 #include <functional>
