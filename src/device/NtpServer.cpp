@@ -9,7 +9,7 @@ namespace MyLib {
 namespace {
 
 std::vector<NtpServer>& ConfiguredList() {
-    static std::vector<NtpServer> servers = NtpServer::Defaults();
+    static std::vector<NtpServer> servers;  // none until main() configures them: tests ask nobody by accident
     return servers;
 }
 

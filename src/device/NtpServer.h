@@ -22,7 +22,7 @@ struct NtpServer {
     // A loopback address or "localhost": a server on this machine, reachable without a network.
     bool IsLocal() const;
 
-    // The servers the time check asks, in order.
+    // The servers the time check asks, in order; empty (nothing is asked) until configured.
     static const std::vector<NtpServer>& Configured();
     static void Configure(std::vector<NtpServer> servers);
     // Sets the list from the command line's --ntp-server values (at most two, order kept): none given
