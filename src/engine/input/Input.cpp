@@ -108,7 +108,6 @@ void Input::BeginFrame() {
                 EventLog::Emit("key", std::move(fields));
                 break;
             }
-
             case InputEventType::Background:
             case InputEventType::Foreground:
                 if (!SetBackground(e.type == InputEventType::Background)) continue;  // a repeat is not recorded
