@@ -1,0 +1,579 @@
+// stroke_family: plays a family of plausible one-finger strokes on stages, headless and in parallel,
+// and prints per stage how many of them cleared the stage, failed, or left the car waiting (neither
+// within 30 s of the last stroke), how many strokes stayed open after the finger lifted, and the
+// median time from a stall (the car standing still) to its respawn.
+//
+// A trial plays one stage from the title: at every slow area but one it draws the stage's own solution
+// stroke, as the autoplay does; at the chosen slow area (trial k takes area k mod n, so every obstacle
+// of the stage is tried) it draws one stroke of the family instead: an arc, a line, a rise then a flat
+// run, a hook or a wobble, 0.6 to 24 units long, at an angle a player would choose, with hand jitter, at
+// a finger speed of 4 to 30 units per second of real time, begun inside the drawing area after a short
+// reaction time. On a stage without slow areas the stroke comes once the car drives, 0.5 to 3 s in.
+// Every trial is seeded from (seed, stage, index), so a run is the same run whatever the job count.
+//
+//   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--csv FILE]
+//
+// LIST names catalogue stage numbers and stage files, comma-separated (default: stages 1-12 and every
+// tools/strokefamily/stages/*.json). Times are seconds of real time at 60 frames per second.
+#include "car/Car.h"
+#include "device/PublisherSdk.h"
+#include "engine/app/Application.h"
+#include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
+#include "engine/app/Runtime.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/time/Time.h"
+#include "flow/GameManager.h"
+#include "flow/InitializeRuntimeSettings.h"
+#include "persistence/GameDataManager.h"
+#include "persistence/TavikStorageManager.h"
+#include "stage/SlowArea.h"
+#include "stage/SlowAreaManager.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Project::Game::Car;
+using Project::Game::CarState;
+using Project::Game::GameManager;
+using Project::Game::GameState;
+using Project::Game::SlowArea;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWaitingFrames = 30 * 60;    // neither goal nor fail this long after the last stroke: waiting
+constexpr int kApproachFrames = 90 * 60;   // the chosen obstacle must be reached within this
+constexpr float kStillDistance = 0.2f;     // the front moving less than this counts as standing still
+constexpr int kStallFrames = 60;           // standing still this long before a failure makes it a stall
+bool solutionsOnly = false;                // --solutions: the stage's own strokes everywhere (a check of the tool)
+
+struct StageSpec {
+    std::string label;  // "3" or the file's stem
+    int number = 0;     // catalogue stage number, 0 for a file
+    std::string file;
+};
+
+enum class Outcome { Cleared = 0, Failed = 1, Waiting = 2, Skipped = 3 };
+
+struct TrialResult {
+    Outcome outcome = Outcome::Skipped;
+    bool strokeLeftOpen = false;
+    double stallToRespawn = -1;  // seconds; -1: no stall; +inf: stalled and never respawned
+    std::string reason;          // of the failure, from the event log's "fail" event when there is one
+};
+
+// ------------------------------------------------------------------------------------ strokes
+
+// One stroke of the family: points of the finger's path in world units of the drawing plane, relative
+// to where it begins, x towards the goal.
+std::vector<Vector2> MakeStroke(std::mt19937& rng, std::string& shapeName) {
+    std::uniform_real_distribution<float> u(0, 1);
+    auto range = [&](float a, float b) { return a + (b - a) * u(rng); };
+    const float length = std::exp(range(std::log(0.6f), std::log(24.0f)));
+    const int shape = static_cast<int>(u(rng) * 5) % 5;
+    const float deg = 3.14159265f / 180.0f;
+    std::vector<Vector2> raw;
+    const int n = std::max(8, static_cast<int>(length * 8));
+    switch (shape) {
+        case 0: {  // arc: a hop, its chord rising or falling a little
+            shapeName = "arc";
+            const float chord = range(-15, 40) * deg, height = range(0.15f, 0.6f);
+            for (int i = 0; i <= n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                raw.emplace_back(t, 4 * height * t * (1 - t));
+            }
+            for (auto& p : raw) p = Vector2(p.x * std::cos(chord) - p.y * std::sin(chord), p.x * std::sin(chord) + p.y * std::cos(chord));
+            break;
+        }
+        case 1: {  // line
+            shapeName = "line";
+            const float a = range(-20, 80) * deg;
+            for (int i = 0; i <= n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                raw.emplace_back(t * std::cos(a), t * std::sin(a));
+            }
+            break;
+        }
+        case 2: {  // rise, then flat
+            shapeName = "rise-flat";
+            const float a = range(50, 100) * deg, share = range(0.2f, 0.6f);
+            for (int i = 0; i <= n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                if (t < share) raw.emplace_back(t * std::cos(a), t * std::sin(a));
+                else raw.emplace_back(share * std::cos(a) + (t - share), share * std::sin(a));
+            }
+            break;
+        }
+        case 3: {  // hook: out and up, then curling back down at the end
+            shapeName = "hook";
+            const float a = range(0, 60) * deg, curl = range(90, 200) * deg;
+            Vector2 p(0, 0);
+            raw.push_back(p);
+            for (int i = 1; i <= n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                const float dir = t < 0.65f ? a : a - curl * (t - 0.65f) / 0.35f;
+                p += Vector2(std::cos(dir), std::sin(dir)) / static_cast<float>(n);
+                raw.push_back(p);
+            }
+            break;
+        }
+        default: {  // wobble: a shaky line
+            shapeName = "wobble";
+            const float a = range(-10, 60) * deg, amp = range(0.03f, 0.12f), waves = range(2, 6);
+            for (int i = 0; i <= n; ++i) {
+                const float t = static_cast<float>(i) / static_cast<float>(n);
+                const float w = amp * std::sin(t * waves * 6.2831853f);
+                raw.emplace_back(t * std::cos(a) - w * std::sin(a), t * std::sin(a) + w * std::cos(a));
+            }
+            break;
+        }
+    }
+    // The shape above has unit arc length roughly; scale it to the stroke's length.
+    float arc = 0;
+    for (size_t i = 1; i < raw.size(); ++i) arc += glm::length(raw[i] - raw[i - 1]);
+    const float scale = arc > 0 ? length / arc : 1;
+    // A player now and then draws backwards.
+    const float flip = u(rng) < 0.08f ? -1.0f : 1.0f;
+    for (auto& p : raw) p = Vector2(p.x * scale * flip, p.y * scale);
+    return raw;
+}
+
+// The points the finger visits, one per frame: along `path` at `speed` world units per second of real
+// time, with hand jitter (a slow drift and a fine tremor).
+std::vector<Vector2> FingerPath(const std::vector<Vector2>& path, float speed, float jitter, std::mt19937& rng) {
+    std::normal_distribution<float> tremor(0, jitter);
+    std::vector<Vector2> out;
+    const float step = speed * static_cast<float>(kFrame);
+    Vector2 drift(0, 0);
+    out.push_back(path.front());
+    float carried = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const Vector2 a = path[i - 1], b = path[i];
+        const float seg = glm::length(b - a);
+        float at = step - carried;
+        while (at <= seg) {
+            drift = drift * 0.9f + Vector2(tremor(rng), tremor(rng)) * 0.3f;
+            out.push_back(a + (b - a) * (seg > 0 ? at / seg : 0) + drift + Vector2(tremor(rng), tremor(rng)) * 0.3f);
+            at += step;
+        }
+        carried = seg - (at - step);
+    }
+    out.push_back(path.back() + drift);
+    return out;
+}
+
+// ------------------------------------------------------------------------------------ one trial
+
+class Trial {
+public:
+    Trial(const StageSpec& stage, int index, uint32_t seed) : stage(stage), index(index) {
+        std::seed_seq s{seed, static_cast<uint32_t>(std::hash<std::string>{}(stage.label)), static_cast<uint32_t>(index)};
+        rng.seed(s);
+    }
+
+    TrialResult Run(const std::filesystem::path& dataDir) {
+        Start(dataDir);
+        auto previous = Engine::EventLog::SetListener([this](const nlohmann::ordered_json& e) {
+            if (e.value("event", "") == "fail") lastReason = e.value("reason", "");
+        });
+        Play();
+        Engine::EventLog::SetListener(previous);
+        if (!done) result.outcome = Outcome::Skipped;
+        Stop();
+        return result;
+    }
+
+private:
+    // Frames until the outcome is known (at most 200 s).
+    [[gnu::noinline]] void Play() {
+        while (frame < 200 * 60 && !done) {
+            Feed();
+            Engine::Runtime::Frame(kFrame);
+            Step();
+            ++frame;
+        }
+    }
+
+    void Start(const std::filesystem::path& dataDir) {
+        Engine::World::Reset();
+        Engine::Runtime::RemoveAllModules();
+        Engine::Time::Reset();
+        Engine::Runtime::ResetAccumulator();
+        Engine::Input::Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir, ec);
+        Engine::Application::SetPersistentDataPath(dataDir);
+        Tavik::TavikStorageManager::Reset();
+        Project::Game::GameDataManager::ClearCache();
+        Project::Game::PublisherSdk::Reset();
+        auto& data = Project::Game::GameDataManager::GameData();
+        data = Project::Game::GameDataManager::CreateData();
+        // A stage file plays as stage 2: past the tutorial, which stops time until the first stroke.
+        data.stage = stage.number > 0 ? stage.number : 2;
+        GameManager::stageFileOverride = stage.file;
+        Project::Common::InitializeRuntimeSettings::Initialize();
+        Engine::World::Get().LoadScene("Main");
+    }
+
+    void Stop() {
+        Engine::World::Reset();
+        Engine::Runtime::RemoveAllModules();
+        GameManager::stageFileOverride.clear();
+    }
+
+    // Injects this frame's finger events of the stroke being drawn.
+    [[gnu::noinline]] void Feed() {
+        if (finger.empty()) return;
+        if (next == 0) Engine::Input::Inject({Engine::InputEventType::PointerDown, finger[0]});
+        else Engine::Input::Inject({Engine::InputEventType::PointerMove, finger[next]});
+        if (++next >= finger.size()) {
+            Engine::Input::Inject({Engine::InputEventType::PointerUp, finger.back()});
+            finger.clear();
+            lastStrokeFrame = frame;
+            if (drawingFamily) {
+                drawingFamily = false;
+                familyReleasedAt = frame;
+            }
+        }
+    }
+
+    // Screen pixels of a point of the drawing plane, held on the screen (a finger cannot leave it).
+    static Vector2 ToScreen(const Engine::Camera& cam, Vector2 p, float z) {
+        Vector2 s(cam.WorldToScreenPoint(Vector3(p, z)));
+        s.x = std::clamp(s.x, 0.0f, static_cast<float>(Engine::Screen::width() - 1));
+        s.y = std::clamp(s.y, 0.0f, static_cast<float>(Engine::Screen::height() - 1));
+        return s;
+    }
+
+    void DrawSolution(GameManager& gm, const SlowArea& area) {
+        const Engine::Camera* cam = gm.DrawCamera();
+        const Engine::GameObject* panel = gm.DrawArea();
+        const auto& pts = area.solutionStroke;
+        if (!cam || !panel || pts.size() < 2) return;
+        Vector2 lo = pts[0], hi = pts[0];
+        for (const auto& p : pts) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        const Vector3 centre = panel->transform().position();
+        const Vector2 shift = Vector2(centre) - (lo + hi) * 0.5f;
+        finger.clear();
+        for (size_t i = 0; i < pts.size(); ++i)
+            for (int k = 0; k < (i == 0 ? 1 : 2); ++k) {  // two frames per point: a calm, sure hand
+                const Vector2 p = i == 0 ? pts[0] : pts[i - 1] + (pts[i] - pts[i - 1]) * (0.5f * static_cast<float>(k + 1));
+                finger.push_back(ToScreen(*cam, p + shift, centre.z));
+            }
+        next = 0;
+    }
+
+    void DrawFamily(GameManager& gm) {
+        const Engine::Camera* cam = gm.DrawCamera();
+        const Engine::GameObject* panel = gm.DrawArea();
+        if (!cam || !panel) return;
+        std::uniform_real_distribution<float> u(0, 1);
+        std::string shape;
+        const auto path = MakeStroke(rng, shape);
+        Vector2 lo = path[0], hi = path[0];
+        for (const auto& p : path) lo = glm::min(lo, p), hi = glm::max(hi, p);
+        // The drawing area is 16.6 × 9.2 units; the player aims to fit the stroke in it and begins it
+        // inside, a little off wherever the stroke would not fit.
+        const Vector2 half(8.0f, 4.3f);
+        const Vector2 size = hi - lo;
+        const Vector3 centre = panel->transform().position();
+        Vector2 origin;
+        for (int axis = 0; axis < 2; ++axis) {
+            const float room = std::max(0.0f, 2 * half[axis] - size[axis]);
+            const float boxLo = -half[axis] + room * u(rng);  // where the stroke's box begins
+            origin[axis] = boxLo - lo[axis];
+            // The first point must lie inside the area, or the stroke never begins.
+            origin[axis] = std::clamp(origin[axis], -half[axis] + 0.3f, half[axis] - 0.3f);
+        }
+        const float speed = 4 + 26 * u(rng), jitter = 0.01f + 0.05f * u(rng);
+        std::vector<Vector2> placed;
+        for (const auto& p : path) placed.push_back(Vector2(centre) + origin + p);
+        finger.clear();
+        for (const auto& p : FingerPath(placed, speed, jitter, rng)) finger.push_back(ToScreen(*cam, p, centre.z));
+        next = 0;
+        drawingFamily = true;
+        familyDrawn = true;
+    }
+
+    // The stage's slow areas in x order, the one this trial tries, and the player's reaction times.
+    [[gnu::noinline]] void TakeAreas() {
+        areasTaken = true;
+        areas = Engine::World::Get().FindAllActive<SlowArea>();
+        std::sort(areas.begin(), areas.end(),
+                  [](SlowArea* a, SlowArea* b) { return a->transform().position().x < b->transform().position().x; });
+        if (!areas.empty()) target = areas[static_cast<size_t>(index) % areas.size()];
+        std::uniform_int_distribution<int> delay(12, 60), start(30, 180);
+        reactionFrames = delay(rng);
+        startFrames = start(rng);
+    }
+
+    [[gnu::noinline]] void Step() {
+        auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
+        if (!gm) return;
+        const GameState state = gm->State();
+        if (state == GameState::Title && !played) {
+            played = true;
+            gm->OnPlay();
+            playFrame = frame;
+            return;
+        }
+        if (!played) return;
+        Car* car = gm->CurrentCar();
+        if (!car) return;
+        if (!areasTaken) TakeAreas();
+
+        if (familyDrawn && familyReleasedAt >= 0) Watch(*gm, *car, state);
+        if (done) return;
+        if (!familyDrawn && (state == GameState::Goal || state == GameState::Fail || frame - playFrame > kApproachFrames)) {
+            done = true;  // the stage ended (or stalled) before the chosen obstacle: no trial
+            result.outcome = Outcome::Skipped;
+            return;
+        }
+        if (state != GameState::InGame || !finger.empty() || gm->IsTapping() || !car->IsDrawable()) {
+            waited = 0;
+            return;
+        }
+        const auto* slow = gm->SlowAreas();
+        const SlowArea* area = car->SlowArea();
+        const bool slowHere = slow && slow->IsSlow() && area && !area->IsClosed();
+        if (!familyDrawn && !target) {
+            if (frame - playFrame >= startFrames) DrawFamily(*gm);
+            return;
+        }
+        if (!slowHere || area == drawnFor) {
+            waited = 0;
+            return;
+        }
+        if (++waited < reactionFrames) return;
+        waited = 0;
+        drawnFor = area;
+        if (!familyDrawn && area == target) {
+            if (solutionsOnly) {
+                DrawSolution(*gm, *area);
+                drawingFamily = familyDrawn = true;
+            } else {
+                DrawFamily(*gm);
+            }
+        } else {
+            DrawSolution(*gm, *area);
+        }
+    }
+
+    // After the family stroke: the outcome, the stroke's end and the stall.
+    [[gnu::noinline]] void Watch(GameManager& gm, Car& car, GameState state) {
+        if (frame - familyReleasedAt == 60 && gm.IsTapping() && finger.empty() && !drawingFamily) result.strokeLeftOpen = true;
+        const Vector3 front = car.FrontPosition();
+        const bool moving = car.state == CarState::Lengthen || car.state == CarState::Shorten || gm.IsTapping() || !finger.empty();
+        if (anchorFrame < 0 || moving || glm::length(Vector2(front) - anchor) >= kStillDistance) {
+            anchor = Vector2(front);
+            anchorFrame = frame;
+        }
+        if (state == GameState::Goal) {
+            result.outcome = Outcome::Cleared;
+            done = true;
+        } else if (state == GameState::Fail && failFrame < 0) {
+            failFrame = frame;
+            stalledAtFail = frame - anchorFrame >= kStallFrames;
+            stallFrame = anchorFrame;
+            result.reason = lastReason;
+        } else if (failFrame >= 0 && state == GameState::InGame) {
+            // Respawned.
+            result.outcome = Outcome::Failed;
+            if (stalledAtFail) result.stallToRespawn = static_cast<double>(frame - stallFrame) * kFrame;
+            done = true;
+        } else if (failFrame < 0 && frame - std::max(lastStrokeFrame, familyReleasedAt) > kWaitingFrames) {
+            result.outcome = Outcome::Waiting;
+            result.stallToRespawn = std::numeric_limits<double>::infinity();
+            done = true;
+        }
+    }
+
+    const StageSpec& stage;
+    int index;
+    std::mt19937 rng;
+    TrialResult result;
+    int frame = 0, playFrame = 0, lastStrokeFrame = -1, familyReleasedAt = -1, waited = 0, reactionFrames = 30,
+        startFrames = 60, anchorFrame = -1, failFrame = -1, stallFrame = -1;
+    bool done = false, played = false, areasTaken = false, familyDrawn = false, drawingFamily = false,
+         stalledAtFail = false;
+    std::vector<SlowArea*> areas;
+    const SlowArea* target = nullptr;
+    const SlowArea* drawnFor = nullptr;
+    std::vector<Vector2> finger;
+    size_t next = 0;
+    Vector2 anchor{0, 0};
+    std::string lastReason;
+};
+
+// ------------------------------------------------------------------------------------ the run
+
+std::string Encode(const TrialResult& r) {
+    std::ostringstream s;
+    s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
+      << (r.reason.empty() ? "-" : r.reason);
+    return s.str();
+}
+
+TrialResult Decode(const std::string& line) {
+    std::istringstream s(line);
+    TrialResult r;
+    int outcome = 3, open = 0;
+    std::string stall;
+    s >> outcome >> open >> stall >> r.reason;
+    r.outcome = static_cast<Outcome>(outcome);
+    r.strokeLeftOpen = open != 0;
+    r.stallToRespawn = stall == "inf" ? std::numeric_limits<double>::infinity() : std::stod(stall);
+    if (r.reason == "-") r.reason.clear();
+    return r;
+}
+
+std::string Median(std::vector<double> v) {
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    const double m = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    if (std::isinf(m)) return "never";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", m);
+    return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int strokes = 300, jobs = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    uint32_t seed = 1;
+    std::string stageList, csv;
+    CLI::App app{"Plays a family of plausible strokes on stages and prints what became of them."};
+    app.add_option("--strokes", strokes, "Strokes per stage (default 300)")->check(CLI::PositiveNumber);
+    app.add_option("--jobs", jobs, "Worker processes (default: up to 8)")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "Seed of the family (default 1)");
+    app.add_option("--stages", stageList, "Comma-separated catalogue stage numbers and stage files (default: all)");
+    app.add_option("--csv", csv, "Also write one line per trial to FILE");
+    app.add_flag("--solutions", solutionsOnly, "Draw the stages' own solution strokes instead of the family (a check)");
+    CLI11_PARSE(app, argc, argv);
+
+    Engine::AssetPath::SetRoot(STRETCHCAR_TOOL_ASSETS);
+    std::vector<StageSpec> stages;
+    auto addFile = [&](const std::string& f) {
+        if (!std::filesystem::is_regular_file(f)) {
+            std::fprintf(stderr, "stroke_family: no such stage file %s\n", f.c_str());
+            std::exit(2);
+        }
+        stages.push_back({std::filesystem::path(f).stem().string(), 0, std::filesystem::absolute(f).string()});
+    };
+    if (stageList.empty()) {
+        for (int i = 1; i <= 12; ++i) stages.push_back({std::to_string(i), i, ""});
+        std::vector<std::string> files;
+        for (const auto& e : std::filesystem::directory_iterator(STRETCHCAR_TOOL_STAGES))
+            if (e.path().extension() == ".json") files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) addFile(f);
+    } else {
+        std::stringstream ss(stageList);
+        std::string item;
+        while (std::getline(ss, item, ',')) {
+            if (!item.empty() && std::all_of(item.begin(), item.end(), ::isdigit)) stages.push_back({item, std::stoi(item), ""});
+            else addFile(item);
+        }
+    }
+
+    // Workers: job w plays trials w, w + J, w + 2J, … of every stage and writes one line per trial.
+    struct Worker {
+        pid_t pid;
+        FILE* in;
+    };
+    std::vector<Worker> workers;
+    for (int w = 0; w < jobs; ++w) {
+        int fds[2];
+        if (pipe(fds) != 0) return 1;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            FILE* out = fdopen(fds[1], "w");
+            Engine::Log::SetVerbose(false);
+            const auto dataDir = std::filesystem::temp_directory_path() / ("stretchcar-strokes-" + std::to_string(::getpid()));
+            for (size_t s = 0; s < stages.size(); ++s)
+                for (int k = w; k < strokes; k += jobs) {
+                    Trial trial(stages[s], k, seed);
+                    const TrialResult r = trial.Run(dataDir);
+                    std::fprintf(out, "%zu %d %s\n", s, k, Encode(r).c_str());
+                    std::fflush(out);
+                }
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+            std::fclose(out);
+            std::_Exit(0);
+        }
+        close(fds[1]);
+        workers.push_back({pid, fdopen(fds[0], "r")});
+    }
+    std::vector<std::map<int, TrialResult>> results(stages.size());
+    for (auto& w : workers) {
+        char line[512];
+        while (std::fgets(line, sizeof line, w.in)) {
+            std::istringstream s(line);
+            size_t stage = 0;
+            int k = 0;
+            s >> stage >> k;
+            std::string rest;
+            std::getline(s, rest);
+            if (stage < results.size()) results[stage][k] = Decode(rest);
+        }
+        std::fclose(w.in);
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+    }
+
+    FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason\n");
+    std::printf("stroke family: %d strokes per stage, seed %u\n\n", strokes, seed);
+    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | median stall→respawn (s) | failures by reason |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
+    const char* names[] = {"cleared", "failed", "waiting", "skipped"};
+    for (size_t s = 0; s < stages.size(); ++s) {
+        int count[4] = {0, 0, 0, 0}, open = 0;
+        std::vector<double> stalls;
+        std::map<std::string, int> reasons;
+        for (const auto& [k, r] : results[s]) {
+            ++count[static_cast<int>(r.outcome)];
+            if (r.outcome == Outcome::Skipped) continue;
+            if (r.strokeLeftOpen) ++open;
+            if (r.stallToRespawn >= 0) stalls.push_back(r.stallToRespawn);
+            if (r.outcome == Outcome::Failed) ++reasons[r.reason.empty() ? "?" : r.reason];
+            if (csvOut)
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
+                             r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str());
+        }
+        const int played = count[0] + count[1] + count[2];
+        auto pct = [&](int n) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%.1f %%", played ? 100.0 * n / played : 0.0);
+            return std::string(buf);
+        };
+        std::string why;
+        for (const auto& [name, n] : reasons) why += (why.empty() ? "" : ", ") + name + " " + std::to_string(n);
+        std::printf("| %s | %d | %s | %s | %s | %d | %s | %s |\n", stages[s].label.c_str(), played, pct(count[0]).c_str(),
+                    pct(count[1]).c_str(), pct(count[2]).c_str(), open, Median(stalls).c_str(), why.empty() ? "-" : why.c_str());
+    }
+    if (csvOut) std::fclose(csvOut);
+    return 0;
+}
