@@ -10,6 +10,7 @@ namespace Engine {
 namespace {
 struct State {
     bool down = false, pressedThisFrame = false, releasedThisFrame = false, backThisFrame = false;
+    int owner = 0;  // the pointer that is down, while `down`
     Vector2 position{0, 0};
     std::vector<InputEvent> keysThisFrame;
     std::vector<InputEvent> queue;
@@ -79,11 +80,20 @@ void Input::BeginFrame() {
     events.swap(s.queue);
     if (s.source) s.source(events);
     for (const auto& e : events) {
+        // Another finger while one is down: seen by the listener (a recording keeps it), ignored here.
+        const bool pointer = e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
+                             e.type == InputEventType::PointerUp;
+        const bool other = pointer && s.down && e.pointerId != s.owner && !Input::multiTouchEnabled;
+        if (other) {
+            if (s.listener) s.listener(e);
+            continue;
+        }
         switch (e.type) {
             case InputEventType::PointerDown:
                 s.position = e.position;
                 if (!s.down) {
                     s.pressedThisFrame = true;
+                    s.owner = e.pointerId;
                     LogEvent("pointer_down", e);
                 }
                 s.down = true;

@@ -1,6 +1,8 @@
 // Input: the primary pointer (mouse button 0 or the first touch; multi-touch off), the back key
 // (Escape, or the phone's back button) and other key presses of a desktop keyboard (F12, Ctrl+R), as
-// the game reads them each frame. Events come from the window
+// the game reads them each frame. With multi-touch off, the pointer that went down first owns the
+// pointer until it lifts: presses, moves and releases of any other pointer (a second finger) meanwhile
+// are ignored. Events come from the window
 // (SDL) or are injected (tests, replays, bots); either way they are applied at the start of a frame.
 // Positions are screen pixels, origin bottom-left as the game's cameras expect. Presses, releases and
 // the back key and key presses also go to the event log ("pointer_down", "pointer_up", "back_key",
@@ -33,6 +35,7 @@ struct KeyMod {
 struct InputEvent {
     InputEventType type = InputEventType::PointerMove;
     Vector2 position{0, 0};  // screen pixels, origin bottom-left
+    int pointerId = 0;       // which pointer: 0 the mouse (or the only finger), others one per finger
     std::string key;         // Key: the SDL key name ("F12", "R"); empty for other events
     unsigned mods = KeyMod::None;  // Key: KeyMod bits held with it
 
@@ -68,6 +71,7 @@ public:
     // replaces them with the events recorded for this frame.
     static void SetFrameSource(std::function<void(std::vector<InputEvent>& queue)> source);
 
+    // Off: one finger at a time (the game's rule). On: every pointer drives the one pointer state.
     static inline bool multiTouchEnabled = false;
 };
 

@@ -76,6 +76,7 @@ void Write(const InputEvent& e) {
     } else if (e.type != InputEventType::Background && e.type != InputEventType::Foreground) {
         j["x"] = e.position.x;  // floats print so that they read back exactly
         j["y"] = e.position.y;
+        if (e.pointerId != 0) j["pointer"] = e.pointerId;  // lines of the first pointer stay as they were
     }
     const std::string line = j.dump() + "\n";
     std::fwrite(line.data(), 1, line.size(), s.out);
@@ -193,6 +194,13 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             }
         }
         r.event.position = Vector2(j.value("x", 0.0f), j.value("y", 0.0f));
+        if (j.contains("pointer")) {
+            if (!j["pointer"].is_number_integer() || j["pointer"].get<int64_t>() < 0 || j["pointer"].get<int64_t>() > 1000000) {
+                Log::Error(where + "\"pointer\" must be a pointer number of at least 0");
+                return false;
+            }
+            r.event.pointerId = j["pointer"].get<int>();
+        }
         events.push_back(r);
     }
     State& s = S();

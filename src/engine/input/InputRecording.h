@@ -2,7 +2,8 @@
 // file (--record), and plays such a file back (--input): each event is applied in the frame it was
 // recorded in, so a headless replay reproduces the recorded run. While a recording plays, events from
 // the window or injected by code are dropped: the file is the only source of input.
-// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px};
+// File format: one JSON object per line, {"frame": N, "type": "down"|"move"|"up"|"back", "x": px, "y": px}
+// with "pointer": K for a pointer other than the first (a second finger; absent means 0);
 // {"frame": N, "type": "key", "key": "F12"} for a key press (SDL key names), with "mods": ["ctrl", ...]
 // when modifier keys were held; {"frame": N, "type": "background"|"foreground"} when the application
 // left or came back; and {"frame": N, "type": "frame", "dt": seconds} giving the real length of

@@ -39,6 +39,10 @@ protected:
         InputRecording::Stop();
         EngineFixture::TearDown();
     }
+    // Replays `text` and records what the replay applies into `path`.
+    bool StartRecordingAndReplay(const std::string& text) {
+        return InputRecording::StartReplayText(text, "two-fingers.jsonl") && InputRecording::StartRecording(path);
+    }
     std::string path = testing::TempDir() + "input_recording_test.jsonl";
 };
 
@@ -95,6 +99,8 @@ TEST_F(InputRecordingTest, BadRecordingsNameTheFileAndLineAndPlayNothing) {
         {"{\"frame\":5,\"type\":\"move\",\"x\":\"left\"}\n", "rec.jsonl:1: \"x\" must be a number"},
         {"{\"frame\":3,\"type\":\"frame\",\"dt\":-1}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
         {"{\"frame\":3,\"type\":\"frame\"}\n", "rec.jsonl:1: \"dt\" must be a frame length"},
+        {"{\"frame\":3,\"type\":\"down\",\"pointer\":-1}\n", "rec.jsonl:1: \"pointer\" must be a pointer number"},
+        {"{\"frame\":3,\"type\":\"down\",\"pointer\":\"two\"}\n", "rec.jsonl:1: \"pointer\" must be a pointer number"},
         {"{\"frame\":3,\"type\":\"key\"}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
         {"{\"frame\":3,\"type\":\"key\",\"key\":\"\"}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
         {"{\"frame\":3,\"type\":\"key\",\"key\":12}\n", "rec.jsonl:1: \"key\" must be the name of a key"},
@@ -207,4 +213,48 @@ TEST_F(InputRecordingTest, GoingToTheBackgroundAndBackIsRecordedAndReplayedThrou
     run(replayed, false);
     EXPECT_EQ(replayed, recorded);
     EXPECT_FALSE(Application::isInBackground());
+}
+
+TEST_F(InputRecordingTest, ASecondFingerIsIgnoredWhileTheFirstIsDownAndTheRecordingKeepsBoth) {
+    // Two touch points: the first finger (lines without "pointer", as every older recording has them)
+    // presses and drags; a second finger presses, moves and lifts meanwhile; then the second finger
+    // presses alone, and now it is the pointer.
+    const std::string text =
+        "{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\n"
+        "{\"frame\":2,\"type\":\"down\",\"x\":50,\"y\":50,\"pointer\":1}\n"
+        "{\"frame\":3,\"type\":\"move\",\"x\":60,\"y\":60,\"pointer\":1}\n"
+        "{\"frame\":3,\"type\":\"move\",\"x\":12,\"y\":12}\n"
+        "{\"frame\":4,\"type\":\"up\",\"x\":70,\"y\":70,\"pointer\":1}\n"
+        "{\"frame\":5,\"type\":\"up\",\"x\":12,\"y\":12}\n"
+        "{\"frame\":6,\"type\":\"down\",\"x\":80,\"y\":80,\"pointer\":1}\n";
+    const std::vector<Seen> expected = {
+        {true, true, false, false, {10, 10}},   // the first finger goes down
+        {false, true, false, false, {10, 10}},  // the second finger's press is not seen
+        {false, true, false, false, {12, 12}},  // only the first finger's move counts
+        {false, true, false, false, {12, 12}},  // the second finger lifting releases nothing
+        {false, false, true, false, {12, 12}},  // the first finger lifts
+        {true, true, false, false, {80, 80}},   // alone now, the other finger is the pointer
+    };
+    ASSERT_TRUE(StartRecordingAndReplay(text));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        Frames(1);
+        EXPECT_TRUE(Look() == expected[i]) << "frame " << i + 1;
+    }
+    InputRecording::Stop();
+    // The recording made of the replay keeps the second finger's events, marked as such.
+    const std::string file = ReadAll(path);
+    EXPECT_NE(file.find("\"type\":\"down\",\"x\":50.0,\"y\":50.0,\"pointer\":1}"), std::string::npos) << file;
+    EXPECT_NE(file.find("{\"frame\":1,\"type\":\"down\",\"x\":10.0,\"y\":10.0}"), std::string::npos) << file;
+
+    // With multi-touch on, every finger drives the pointer.
+    World::Reset();
+    Time::Reset();
+    Input::Reset();
+    World::Get().CreateScene("Test");
+    Input::multiTouchEnabled = true;
+    Input::Inject({InputEventType::PointerDown, {10, 10}, 0});
+    Input::Inject({InputEventType::PointerMove, {50, 50}, 1});
+    Frames(1);
+    Input::multiTouchEnabled = false;
+    EXPECT_EQ(Input::mousePosition(), Vector2(50, 50));
 }
