@@ -17,7 +17,9 @@
 #include "engine/physics/Physics3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/time/Time.h"
 #include "feedback/GameSoundManager.h"
+#include "feedback/SoundManager.h"
 #include "flow/FadeManager.h"
 #include "flow/GameContainer.h"
 #include "common/TimeManager.h"
@@ -25,8 +27,10 @@
 #include "persistence/GameDataManager.h"
 #include "progression/SkinManager.h"
 #include "progression/UiManager.h"
+#include "stage/GimmickLava.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
+#include "ui/BackButtonManager.h"
 
 #include <fstream>
 #include <sstream>
@@ -92,6 +96,8 @@ void GameManager::Start() {
     Container::GameContainer* gc = gameContainer.get();
     drawSe = std::make_unique<DrawSE>(gc ? gc->Sound() : nullptr, gc ? gc->GameParameter().DrawVibrationInterval() : 1.0f);
     if (stage) stage->Initialize();
+    // The back key with no dialog open pauses play (it does nothing outside play).
+    if (auto* back = MyLib::BackButtonManager::Instance()) back->SetGenericAction([this] { OnPause(); });
     if (!gc) return;
     gc->Ui()->SetOnUpdateSkin([this](Car* c) { OnUpdateSkin(c); });
     // The slow areas of the tutorial stage open the tutorial through the container.
@@ -107,7 +113,10 @@ void GameManager::Start() {
     });
 }
 
-void GameManager::Update() { updateAction(); }
+void GameManager::Update() {
+    // While paused nothing of play runs: no stroke input, no ending tests, no slow areas.
+    if (!paused) updateAction();
+}
 
 void GameManager::LateUpdate() {
     if (car && cameraPivot) cameraPivot->transform().setPosition(car->FrontPosition());
@@ -129,9 +138,11 @@ void GameManager::ChangeState(GameState nextState) {
         case GameState::InGame:
             gameContainer->OnPlay();
             if (drawArea) drawArea->SetActive(true);
+            stuckWatch.Forget();
             if (car) {
                 car->Initialize([this] {
-                    if (gameState == GameState::InGame) ChangeState(GameState::Fail);
+                    if (gameState != GameState::InGame) return;
+                    FailBecause(car && car->hitLava ? kFailLava : kFailSaw);
                 });
                 car->BeginMove();
                 slowArea->Initialize(car.get());
@@ -167,8 +178,12 @@ void GameManager::InGameStep() {
     stage->UpdateRespawnPoint(car.get());
     StrokeInputStep();
     const Engine::Vector3 front = car->FrontPosition();
+    if (MayStandStill()) stuckWatch.Forget();
+    const bool stuck = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
     if (front.y <= stage->FailHeight()) {
-        ChangeState(GameState::Fail);
+        FailBecause(kFailFall);
+    } else if (stuck) {
+        FailBecause(kFailStuck);
     } else if (front.x >= stage->GoalPosition().x) {
         ChangeState(GameState::Goal);
     } else if (progressImage) {
@@ -195,7 +210,20 @@ void GameManager::Goal() {
     if (auto* tm = TimeManager::Instance()) tm->Reset();
 }
 
+bool GameManager::MayStandStill() const {
+    if (isTapping || !car) return true;
+    if (car->state == CarState::Lengthen || car->state == CarState::Shorten) return true;
+    return car->IsInSlowArea();
+}
+
+void GameManager::FailBecause(const char* reason) {
+    failReason = reason;
+    ChangeState(GameState::Fail);
+}
+
 void GameManager::Fail() {
+    Engine::EventLog::Emit("fail", {{"reason", failReason}});
+    failReason = kFailFall;
     isSuccess = false;
     updateAction = MyLib::ActionExtensions::EmptyAction;
     // A stroke open at the failure is closed here: its sound, vibration and slow motion end with it,
@@ -251,7 +279,39 @@ void GameManager::OnNextStage() {
 }
 
 void GameManager::OnReset() {
+    // A retry from the pause dialog: the music and the clock go on in the reloaded stage.
+    if (paused) OnResume();
     if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
+}
+
+// ---------------------------------------------------------------- pause
+
+void GameManager::OnPause() {
+    if (paused || (gameState != GameState::InGame && gameState != GameState::Fail)) return;
+    // A stroke open now ends with what was drawn, as if the finger had lifted.
+    if (isTapping) EndStroke();
+    paused = true;
+    pausedTimeScale = Engine::Time::timeScale();
+    if (auto* tm = TimeManager::Instance()) tm->Stop();
+    if (auto* sound = MyLib::SoundManager::Instance()) sound->PauseBGM();
+    Engine::EventLog::Emit("pause", {{"paused", true}});
+    if (gameContainer && gameContainer->Ui()) gameContainer->Ui()->OpenPauseDialog([this] { OnResume(); });
+}
+
+void GameManager::OnResume() {
+    if (!paused) return;
+    paused = false;
+    if (auto* tm = TimeManager::Instance()) {
+        if (pausedTimeScale <= 0) tm->Stop();  // the tutorial's frozen time stays frozen
+        else if (pausedTimeScale == tm->DefaultTimeScale()) tm->Reset();
+        else tm->ChangeTimeScale(pausedTimeScale);
+    }
+    if (auto* sound = MyLib::SoundManager::Instance()) sound->UnPauseBGM();
+    Engine::EventLog::Emit("pause", {{"paused", false}});
+}
+
+void GameManager::OnApplicationPause(bool pausedApp) {
+    if (pausedApp) OnPause();
 }
 
 // ---------------------------------------------------------------- drawing
@@ -294,14 +354,16 @@ void GameManager::StrokeInputStep() {
         }
         if (!isTapping) return;
     }
-    if (!CheckTapDrawArea(Engine::Input::mousePosition(), false, hit)) return;
-    const bool grew = drawPositionData->Drawing(hit);
-    drawSe->Drawing(grew);
-    const bool ends = Engine::Input::GetMouseButtonUp(0) || drawPositionData->GetLength(0) >= maxDrawLength;
-    if (ends) {
+    // A release ends the stroke wherever the finger lifts, with the points drawn so far (on a phone
+    // the finger is gone; the world must not stay slowed). Off the drawing area the stroke only waits.
+    const bool released = Engine::Input::GetMouseButtonUp(0) || !Engine::Input::GetMouseButton(0);
+    const bool over = CheckTapDrawArea(Engine::Input::mousePosition(), false, hit);
+    if (over) drawSe->Drawing(drawPositionData->Drawing(hit));
+    if (released || drawPositionData->GetLength(0) >= maxDrawLength) {
         EndStroke();
         return;
     }
+    if (!over) return;
     if (strokeLine) {
         const int count = drawPositionData->GetPositionCount(0);
         const auto& points = drawPositionData->GetPositions(0);
@@ -351,4 +413,6 @@ REGISTER_COMPONENT(GameManager, "GameManager") {
     t.Method("OnPlay", &GameManager::OnPlay);
     t.Method("OnReset", &GameManager::OnReset);
     t.Method("OnNextStage", &GameManager::OnNextStage);
+    t.Method("OnPause", &GameManager::OnPause);
+    t.Method("OnResume", &GameManager::OnResume);
 }

@@ -25,6 +25,7 @@ class EventSystem;
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "flow/GameContainer.h"
+#include "flow/StuckWatch.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
 
@@ -40,6 +41,11 @@ public:
     void OnReset();
     void OnNextStage();
     void OnUpdateSkin(Car* newCar);
+    // Pauses play (in play or during a failure's delay): game time stops, the music pauses, the pause
+    // dialog opens. The player resumes from the dialog; nothing else does.
+    void OnPause();
+    void OnResume();
+    bool IsPaused() const { return paused; }
     // Hit test of the drawing area through the drawing camera; the point has z = 0.
     bool CheckTapDrawArea(Engine::Vector2 position, bool isOnlyDrawArea, Engine::Vector3& point) const;
 
@@ -61,6 +67,14 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    // The window lost focus or was minimised: play pauses (and stays paused when it comes back).
+    void OnApplicationPause(bool pausedApp) override;
+
+    // Why the car failed, in the event log's "fail" event.
+    static constexpr const char* kFailStuck = "stuck";
+    static constexpr const char* kFailFall = "fall";
+    static constexpr const char* kFailLava = "lava";
+    static constexpr const char* kFailSaw = "saw";
 
     // Configured.
     float slowTimeScale = 0.1f;
@@ -80,11 +94,15 @@ public:
 private:
     void Goal();
     void Fail();
+    void FailBecause(const char* reason);
     void Respawn();
     void LoadingStep();
     void InGameStep();
     void StrokeInputStep();
     void EndStroke();
+    // Whether the car may rightly stand still now: a stroke is drawn, it stretches, or it waits in a
+    // slow area for the next stroke.
+    bool MayStandStill() const;
     void DestroyStrokeLine();
     void PlaceCarAtRespawn(Car* c);
     int StageNumber() const;
@@ -102,6 +120,11 @@ private:
     std::unique_ptr<DrawSE> drawSe;
     Engine::EventSystem* loadingInput = nullptr;
     MyLib::TimerHandle failTimer;
+    // A car that has stood still for good is failed like a fallen one, so the player never waits.
+    StuckWatch stuckWatch;
+    const char* failReason = kFailFall;
+    bool paused = false;
+    float pausedTimeScale = 1;  // the time scale to return to on resume
 };
 
 }  // namespace Project::Game

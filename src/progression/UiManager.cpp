@@ -6,7 +6,10 @@
 #include "persistence/GameDataManager.h"
 #include "progression/GameResult.h"
 #include "progression/GameResultSuccess.h"
+#include "engine/gui/EventSystem.h"
 #include "progression/HudLinks.h"
+#include "progression/PauseDialog.h"
+#include "progression/SettingsDialog.h"
 #include "progression/SkinButton.h"
 #include "progression/SkinDialog.h"
 #include "progression/SkinProgress.h"
@@ -54,7 +57,34 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
         _startButton->Init([this] { OnClickStart(); }, true);
         _startButton->gameObject()->SetActive(true);
     }
+    if (_pauseButton) {
+        _pauseButton->Init([this] { _onPause.Invoke(); });
+        _pauseButton->gameObject()->SetActive(false);
+    }
+    if (_retryButton) {
+        _retryButton->Init([this] { _onRetry.Invoke(); });
+        _retryButton->gameObject()->SetActive(false);
+    }
+    if (_settingsButton) {
+        _settingsButton->Init([this] { OpenSettingsDialog(); });
+        _settingsButton->gameObject()->SetActive(true);
+    }
+    Engine::EventSystem* input = HudLinks::UiInput();
+    if (_settingsDialog) _settingsDialog->Setup(input);
+    if (_pauseDialog) _pauseDialog->Setup(input, [this] { _onRetry.Invoke(); }, [this] { OpenSettingsDialog(); });
 }
+
+void UiManager::OpenPauseDialog(MyLib::Action onResume) {
+    if (_pauseDialog) _pauseDialog->Open(std::move(onResume));
+    else if (onResume) onResume();  // a HUD without the dialog cannot hold the game paused
+}
+
+void UiManager::OpenSettingsDialog() {
+    if (_settingsDialog) _settingsDialog->Open();
+}
+
+bool UiManager::IsPauseDialogOpen() const { return _pauseDialog && _pauseDialog->IsShown(); }
+bool UiManager::IsSettingsDialogOpen() const { return _settingsDialog && _settingsDialog->IsShown(); }
 
 void UiManager::OnClickStart() {
     if (_startButton) _startButton->SetEnable(false, true);  // one start per stage
@@ -64,6 +94,9 @@ void UiManager::OnClickStart() {
 void UiManager::OnPlay() {
     if (_skinButton) _skinButton->gameObject()->SetActive(false);
     if (_startButton) _startButton->gameObject()->SetActive(false);
+    if (_settingsButton) _settingsButton->gameObject()->SetActive(false);
+    if (_pauseButton) _pauseButton->gameObject()->SetActive(true);
+    if (_retryButton) _retryButton->gameObject()->SetActive(true);
     if (_upgrade) _upgrade->Close(true);
 }
 
@@ -80,6 +113,9 @@ void UiManager::OnCloseSkinDialog() {
 }
 
 void UiManager::OpenResult(bool isSuccess) {
+    // The stage is over: nothing left to pause or retry.
+    if (_pauseButton) _pauseButton->gameObject()->SetActive(false);
+    if (_retryButton) _retryButton->gameObject()->SetActive(false);
     if (isSuccess) {
         if (_resultSuccess) _resultSuccess->Open();
     } else if (_resultFailure) {
@@ -103,6 +139,13 @@ REGISTER_COMPONENT(Project::Game::UiManager, "UiManager") {
     t.Field("_upgrade", &U::_upgrade);
     t.Field("_startButton", &U::_startButton);
     t.Field("_onStart", &U::_onStart);
+    t.Field("_pauseButton", &U::_pauseButton);
+    t.Field("_retryButton", &U::_retryButton);
+    t.Field("_settingsButton", &U::_settingsButton);
+    t.Field("_onPause", &U::_onPause);
+    t.Field("_onRetry", &U::_onRetry);
+    t.Field("_pauseDialog", &U::_pauseDialog);
+    t.Field("_settingsDialog", &U::_settingsDialog);
     t.Method("OnPlay", &U::OnPlay);
     t.Method("OnClickStart", &U::OnClickStart);
 }

@@ -18,6 +18,8 @@ namespace Project::Game {
 
 class Car;
 class GameResult;
+class PauseDialog;
+class SettingsDialog;
 class GameResultSuccess;
 class SkinButton;
 class SkinProgress;
@@ -38,6 +40,15 @@ public:
     // code may add listeners too). It is hidden once play starts.
     Engine::Ref<MyLib::AnimationButton> _startButton;
     Engine::PersistentEvent _onStart;
+    // Play controls: pause and retry during play (what they do is wired in the scene: the game
+    // manager's OnPause and OnReset), and the settings button of the title screen.
+    Engine::Ref<MyLib::AnimationButton> _pauseButton;
+    Engine::Ref<MyLib::AnimationButton> _retryButton;
+    Engine::Ref<MyLib::AnimationButton> _settingsButton;
+    Engine::PersistentEvent _onPause;
+    Engine::PersistentEvent _onRetry;
+    Engine::Ref<PauseDialog> _pauseDialog;
+    Engine::Ref<SettingsDialog> _settingsDialog;
 
     MyLib::CounterText* CoinCounter() const;
     Game::SkinProgress* SkinProgress() const;
@@ -52,6 +63,11 @@ public:
     void OpenResult(bool isSuccess);
     void UpdateCost();
     void OnClickStart();
+    // Opens the pause dialog; `onResume` runs once the player has closed it.
+    void OpenPauseDialog(MyLib::Action onResume);
+    void OpenSettingsDialog();
+    bool IsPauseDialogOpen() const;
+    bool IsSettingsDialogOpen() const;
 
     // Opens the skin dialog with the skin-change callback; empty until the skin dialog exists.
     std::function<void(const UpdateSkinAction&)> openSkinDialog;

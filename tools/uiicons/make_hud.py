@@ -74,22 +74,26 @@ def ref(path, component=None):
     return r
 
 
-def button_components(kind, color, fields=None, animator="UI/ButtonAnimator.json"):
+def button_components(kind, color, fields=None, animator="UI/ButtonAnimator.json", unscaled=False):
     c = {"type": kind}
     c.update(fields or {})
-    return [image(color, raycast=True), {"type": "Button", "transition": "None"},
-            {"type": "Animator", "controller": animator}, c]
+    anim = {"type": "Animator", "controller": animator}
+    if unscaled:
+        # Pressed during slow motion or while the game is paused: the press plays on real time.
+        anim["unscaledTime"] = True
+    return [image(color, raycast=True), {"type": "Button", "transition": "None"}, anim, c]
 
 
 def mask(size):
     return obj("DisabledMask", rect(**FULL), [image("#0b132b80")], active=False)
 
 
-def text_button(name, caption, color, pos, size, kind="AnimationButton", fields=None, anchor=(0.5, 0.5), active=True):
+def text_button(name, caption, color, pos, size, kind="AnimationButton", fields=None, anchor=(0.5, 0.5), active=True,
+                unscaled=False, font=46, pivot=None):
     f = {"_disabledMask": ref("DisabledMask")}
     f.update(fields or {})
-    return obj(name, rect(anchor, pos, size), button_components(kind, color, f),
-               [label("Caption", caption, 46, WHITE, box=size), mask(size)], active=active)
+    return obj(name, rect(anchor, pos, size, pivot=pivot), button_components(kind, color, f, unscaled=unscaled),
+               [label("Caption", caption, font, WHITE, box=size), mask(size)], active=active)
 
 
 # ------------------------------------------------------------------ pieces of the HUD
@@ -208,14 +212,92 @@ def result_failure():
                [card, text_button("OkButton", "RETRY", RED, (0, -60), (400, 130))])
 
 
+def play_buttons():
+    """Round buttons at the top right under the progress bar: pause and retry during play, settings on
+    the title screen (in the pause button's place)."""
+    size = (112, 112)
+    return [
+        text_button("PauseButton", "II", NAVY_SOFT, (-24, -236), size, anchor=(1, 1), pivot=(1, 1), active=False,
+                    unscaled=True, font=50),
+        text_button("RetryButton", "\u21bb", NAVY_SOFT, (-152, -236), size, anchor=(1, 1), pivot=(1, 1), active=False,
+                    unscaled=True, font=64),
+        text_button("SettingsButton", "\u2699", NAVY_SOFT, (-24, -236), size, anchor=(1, 1), pivot=(1, 1), font=64),
+    ]
+
+
+def dialog_components(kind, fields):
+    c = {"type": kind, "_dialogAnimationMachine": ref(".", "Animator")}
+    c.update(fields)
+    # Dialogs open over a paused game: their animation runs on real time.
+    return [{"type": "CanvasGroup"}, {"type": "Animator", "controller": "UI/DialogAnimator.json", "unscaledTime": True}, c]
+
+
+def pause_dialog():
+    buttons = [text_button("ResumeButton", "RESUME", TEAL, (0, 110), (440, 120), unscaled=True),
+               text_button("RetryButton", "RETRY", RED, (0, -40), (440, 120), unscaled=True),
+               text_button("SettingsButton", "SETTINGS", GREY, (0, -190), (440, 120), unscaled=True)]
+    card = obj("Card", rect((0.5, 0.5), (0, 0), (560, 640)), [image(PANEL, raycast=True)],
+               [label("Title", "PAUSED", 64, NAVY, pos=(0, 235), box=(560, 110))] + buttons)
+    outside = obj("Outside", rect(**FULL), [image("#0b132bb3", raycast=True), {"type": "Button", "transition": "None"}])
+    return obj("PauseDialog", rect(**FULL), dialog_components("PauseDialog", {
+        "_outsideCloseButton": ref("Outside", "Button"),
+        "_buttons": [ref("Card/ResumeButton", "AnimationButton"), ref("Card/RetryButton", "AnimationButton"),
+                     ref("Card/SettingsButton", "AnimationButton")]}), [outside, card], active=False)
+
+
+def slider(name, y):
+    """A volume bar 270 wide: a filled track and a knob that moves along it."""
+    w = 270
+    return obj(name, rect((0.5, 0.5), (140, y), (w, 56)),
+               [image("#00000000", raycast=True),
+                {"type": "Slider", "_fill": ref("Fill", "Image"), "_knob": ref("Knob", "RectTransform")}], [
+        obj("Track", rect((0.5, 0.5), (0, 0), (w, 16)), [image("#1d355733")]),
+        obj("Fill", rect((0.5, 0.5), (0, 0), (w, 16)),
+            [image(TEAL, imageType="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=1)]),
+        obj("Knob", rect((0, 0.5), (w, 0), (52, 52)), [image(NAVY, "UI/Images/Disc.png")]),
+    ])
+
+
+def switch(name, pos):
+    """An on/off switch: a track with a round knob that sits at the right end when on."""
+    size = (120, 60)
+    return obj(name, rect((0.5, 0.5), pos, size),
+               button_components("ToggleSwitch", "#00000000",
+                                 {"_knob": ref("Knob", "RectTransform"), "_track": ref("Track", "Image"),
+                                  "_knobTravel": 30}, unscaled=True),
+               [obj("Track", rect(**FULL), [image(TEAL)]),
+                obj("Knob", rect((0.5, 0.5), (30, 0), (50, 50)), [image(WHITE, "UI/Images/Disc.png")])])
+
+
+def settings_dialog():
+    rows = []
+    for caption, y, key in (("MUSIC", 140, "Bgm"), ("SOUND", 20, "Se")):
+        rows += [label(caption + "Caption", caption, 38, NAVY, pos=(-210, y), box=(150, 60), align="MiddleLeft"),
+                 switch(key + "Switch", (-60, y)), slider(key + "Slider", y)]
+    rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-130, -100), box=(300, 60), align="MiddleLeft"),
+             switch("VibrationSwitch", (110, -100))]
+    card = obj("Card", rect((0.5, 0.5), (0, 0), (640, 600)), [image(PANEL, raycast=True)],
+               [label("Title", "SETTINGS", 60, NAVY, pos=(0, 235), box=(640, 100))] + rows +
+               [text_button("CloseButton", "OK", TEAL, (0, -215), (320, 110), unscaled=True)])
+    backdrop = obj("Backdrop", rect(**FULL), [image("#0b132bb3", raycast=True)])
+    return obj("SettingsDialog", rect(**FULL), dialog_components("SettingsDialog", {
+        "_bgmSlider": ref("Card/BgmSlider", "Slider"), "_bgmSwitch": ref("Card/BgmSwitch", "ToggleSwitch"),
+        "_seSlider": ref("Card/SeSlider", "Slider"), "_seSwitch": ref("Card/SeSwitch", "ToggleSwitch"),
+        "_vibrationSwitch": ref("Card/VibrationSwitch", "ToggleSwitch"),
+        "_closeButton": ref("Card/CloseButton", "AnimationButton")}), [backdrop, card], active=False)
+
+
 def hud():
     return obj("Hud", rect(**FULL), [{
         "type": "UiManager",
         "_resultSuccess": ref("ResultSuccess", "GameResultSuccess"), "_resultFailure": ref("ResultFailure", "GameResult"),
         "_coinCounter": ref("TopBar/CoinCounter", "CounterText"), "_skinButton": ref("SkinButton", "SkinButton"),
         "_skinProgress": ref("ResultSuccess/Card/SkinGauge", "SkinProgress"), "_upgrade": ref("Upgrade", "UpgradeManager"),
-        "_startButton": ref("StartButton", "AnimationButton")}],
-        [start_control(), top_bar(), skin_button(), upgrade_panel(), result_success(), result_failure()])
+        "_startButton": ref("StartButton", "AnimationButton"), "_pauseButton": ref("PauseButton", "AnimationButton"),
+        "_retryButton": ref("RetryButton", "AnimationButton"), "_settingsButton": ref("SettingsButton", "AnimationButton"),
+        "_pauseDialog": ref("PauseDialog", "PauseDialog"), "_settingsDialog": ref("SettingsDialog", "SettingsDialog")}],
+        [start_control(), top_bar(), skin_button(), upgrade_panel()] + play_buttons() +
+        [result_success(), result_failure(), pause_dialog(), settings_dialog()])
 
 
 # ------------------------------------------------------------------ animation machines
