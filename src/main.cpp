@@ -1,6 +1,7 @@
 // stretchcar: command line, start-up, and the choice of the windowed or the headless back end.
 // Flags and event names are a public interface: add to them, never rename them.
 #include "engine/app/Application.h"
+#include "engine/app/CommandLine.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/app/FrameLoop.h"
@@ -14,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/ErrorScreen.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
 #include "device/NtpServer.h"
@@ -27,8 +29,8 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -50,66 +52,65 @@ struct Options {
     int stageNumber = 0;
     std::vector<std::string> ntpServers;
     bool offline = false;
+    bool replaceSave = false;
 };
 
-bool ParseSize(const std::string& s, int& w, int& h) {
-    return std::sscanf(s.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0 && w <= 8192 && h <= 8192;
-}
+constexpr int kLargestScreenSide = 8192;
 
 void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    namespace Cli = Engine::CommandLine;
     Options opt;
     CLI::App app{"Stretch Car: draw a stroke, stretch the car, reach the goal."};
     app.add_flag("--headless", opt.headless, "Run without a window, on the virtual clock (1/60 s frames)");
-    app.add_option("--frames", opt.frames, "Stop after N frames (headless default: 600)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", opt.frames, "Stop after N frames (headless default: 600)")->check(Cli::WholeNumber(0));
     app.add_option("--data-dir", opt.dataDir, "Folder for saves and settings (default: $XDG_DATA_HOME/stretchcar)");
     app.add_option("--events", opt.events, "Write the event log (one JSON object per line) to FILE, '-' for stdout");
-    app.add_option("--screenshot-every", opt.screenshotEvery, "Write a PNG every N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot-every", opt.screenshotEvery, "Write a PNG every N frames")->check(Cli::WholeNumber(0));
     app.add_option("--screenshot-dir", opt.screenshotDir, "Folder for screenshots (default: screenshots)");
-    app.add_option("--size", opt.size, "Screen size in pixels, WIDTHxHEIGHT (default 450x800)");
+    app.add_option("--size", opt.size, "Screen size in pixels, WIDTHxHEIGHT (default 450x800)")->check(Cli::ScreenSize(kLargestScreenSide));
     app.add_option("--scene", opt.scene, "First scene to load (default: Main)");
     app.add_option("--assets", opt.assets, "The assets folder (default: ./assets, else the source tree's)");
     app.add_flag("--verbose", opt.verbose, "Print info lines of the log too");
     app.add_flag("--autoplay", opt.autoplay, "Let a bot play from the current save, drawing each stage's solution strokes");
-    app.add_option("--stage", opt.stageFile, "Play this stage template file instead of the game's stages (for stage authors)");
-    app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N")->check(CLI::PositiveNumber);
+    app.add_option("--stage", opt.stageFile, "Play this stage template file instead of the game's stages (for stage authors)")
+        ->check(Cli::ExistingFile("stage file"));
+    app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N (replaces no existing save without --data-dir or --replace-save)")
+        ->check(Cli::WholeNumber(1));
+    app.add_flag("--replace-save", opt.replaceSave, "With --stage-number: replace the save in the default folder");
     app.add_option("--record", opt.record, "Record every input event, with its frame number, to FILE");
-    app.add_option("--input", opt.input, "Replay the input recorded in FILE (the window's own input is ignored)");
+    app.add_option("--input", opt.input, "Replay the input recorded in FILE (the window's own input is ignored)")
+        ->check(Cli::ExistingFile("recording"));
     app.add_option("--ntp-server", opt.ntpServers, "Time server HOST[:PORT] for the clock check, once or twice (headless: none unless given)")
         ->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--offline", opt.offline, "Behave as if the internet were not reachable (no time query is sent)");
-    CLI11_PARSE(app, argc, argv);
+    if (auto exit = Cli::Parse(app, argc, argv)) return *exit;
 
     int width = 450, height = 800;
-    if (!opt.size.empty() && !ParseSize(opt.size, width, height)) {
-        std::fprintf(stderr, "stretchcar: --size expects WIDTHxHEIGHT, e.g. 450x800\n");
-        return 2;
-    }
+    if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, width, height);
     Engine::Log::SetVerbose(opt.verbose);
     if (!opt.assets.empty()) Engine::AssetPath::SetRoot(opt.assets);
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
-    if (!opt.events.empty() && !Engine::EventLog::Open(opt.events)) {
-        std::fprintf(stderr, "stretchcar: cannot write the event log %s\n", opt.events.c_str());
-        return 2;
-    }
+    if (opt.stageNumber > 0 && opt.dataDir.empty() && !opt.replaceSave && Project::Game::GameDataManager::ExistsGameData())
+        return Cli::Refuse("--stage-number would replace the save in " + Engine::Application::persistentDataPath().string() +
+                           ": give --data-dir DIR to start in another folder, or add --replace-save to replace it");
+    if (!opt.events.empty() && !Engine::EventLog::Open(opt.events)) return Cli::Refuse("cannot write the event log " + opt.events);
     Engine::Application::SetHeadless(opt.headless);
-    if (std::string error; !MyLib::NtpServer::ConfigureFromCommandLine(opt.ntpServers, opt.headless, error)) {
-        std::fprintf(stderr, "stretchcar: %s\n", error.c_str());
-        return 2;
-    }
+    if (std::string error; !MyLib::NtpServer::ConfigureFromCommandLine(opt.ntpServers, opt.headless, error))
+        return Cli::Refuse(error);
     if (opt.offline) Engine::Application::SetInternetReachable(false);
-    if (!opt.stageFile.empty() && !std::filesystem::is_regular_file(opt.stageFile)) {
-        std::fprintf(stderr, "stretchcar: --stage: no such stage file %s\n", opt.stageFile.c_str());
-        return 2;
-    }
-    if (!opt.input.empty() && !Engine::InputRecording::StartReplay(opt.input)) return 2;
-    if (!opt.record.empty() && !Engine::InputRecording::StartRecording(opt.record)) return 2;
+    if (!opt.input.empty() && !Engine::InputRecording::StartReplay(opt.input)) return 1;
+    if (!opt.record.empty() && !Engine::InputRecording::StartRecording(opt.record)) return 1;
     // The physics step at start-up comes from the physics settings (slow motion changes it later).
     Engine::Time::setFixedDeltaTime(Engine::Physics2D::settings().defaultFixedTimestep);
 
+    // Ctrl+C and SIGTERM end the run after the current frame (SDL's own handlers would only queue a
+    // quit event, which a headless run never reads).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Engine::Application::InstallStopSignals();
     if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "stretchcar: SDL failed to start: %s\n", SDL_GetError());
         return 1;
@@ -146,7 +147,6 @@ int main(int argc, char** argv) {
 
     // Start-up: the application-wide object first, then the first scene. It waits for the data folder
     // (at once on the desktop; in the browser until IndexedDB has handed back the saves).
-    int status = 0;
     auto startGame = [&]() {
         if (opt.stageNumber > 0) {
             auto& data = Project::Game::GameDataManager::GameData();
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
             Project::Game::GameDataManager::SaveGameData();
         }
         Project::Game::GameManager::stageFileOverride = opt.stageFile;
-        if (!Project::Common::InitializeRuntimeSettings::Initialize()) status = 1;
+        if (!Project::Common::InitializeRuntimeSettings::Initialize()) Engine::Application::Fail(Engine::Log::LastError());
         if (opt.autoplay) {
             auto* bot = Engine::GameObject::Create("Autoplay");
             bot->AddComponent<Project::Game::Autoplay>();
@@ -196,7 +196,17 @@ int main(int argc, char** argv) {
         Engine::Runtime::Frame(dt);
         return !Engine::Application::quitRequested();
     };
+    // Exit status: 0 after a normal run, 1 when the game could not go on, 128 + the signal number
+    // after Ctrl+C (130) or SIGTERM (143).
+    int status = 0;
     auto finish = [&]() {
+        if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {
+            status = Cli::Refuse(failure);
+#ifndef __EMSCRIPTEN__
+            if (!opt.headless) Engine::ErrorScreen::Show(*device, failure, [] { return Engine::Application::stopSignal() != 0; });
+#endif
+        }
+        if (const int signal = Engine::Application::stopSignal()) status = 128 + signal;
         Engine::World::Reset();
         Engine::Runtime::RemoveAllModules();
         Engine::AudioSystem::Shutdown();

@@ -27,6 +27,8 @@ std::string VibrationText(const FakeNativeBridge::Vibration& v) {
 }  // namespace
 
 DesktopNativeBridge::DesktopNativeBridge() {
+    // The game calls the bridge every frame for hours: nothing of it is kept.
+    phone.KeepRecord(false);
     phone.onVibrate = [this](const FakeNativeBridge::Vibration& v) { Vibrate(v); };
     phone.screenPixels = [this] { return ScreenPixels(); };
     phone.onActivityCall = [](const std::string& method) { Engine::Log::Info("screen orientation: " + method); };

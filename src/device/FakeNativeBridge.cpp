@@ -61,7 +61,7 @@ void FakeNativeBridge::ClearRecord() {
 }
 
 BridgeObject FakeNativeBridge::FindClass(const std::string& className) {
-    callLog.push_back("FindClass " + className);
+    if (keepRecord) callLog.push_back("FindClass " + className);
     MaybeFail(className);
     const bool known = className == NativeUtils::playerClassName || className == kVersion ||
                        (className == kEffect && device.sdkInt >= 26);
@@ -71,7 +71,7 @@ BridgeObject FakeNativeBridge::FindClass(const std::string& className) {
 
 BridgeValue FakeNativeBridge::GetStatic(BridgeObject type, const std::string& field) {
     const Object& cls = Find(type);
-    callLog.push_back("GetStatic " + cls.name + "." + field);
+    if (keepRecord) callLog.push_back("GetStatic " + cls.name + "." + field);
     MaybeFail(field);
     if (cls.type == Object::Type::Class) {
         if (cls.name == NativeUtils::playerClassName && field == "currentActivity")
@@ -93,7 +93,7 @@ BridgeValue FakeNativeBridge::GetStatic(BridgeObject type, const std::string& fi
 BridgeValue FakeNativeBridge::CallStatic(BridgeObject type, const std::string& method,
                                          const std::vector<BridgeValue>& args) {
     const Object& cls = Find(type);
-    callLog.push_back("CallStatic " + cls.name + "." + method + Arguments(args));
+    if (keepRecord) callLog.push_back("CallStatic " + cls.name + "." + method + Arguments(args));
     MaybeFail(method);
     if (cls.type == Object::Type::Class && cls.name == kEffect) {
         if (method == "createPredefined" && device.sdkInt >= 29) {
@@ -115,7 +115,7 @@ BridgeValue FakeNativeBridge::CallStatic(BridgeObject type, const std::string& m
 BridgeValue FakeNativeBridge::Call(BridgeObject object, const std::string& method,
                                    const std::vector<BridgeValue>& args) {
     const Object& target = Find(object);
-    callLog.push_back("Call " + target.name + "." + method + Arguments(args));
+    if (keepRecord) callLog.push_back("Call " + target.name + "." + method + Arguments(args));
     MaybeFail(method);
     if (target.type == Object::Type::Activity) {
         if (method == "getSystemService") {
@@ -146,7 +146,7 @@ BridgeValue FakeNativeBridge::Call(BridgeObject object, const std::string& metho
             ExpectArgs(args, {kLong}, method);
             v = Vibration{Vibration::Kind::Legacy, -1, std::get<int64_t>(args[0]), 0};
         }
-        vibrationLog.push_back(v);
+        if (keepRecord) vibrationLog.push_back(v);
         if (onVibrate) onVibrate(v);
         return std::monostate{};
     }
@@ -154,7 +154,7 @@ BridgeValue FakeNativeBridge::Call(BridgeObject object, const std::string& metho
 }
 
 void FakeNativeBridge::Release(BridgeObject object) {
-    callLog.push_back("Release #" + std::to_string(object.id));
+    if (keepRecord) callLog.push_back("Release #" + std::to_string(object.id));
     objects.erase(object.id);
 }
 

@@ -72,6 +72,8 @@ public:
     // References handed out and not yet released.
     size_t liveReferences() const { return objects.size(); }
     void ClearRecord();
+    // Whether calls and vibrations are recorded (on by default; a long-running bridge turns it off).
+    void KeepRecord(bool keep) { keepRecord = keep; }
 
 private:
     struct Object {
@@ -87,6 +89,7 @@ private:
     std::map<int64_t, Object> objects;
     int64_t nextId = 1;
     std::string failing;
+    bool keepRecord = true;
     std::vector<std::string> callLog;
     std::vector<Vibration> vibrationLog;
 };

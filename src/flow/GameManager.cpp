@@ -5,7 +5,9 @@
 #include "car/CameraPivot.h"
 #include "common/BehaviourTimers.h"
 #include "device/PublisherSdk.h"
+#include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/gui/EventSystem.h"
@@ -33,6 +35,7 @@
 #include "ui/BackButtonManager.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace Project::Game {
@@ -74,20 +77,35 @@ void GameManager::Awake() {
         std::stringstream text;
         text << in.rdbuf();
         Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-        if (Engine::GameObject* go = in ? Engine::TemplateLoader::InstantiateText(text.str(), stageFileOverride, parent) : nullptr)
-            stage = go->GetComponent<StageManager>();
-        if (!stage) Engine::Log::Error("GameManager: cannot play the stage file \"" + stageFileOverride + "\"");
+        if (!in) {
+            Engine::Log::Error("cannot read the stage file " + stageFileOverride);
+            Engine::Application::Fail("cannot read the stage file " + stageFileOverride);
+            return;
+        }
+        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text.str(), stageFileOverride, parent);
+        if (go) stage = go->GetComponent<StageManager>();
+        if (!stage) FailStage(stageFileOverride, go != nullptr);
         return;
     }
     if (stageTemplates.empty()) {
         Engine::Log::Error("GameManager: the game scene has no stage templates");
+        Engine::Application::Fail("the game scene has no stage templates");
         return;
     }
     const int index = StageTemplateIndex(stageNumber, static_cast<int>(stageTemplates.size()));
     Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-    if (Engine::GameObject* go = Engine::TemplateLoader::Instantiate(stageTemplates[static_cast<size_t>(index)].address, parent))
-        stage = go->GetComponent<StageManager>();
-    if (!stage) Engine::Log::Error("GameManager: stage template \"" + stageTemplates[static_cast<size_t>(index)].address + "\" has no StageManager");
+    const std::string& address = stageTemplates[static_cast<size_t>(index)].address;
+    Engine::GameObject* go = Engine::TemplateLoader::Instantiate(address, parent);
+    if (go) stage = go->GetComponent<StageManager>();
+    if (!stage) FailStage(address, go != nullptr);
+}
+
+void GameManager::FailStage(const std::string& file, bool built) {
+    // Without its stage the game cannot be played: the run ends, and the line that says why is the
+    // loader's own (it names the file, the object and the field).
+    const std::string line = built ? file + ": the stage has no StageManager" : Engine::Log::LastError();
+    if (built) Engine::Log::Error(line);
+    Engine::Application::Fail(line.empty() ? "cannot play the stage " + file : line);
 }
 
 void GameManager::Start() {
@@ -272,7 +290,9 @@ void GameManager::OnUpdateSkin(Car* newCar) {
 
 void GameManager::OnNextStage() {
     if (isSuccess) {
-        GameDataManager::GameData().stage += 1;
+        // The last stage number repeats rather than wrapping to a negative one.
+        int& stage = GameDataManager::GameData().stage;
+        if (stage < std::numeric_limits<int>::max()) stage += 1;
         GameDataManager::SaveGameData();
     }
     if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);

@@ -106,6 +106,8 @@ private:
     void DestroyStrokeLine();
     void PlaceCarAtRespawn(Car* c);
     int StageNumber() const;
+    // The stage could not be built (`built`: it was, but holds no StageManager): ends the run.
+    void FailStage(const std::string& file, bool built);
 
     bool isLoadInitialized = false;
     GameState gameState = GameState::None;

@@ -22,6 +22,7 @@
 #include "persistence/TavikStorageManager.h"
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <unistd.h>
 
@@ -139,6 +140,18 @@ TEST_F(GameManagerTest, LoadsToTitlePlaysClearsAndMovesOnToTheNextStage) {
     Frames(2);
     ASSERT_GE(RunUntil(GameState::Title), 0);
     EXPECT_EQ(GameDataManager::GameData().stage, 2);
+}
+
+TEST_F(GameManagerTest, ClearingTheLastStageNumberKeepsIt) {
+    Start("ShortGoal.json");
+    ASSERT_GE(RunUntil(GameState::Title), 0);
+    GameDataManager::GameData().stage = std::numeric_limits<int>::max();
+    Manager()->OnPlay();
+    ASSERT_GE(RunUntil(GameState::Goal, 1200), 0);
+    Manager()->OnNextStage();
+    ASSERT_NE(Last("save"), nullptr);
+    EXPECT_EQ((*Last("save"))["stage"], std::numeric_limits<int>::max()) << "no wrap to a negative stage";
+    EXPECT_EQ(GameDataManager::GameData().stage, std::numeric_limits<int>::max());
 }
 
 TEST_F(GameManagerTest, AFallFailsAndTheCarRespawnsAfterTheDelay) {

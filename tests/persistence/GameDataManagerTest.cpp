@@ -132,6 +132,40 @@ TEST_F(GameDataManagerTest, AMainFileThatCannotBeWrittenStillGetsTheNewestBackup
     EXPECT_EQ(GameDataManager::GameData().stage, 4);  // from the backup: it reached the later stage
 }
 
+TEST_F(GameDataManagerTest, ADamagedBackupStoreIsKeptAsideAndTheNextSaveWritesBothCopies) {
+    GameData& d = GameDataManager::GameData();
+    d.stage = 3;
+    GameDataManager::SaveGameData();
+    // The backup database is overwritten with rubbish while the game is not running.
+    Engine::Application::SetPersistentDataPath(dir / "elsewhere");
+    std::filesystem::remove(dir / "prefs.sqlite-wal");
+    std::filesystem::remove(dir / "prefs.sqlite-shm");
+    { std::ofstream(dir / "prefs.sqlite", std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a'); }
+    Engine::Application::SetPersistentDataPath(dir);
+    Relaunch();
+
+    std::vector<nlohmann::ordered_json> events;
+    auto previous = Engine::EventLog::SetListener([&](const nlohmann::ordered_json& e) { events.push_back(e); });
+    EXPECT_EQ(GameDataManager::GameData().stage, 3) << "the main copy still holds the record";
+    GameDataManager::GameData().stage = 4;
+    GameDataManager::SaveGameData();
+    Engine::EventLog::SetListener(previous);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["backup"], true) << "the save after the damage writes the backup again";
+
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "the damaged store is kept, named with the date";
+    EXPECT_EQ(std::filesystem::file_size(kept[0]), 8192u);
+
+    Relaunch();
+    EXPECT_EQ(TavikStorageManager::LoadBackup(Main, "GameData"), TavikStorageManager::Load<std::string>(Main, "GameData"));
+    WriteFile(Main, "garbage");  // the backup alone now carries the record
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 4);
+}
+
 TEST_F(GameDataManagerTest, ExportAndImport) {
     GameData& d = GameDataManager::GameData();
     d.coin = 77;

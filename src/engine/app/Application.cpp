@@ -3,6 +3,7 @@
 #include "BuildInfo.h"
 #include "engine/app/NetworkReachability.h"
 
+#include <csignal>
 #include <cstdlib>
 
 namespace Engine {
@@ -13,6 +14,9 @@ bool gHeadless = false;
 std::optional<bool> gReachableOverride;
 bool gInBackground = false;
 bool gQuit = false;
+std::string gFailure;
+volatile std::sig_atomic_t gStopSignal = 0;
+void OnStopSignal(int signal) { gStopSignal = signal; }
 
 std::filesystem::path DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "stretchcar";
@@ -52,7 +56,24 @@ std::optional<bool> Application::internetReachabilityOverride() { return gReacha
 bool Application::isInBackground() { return gInBackground; }
 void Application::SetInBackground(bool background) { gInBackground = background; }
 void Application::Quit() { gQuit = true; }
-bool Application::quitRequested() { return gQuit; }
+bool Application::quitRequested() { return gQuit || gStopSignal != 0 || !gFailure.empty(); }
 void Application::ResetQuit() { gQuit = false; }
+
+void Application::Fail(const std::string& line) {
+    if (!gFailure.empty()) return;
+    gFailure = line.empty() ? std::string("the game cannot go on") : line;
+}
+const std::string& Application::failure() { return gFailure; }
+void Application::ResetFailure() { gFailure.clear(); }
+
+void Application::InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = &OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+int Application::stopSignal() { return gStopSignal; }
 
 }  // namespace Engine

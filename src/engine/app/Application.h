@@ -39,6 +39,15 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
+    // The run cannot go on (a content file that does not load, a missing scene): the first such
+    // failure is kept as one line for the player, and the frame loop stops with exit code 1.
+    static void Fail(const std::string& line);
+    static const std::string& failure();  // empty while nothing failed
+    static void ResetFailure();
+    // SIGINT and SIGTERM ask the frame loop to stop after the current frame instead of killing the
+    // process mid-frame (a second one kills it as usual). stopSignal() is the signal received, or 0.
+    static void InstallStopSignals();
+    static int stopSignal();
 };
 
 }  // namespace Engine

@@ -7,6 +7,7 @@ namespace {
 Log::Hook gHook;
 bool gVerbose = false;
 bool gQuiet = false;
+std::string gLastError;
 }  // namespace
 
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -15,6 +16,7 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     std::string line(text);
+    if (level == LogLevel::Error) gLastError = line;
     if (gHook) gHook(level, line);
     if (gQuiet) return;
     if (level == LogLevel::Info && !gVerbose) return;
@@ -30,6 +32,7 @@ Log::Hook Log::SetHook(Hook hook) {
 
 void Log::SetVerbose(bool verbose) { gVerbose = verbose; }
 void Log::SetQuiet(bool quiet) { gQuiet = quiet; }
+const std::string& Log::LastError() { return gLastError; }
 
 LogCapture::LogCapture(bool quiet) : wasQuiet(gQuiet) {
     previous = Log::SetHook([this](LogLevel level, const std::string& text) { lines.push_back({level, text}); });

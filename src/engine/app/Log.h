@@ -25,6 +25,9 @@ public:
     static void SetVerbose(bool verbose);
     // Silences stderr output (tests that provoke errors on purpose); the hook still sees every line.
     static void SetQuiet(bool quiet);
+    // The text of the latest error line (empty before the first): the reason behind a failure that
+    // is reported once more in other words.
+    static const std::string& LastError();
 };
 
 // Collects log lines while alive; restores the previous hook when it goes out of scope.

@@ -4,14 +4,72 @@
 
 #include <sqlite3.h>
 
+#include <ctime>
+
 namespace Engine {
 
-Preferences::Preferences(const std::filesystem::path& file) : path(file) {
+namespace {
+bool IsDamage(int code) {
+    code &= 0xff;  // the primary result code
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+}  // namespace
+
+Preferences::Preferences(const std::filesystem::path& file) : path(file) { Open(); }
+
+void Preferences::NoteDamage(int code) const {
+    if (!IsDamage(code) || damaged) return;
+    damaged = true;
+    Log::Warning("preferences: " + path.string() + " is damaged; the next write replaces it with a fresh store");
+}
+
+bool Preferences::Repair() {
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    std::filesystem::path aside = path;
+    aside += ".damaged-" + Timestamp();
+    for (int n = 2; std::filesystem::exists(aside); ++n) {
+        aside = path;
+        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    }
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    if (ec) {
+        Log::Warning("preferences: cannot move the damaged " + path.string() + " aside: " + ec.message());
+        Open();
+        return false;
+    }
+    // The journal files belong to the damaged database: they go with it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::filesystem::path from = path, to = aside;
+        from += suffix;
+        to += suffix;
+        std::error_code ignored;
+        if (std::filesystem::exists(from, ignored)) std::filesystem::rename(from, to, ignored);
+    }
+    Log::Warning("preferences: the damaged store is kept as " + aside.string() + "; a fresh one replaces it");
+    damaged = false;
+    Open();
+    return db != nullptr && !damaged;
+}
+
+void Preferences::Open() {
+    const std::filesystem::path& file = path;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         Log::Warning("preferences: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+        if (db) NoteDamage(sqlite3_extended_errcode(db));
         if (db) sqlite3_close(db);
         db = nullptr;
         return;
@@ -24,6 +82,7 @@ Preferences::Preferences(const std::filesystem::path& file) : path(file) {
     char* err = nullptr;
     if (sqlite3_exec(db, setup, nullptr, nullptr, &err) != SQLITE_OK) {
         Log::Warning("preferences: " + file.string() + " is not usable (" + (err ? err : "?") + ")");
+        NoteDamage(sqlite3_extended_errcode(db));
         sqlite3_free(err);
         sqlite3_close(db);
         db = nullptr;
@@ -37,10 +96,15 @@ Preferences::~Preferences() {
 std::optional<std::string> Preferences::GetString(const std::string& key) const {
     if (!db) return std::nullopt;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) != SQLITE_OK) return std::nullopt;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key=?1", -1, &st, nullptr) != SQLITE_OK) {
+        NoteDamage(sqlite3_extended_errcode(db));
+        return std::nullopt;
+    }
     sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     std::optional<std::string> out;
-    if (sqlite3_step(st) == SQLITE_ROW) {
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) NoteDamage(sqlite3_extended_errcode(db));
+    if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
         int n = sqlite3_column_bytes(st, 0);
         out = std::string(text ? text : "", static_cast<size_t>(n));
@@ -57,10 +121,18 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 bool Preferences::HasKey(const std::string& key) const { return GetString(key).has_value(); }
 
 bool Preferences::Exec(const char* sql, const std::string* a, const std::string* b) {
+    if (damaged && !Repair()) return false;
+    if (ExecOnce(sql, a, b)) return true;
+    // Found damaged by this very write: replace the store and write once more.
+    return damaged && Repair() && ExecOnce(sql, a, b);
+}
+
+bool Preferences::ExecOnce(const char* sql, const std::string* a, const std::string* b) {
     if (!db) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         Log::Warning(std::string("preferences: ") + sqlite3_errmsg(db));
+        NoteDamage(sqlite3_extended_errcode(db));
         return false;
     }
     if (a) sqlite3_bind_text(st, 1, a->data(), static_cast<int>(a->size()), SQLITE_TRANSIENT);
@@ -69,6 +141,7 @@ bool Preferences::Exec(const char* sql, const std::string* a, const std::string*
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         Log::Warning("preferences: write to " + path.string() + " failed: " + sqlite3_errmsg(db));
+        NoteDamage(sqlite3_extended_errcode(db));
         return false;
     }
     return true;

@@ -12,8 +12,10 @@ namespace Engine {
 
 class Preferences {
 public:
-    // Opens (creating when missing) the store at `file`. A store that cannot be opened or is damaged
-    // is logged once and behaves as an empty store whose writes fail.
+    // Opens (creating when missing) the store at `file`. A store that cannot be opened is logged once
+    // and behaves as an empty store whose writes fail. A damaged one (not a database any more, or
+    // corrupt) reads as empty too; the next write moves it aside, kept as
+    // "<file>.damaged-YYYYMMDD-HHMMSS", and starts a fresh store in its place.
     explicit Preferences(const std::filesystem::path& file);
     ~Preferences();
     Preferences(const Preferences&) = delete;
@@ -23,6 +25,8 @@ public:
     std::optional<std::string> GetString(const std::string& key) const;
     std::string GetString(const std::string& key, const std::string& fallback) const;
     bool HasKey(const std::string& key) const;
+    // Whether the store was found damaged and not yet replaced.
+    bool IsDamaged() const { return damaged; }
     // Returns false (and logs a warning) when the write did not reach the disk.
     bool SetString(const std::string& key, const std::string& value);
     bool DeleteKey(const std::string& key);
@@ -32,9 +36,15 @@ public:
     bool SetDurable(bool durable);
 
 private:
+    void Open();
     bool Exec(const char* sql, const std::string* a, const std::string* b);
+    bool ExecOnce(const char* sql, const std::string* a, const std::string* b);
+    // Moves a damaged store aside and opens a fresh one; false when that failed.
+    bool Repair();
+    void NoteDamage(int code) const;
     sqlite3* db = nullptr;
     std::filesystem::path path;
+    mutable bool damaged = false;
 };
 
 }  // namespace Engine

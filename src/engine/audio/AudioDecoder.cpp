@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
-// The Vorbis decoder is compiled here, once, as a single-file library.
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 namespace Engine {
 namespace {
@@ -27,6 +26,35 @@ int16_t FromFloat(float v) {
 
 // Down-mixes anything wider than stereo to stereo (first two channels), which is all the game uses.
 constexpr int kMaxChannels = 8;
+// A clip decodes to at most this long: a small hostile file cannot ask for gigabytes of samples.
+constexpr int kMaxSeconds = 600;
+
+// The file's bytes as the stream libvorbisfile reads from.
+struct MemoryStream {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
+
+    static size_t Read(void* out, size_t size, size_t count, void* self) {
+        auto* s = static_cast<MemoryStream*>(self);
+        if (size == 0) return 0;
+        const size_t items = std::min(count, (s->bytes.size() - s->at) / size);
+        std::memcpy(out, s->bytes.data() + s->at, items * size);
+        s->at += items * size;
+        return items;
+    }
+    static int Seek(void* self, ogg_int64_t offset, int whence) {
+        auto* s = static_cast<MemoryStream*>(self);
+        const auto size = static_cast<ogg_int64_t>(s->bytes.size());
+        ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? static_cast<ogg_int64_t>(s->at) : size;
+        if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return -1;
+        if (offset > size || offset < -size) return -1;
+        const ogg_int64_t to = base + offset;
+        if (to < 0 || to > size) return -1;
+        s->at = static_cast<size_t>(to);
+        return 0;
+    }
+    static long Tell(void* self) { return static_cast<long>(static_cast<MemoryStream*>(self)->at); }
+};
 
 }  // namespace
 
@@ -100,23 +128,39 @@ std::optional<DecodedSound> AudioDecoder::DecodeWav(std::span<const uint8_t> byt
 }
 
 std::optional<DecodedSound> AudioDecoder::DecodeOgg(std::span<const uint8_t> bytes) {
-    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return std::nullopt;
-    int channels = 0, rate = 0;
-    short* data = nullptr;
-    int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &data);
-    if (frames <= 0 || !data || channels < 1 || channels > kMaxChannels || rate < 1000) {
-        std::free(data);
+    if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return std::nullopt;
+    MemoryStream stream{bytes, 0};
+    const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return std::nullopt;  // frees nothing it kept
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > kMaxChannels || info->rate < 1000 || info->rate > 384000)
         return std::nullopt;
-    }
-    const int outChannels = std::min(channels, 2);
+    const int outChannels = std::min(info->channels, 2);
     DecodedSound out;
     out.channels = outChannels;
-    out.frequency = rate;
-    out.samples.resize(size_t(frames) * size_t(outChannels));
-    for (size_t f = 0; f < size_t(frames); ++f)
-        for (int c = 0; c < outChannels; ++c)
-            out.samples[f * size_t(outChannels) + size_t(c)] = data[f * size_t(channels) + size_t(c)];
-    std::free(data);
+    out.frequency = static_cast<int>(info->rate);
+    const size_t maxSamples = size_t(kMaxSeconds) * size_t(info->rate) * size_t(outChannels);
+    int section = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames == OV_HOLE) continue;  // a gap in the stream: the rest still plays
+        if (frames < 0) break;            // damaged from here on: keep what was decoded
+        if (frames == 0) break;
+        // A chained stream may change its layout; the game's clips never do, so stop there.
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != info->channels || now->rate != info->rate) break;
+        if (out.samples.size() + size_t(frames) * size_t(outChannels) > maxSamples) break;
+        for (long f = 0; f < frames; ++f)
+            for (int c = 0; c < outChannels; ++c) out.samples.push_back(FromFloat(pcm[c][f]));
+    }
+    if (out.samples.empty()) return std::nullopt;
     return out;
 }
 

@@ -3,6 +3,8 @@
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
 
+#include <climits>
+#include <cmath>
 #include <unordered_map>
 
 namespace Engine {
@@ -92,44 +94,78 @@ void ApplyFields(const TypeInfo& info, void* self, const Json& fields, LoadConte
     }
 }
 
+// ---------------------------------------------------------------- parsing
+
+Json ParseContentJson(const std::string& text, const std::string& fileName) {
+    int deepest = 0;
+    Json j;
+    try {
+        j = Json::parse(text, [&deepest](int depth, Json::parse_event_t, Json&) {
+            deepest = std::max(deepest, depth);
+            return true;
+        });
+    } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..."
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        throw ContentError(fileName + ": " + what);
+    }
+    if (deepest > kMaxContentNesting)
+        throw ContentError(fileName + ": nests deeper than " + std::to_string(kMaxContentNesting) + " levels of brackets");
+    return j;
+}
+
+std::string ShortDump(const Json& j) {
+    std::string text = j.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
 // ---------------------------------------------------------------- values
 
-void FromJson(const Json& j, bool& out, LoadContext&) {
-    if (!j.is_boolean()) throw ContentError("expected true or false, got " + j.dump());
-    out = j.get<bool>();
-}
-void FromJson(const Json& j, int& out, LoadContext&) {
-    if (!j.is_number_integer()) throw ContentError("expected an integer, got " + j.dump());
-    out = j.get<int>();
-}
-void FromJson(const Json& j, int64_t& out, LoadContext&) {
-    if (!j.is_number_integer()) throw ContentError("expected an integer, got " + j.dump());
-    out = j.get<int64_t>();
-}
-void FromJson(const Json& j, float& out, LoadContext&) {
-    if (!j.is_number()) throw ContentError("expected a number, got " + j.dump());
-    out = j.get<float>();
-}
-void FromJson(const Json& j, double& out, LoadContext&) {
-    if (!j.is_number()) throw ContentError("expected a number, got " + j.dump());
-    out = j.get<double>();
-}
-void FromJson(const Json& j, std::string& out, LoadContext&) {
-    if (!j.is_string()) throw ContentError("expected a string, got " + j.dump());
-    out = j.get<std::string>();
+namespace {
+// A number within the content range, as a double.
+double ContentNumber(const Json& j) {
+    if (!j.is_number()) throw ContentError("expected a number, got " + ShortDump(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > kMaxContentNumber)
+        throw ContentError("the number " + ShortDump(j) + " is outside the range -1000000 to 1000000");
+    return v;
 }
 
-namespace {
+int64_t ContentInteger(const Json& j, int64_t lowest, int64_t highest) {
+    if (!j.is_number_integer()) throw ContentError("expected an integer, got " + ShortDump(j));
+    const bool tooBig = j.is_number_unsigned() && j.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    const int64_t v = tooBig ? INT64_MAX : j.get<int64_t>();
+    if (v < lowest || v > highest)
+        throw ContentError("the integer " + ShortDump(j) + " is outside the range " + std::to_string(lowest) + " to " +
+                           std::to_string(highest));
+    return v;
+}
+
 template <int N>
 void ReadFloats(const Json& j, float* out, int minCount) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > N)
-        throw ContentError("expected an array of " + std::to_string(minCount) + " to " + std::to_string(N) + " numbers, got " + j.dump());
+        throw ContentError("expected an array of " + std::to_string(minCount) + " to " + std::to_string(N) + " numbers, got " + ShortDump(j));
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw ContentError("expected numbers, got " + j.dump());
-        out[i] = j[i].get<float>();
+        if (!j[i].is_number()) throw ContentError("expected numbers, got " + ShortDump(j));
+        out[i] = static_cast<float>(ContentNumber(j[i]));
     }
 }
 }  // namespace
+
+void FromJson(const Json& j, bool& out, LoadContext&) {
+    if (!j.is_boolean()) throw ContentError("expected true or false, got " + ShortDump(j));
+    out = j.get<bool>();
+}
+void FromJson(const Json& j, int& out, LoadContext&) { out = static_cast<int>(ContentInteger(j, INT_MIN, INT_MAX)); }
+void FromJson(const Json& j, int64_t& out, LoadContext&) { out = ContentInteger(j, INT64_MIN, INT64_MAX); }
+void FromJson(const Json& j, float& out, LoadContext&) { out = static_cast<float>(ContentNumber(j)); }
+void FromJson(const Json& j, double& out, LoadContext&) { out = ContentNumber(j); }
+void FromJson(const Json& j, std::string& out, LoadContext&) {
+    if (!j.is_string()) throw ContentError("expected a string, got " + ShortDump(j));
+    out = j.get<std::string>();
+}
 
 void FromJson(const Json& j, Vector2& out, LoadContext&) {
     float v[2] = {0, 0};
@@ -149,7 +185,7 @@ void FromJson(const Json& j, Vector4& out, LoadContext&) {
 void FromJson(const Json& j, Quaternion& out, LoadContext&) {
     // A number is a rotation about z in degrees; an array is Euler angles in degrees.
     if (j.is_number()) {
-        out = RotationZ(j.get<float>());
+        out = RotationZ(static_cast<float>(ContentNumber(j)));
         return;
     }
     float v[3] = {0, 0, 0};
@@ -180,7 +216,7 @@ void FromJson(const Json& j, AssetReference& out, LoadContext&) {
         out.address.clear();
         return;
     }
-    if (!j.is_string()) throw ContentError("expected an asset address, got " + j.dump());
+    if (!j.is_string()) throw ContentError("expected an asset address, got " + ShortDump(j));
     out.address = j.get<std::string>();
     if (!AssetPath::IsSafeAddress(out.address)) throw ContentError("asset address \"" + out.address + "\" is refused");
 }
@@ -238,7 +274,7 @@ void ReadRef(const Json& j, LoadContext& ctx, std::function<bool(Object*)> assig
     Json ref = j;
     if (j.is_string()) ref = Json{{"ref", j}};
     if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-        throw ContentError("expected a reference {\"ref\": path}, got " + j.dump());
+        throw ContentError("expected a reference {\"ref\": path}, got " + ShortDump(j));
     ctx.pending.push_back({ref, ctx.objectPath, ctx.currentField, std::move(assign), std::move(pick)});
 }
 
@@ -251,8 +287,8 @@ std::shared_ptr<void> LoadDataAsset(const std::string& address, std::type_index 
     if (!info || !info->makeData) return nullptr;
     auto text = AssetPath::ReadText(address);
     if (!text) return nullptr;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw ContentError(address + ": not a JSON object");
+    Json j = ParseContentJson(*text, address);
+    if (!j.is_object()) throw ContentError(address + ": not a JSON object");
     if (j.contains("type") && j["type"] != info->name)
         throw ContentError(address + ": is a " + j["type"].dump() + ", expected " + info->name);
     auto obj = info->makeData();

@@ -30,6 +30,18 @@ struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// Limits of what a content file may hold. Every number read into a field or a transform is finite and
+// within ±kMaxContentNumber (a stage spans a few hundred units; a motor torque of 100000 is the largest
+// value the shipped content uses); brackets nest at most kMaxContentNesting deep.
+inline constexpr double kMaxContentNumber = 1.0e6;
+inline constexpr int kMaxContentNesting = 1024;
+
+// Parses the text of a content file: a syntax error names the file, the line and the column; a file
+// that nests deeper than kMaxContentNesting is refused. Throws ContentError.
+Json ParseContentJson(const std::string& text, const std::string& fileName);
+// A JSON value for a message, cut after a few dozen characters.
+std::string ShortDump(const Json& j);
+
 // Context of one file being loaded: references are recorded and resolved once every object exists.
 struct LoadContext {
     std::string fileName;
@@ -178,7 +190,7 @@ void FromJson(const Json& j, E& out, LoadContext&) {
             throw ContentError("unknown value \"" + j.get<std::string>() + "\"");
         }
     }
-    throw ContentError("expected an enumeration value, got " + j.dump());
+    throw ContentError("expected an enumeration value, got " + ShortDump(j));
 }
 
 template <class T>

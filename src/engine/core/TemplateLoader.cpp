@@ -14,9 +14,13 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Objects nest at most this deep in one file, counting the levels inside instanced templates too.
+constexpr int kMaxObjectDepth = 256;
+
 struct Builder {
     LoadContext& ctx;
-    int depth = 0;
+    int depth = 0;  // templates instanced inside one another
+    int level = 0;  // objects above the one being built, across templates
 
     std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath);
     void ApplyCommon(GameObject& go, const Json& e, const std::string& path);
@@ -45,27 +49,37 @@ void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path
         const Json& l = e["layer"];
         int idx = l.is_number_integer() ? l.get<int>() : Layers::NameToLayer(l.get<std::string>());
         if (idx < 0 || idx >= Layers::kMaxLayers)
-            throw ContentError(Where(ctx, path) + "unknown layer " + l.dump());
+            throw ContentError(Where(ctx, path) + "unknown layer " + ShortDump(l));
         go.layer = idx;
     }
     if (e.contains("tag")) go.tag = e["tag"].get<std::string>();
     if (e.contains("active")) go.SetActive(e["active"].get<bool>());
     LoadContext tmp;
+    auto read = [&](const char* field, auto& value) {
+        try {
+            FromJson(e[field], value, tmp);
+        } catch (const ContentError& err) {
+            throw ContentError(Where(ctx, path) + "field \"" + field + "\": " + err.what());
+        }
+    };
     if (e.contains("position")) {
         Vector3 p;
-        FromJson(e["position"], p, tmp);
+        read("position", p);
         go.transform().setLocalPosition(p);
     }
     if (e.contains("rotation")) {
         Quaternion q;
-        FromJson(e["rotation"], q, tmp);
+        read("rotation", q);
         go.transform().setLocalRotation(q);
     }
     if (e.contains("scale")) {
         Vector3 s(1);
-        if (e["scale"].is_number()) s = Vector3(e["scale"].get<float>());
-        else {
-            FromJson(e["scale"], s, tmp);
+        if (e["scale"].is_number()) {
+            float uniform = 1;
+            read("scale", uniform);
+            s = Vector3(uniform);
+        } else {
+            read("scale", s);
             if (e["scale"].size() == 2) s.z = 1;
         }
         go.transform().setLocalScale(s);
@@ -142,17 +156,19 @@ const Json* LoadTemplateJson(const std::string& address) {
     if (auto it = cache.find(address); it != cache.end()) return &it->second;
     auto text = AssetPath::ReadText(address);
     if (!text) return nullptr;
-    Json j = Json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) throw ContentError(address + ": not a JSON object");
+    Json j = ParseContentJson(*text, address);
+    if (!j.is_object()) throw ContentError(address + ": not a JSON object");
     return &(cache[address] = std::move(j));
 }
 
-std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth);
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level);
 
 std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& parentPath) {
     if (!e.is_object()) throw ContentError(ctx.fileName + ": an object entry must be a JSON object (under \"" + parentPath + "\")");
     std::string name = e.value("name", "");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    if (level >= kMaxObjectDepth)
+        throw ContentError(Where(ctx, path) + "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     std::unique_ptr<GameObject> go;
     if (e.contains("template")) {
         CheckKeys(e, {"template", "name", "layer", "tag", "active", "position", "rotation", "scale", "id", "overrides", "children", "components"}, ctx, path);
@@ -160,7 +176,7 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
         if (depth > 16) throw ContentError(Where(ctx, path) + "templates nest too deeply (a cycle?)");
         const Json* tj = LoadTemplateJson(address);
         if (!tj) throw ContentError(Where(ctx, path) + "cannot read template \"" + address + "\"");
-        go = BuildTemplateRoot(*tj, address, depth + 1);
+        go = BuildTemplateRoot(*tj, address, depth + 1, level);
         if (!name.empty()) go->name = name;
         else path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
     } else {
@@ -172,9 +188,9 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
     if (e.contains("components")) AddComponents(*go, e["components"], path);
     if (e.contains("children")) {
         if (!e["children"].is_array()) throw ContentError(Where(ctx, path) + "\"children\" must be an array");
-        for (const auto& ce : e["children"]) {
-            ObjectBuilding::AppendChild(go->transform(), Build(ce, path));
-        }
+        ++level;
+        for (const auto& ce : e["children"]) ObjectBuilding::AppendChild(go->transform(), Build(ce, path));
+        --level;
     }
     if (e.contains("overrides")) {
         for (const auto& o : e["overrides"]) {
@@ -205,10 +221,10 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
     return go;
 }
 
-std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth) {
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level) {
     LoadContext ctx;
     ctx.fileName = fileName;
-    Builder b{ctx, depth};
+    Builder b{ctx, depth, level};
     auto go = b.Build(e, "");
     ctx.root = go.get();
     ResolvePending(ctx);
@@ -219,12 +235,12 @@ std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& 
 
 std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText, const std::string& fileName) {
     try {
-        Json j = Json::parse(jsonText, nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("objects") || !j["objects"].is_array())
+        Json j = ParseContentJson(jsonText, fileName);
+        if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
             throw ContentError(fileName + ": a scene file is {\"objects\": [...]}");
         LoadContext ctx;
         ctx.fileName = fileName;
-        Builder b{ctx, 0};
+        Builder b{ctx, 0, 0};
         BuiltScene out;
         for (const auto& e : j["objects"]) {
             out.roots.push_back(b.Build(e, ""));
@@ -244,7 +260,7 @@ namespace {
 GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
     std::unique_ptr<GameObject> go;
     try {
-        go = BuildTemplateRoot(j, fileName, 0);
+        go = BuildTemplateRoot(j, fileName, 0, 0);
     } catch (const ContentError& e) {
         Log::Error(e.what());
         return nullptr;
@@ -267,8 +283,14 @@ GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transfor
 }  // namespace
 
 GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
-    Json j = Json::parse(jsonText, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    Json j;
+    try {
+        j = ParseContentJson(jsonText, fileName);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    }
+    if (!j.is_object()) {
         Log::Error(fileName + ": not a JSON object");
         return nullptr;
     }
@@ -299,7 +321,7 @@ std::optional<std::string> TemplateLoader::Validate(const std::string& address) 
     try {
         const Json* j = LoadTemplateJson(address);
         if (!j) return "cannot read " + address;
-        BuildTemplateRoot(*j, address, 0);
+        BuildTemplateRoot(*j, address, 0, 0);
         return std::nullopt;
     } catch (const ContentError& e) {
         return std::string(e.what());

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/TemplateLoader.h"
@@ -7,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Engine {
 
@@ -94,6 +96,8 @@ void World::ProcessSceneOperations() {
     for (auto& p : ops) {
         if (p.load) {
             p.op->failed = !LoadSceneNow(p.name, p.mode);
+            // A scene that does not load leaves nothing to play: the run ends with the reason.
+            if (p.op->failed) Application::Fail(Log::LastError());
         } else {
             Scene* s = GetSceneByName(p.name);
             if (s) {
@@ -110,6 +114,12 @@ void World::ProcessSceneOperations() {
 }
 
 bool World::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
+    std::error_code ec;
+    const auto file = AssetPath::Resolve(SceneAddress(name));
+    if (!file || !std::filesystem::is_regular_file(*file, ec)) {
+        Log::Error("no scene \"" + name + "\": " + SceneAddress(name) + " is not in the assets (" + AssetPath::Root().string() + ")");
+        return false;
+    }
     auto text = AssetPath::ReadText(SceneAddress(name));
     if (!text) {
         Log::Error("cannot load scene \"" + name + "\"");

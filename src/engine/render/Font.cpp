@@ -26,8 +26,9 @@ struct RegisterFontLoader {
     RegisterFontLoader() {
         Assets::RegisterLoader<Font>([](const std::string& address) -> std::shared_ptr<Font> {
             auto path = AssetPath::Resolve(address);
-            if (!path) {
-                Log::Error(address + ": no such font");
+            std::error_code ec;
+            if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+                Log::Error(address + ": no such font" + (path ? " (" + path->string() + ")" : std::string()));
                 return nullptr;
             }
             auto f = std::make_shared<Font>(path->string());

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
 
 namespace Engine {
 namespace {
@@ -84,8 +87,16 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return DecodeImage(bytes);
+}
+
+std::shared_ptr<Texture2D> Texture2D::DecodeImage(std::span<const uint8_t> bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture2D>(w, h);
     std::memcpy(t->rgba.data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -8,7 +8,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ public:
     Texture2D(int width, int height, Color fill = Color::White());
     // Decodes a PNG (or JPEG) file; null when it cannot be read.
     static std::shared_ptr<Texture2D> LoadImageFile(const std::string& path);
+    // Decodes the bytes of a PNG (or JPEG) file; null when they are not a picture.
+    static std::shared_ptr<Texture2D> DecodeImage(std::span<const uint8_t> bytes);
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
     Texture2D& operator=(const Texture2D&) = delete;

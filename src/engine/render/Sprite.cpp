@@ -25,8 +25,9 @@ Vector4 Sprite::uv() const {
 namespace {
 std::shared_ptr<Texture2D> LoadTexture(const std::string& address) {
     auto path = AssetPath::Resolve(address);
-    if (!path) {
-        Log::Error(address + ": no such picture");
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
+        Log::Error(address + ": no such picture" + (path ? " (" + path->string() + ")" : std::string()));
         return nullptr;
     }
     auto t = Texture2D::LoadImageFile(path->string());

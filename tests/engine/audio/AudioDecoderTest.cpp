@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -94,18 +98,60 @@ TEST(AudioDecoderTest, ForeignOrDamagedBytesGiveNothing) {
     for (const auto& [what, bytes] : cases) EXPECT_FALSE(AudioDecoder::Decode(bytes)) << what;
 }
 
-TEST(AudioDecoderTest, RandomDamageNeverCrashes) {
-    const std::vector<uint8_t> good = Wav(1, 2, 22050, 16, std::vector<uint8_t>(400, 7));
-    std::mt19937 random(12345);
-    for (int i = 0; i < 2000; ++i) {
-        std::vector<uint8_t> bytes = good;
-        const int hits = 1 + int(random() % 6);
-        for (int h = 0; h < hits; ++h) bytes[random() % bytes.size()] = uint8_t(random());
-        bytes.resize(random() % (bytes.size() + 1));
+std::vector<uint8_t> ReadData(const std::string& name) {
+    std::ifstream in(std::string(STRETCHCAR_TEST_DATA) + "/sounds/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(AudioDecoderTest, OggVorbisDecodesWithItsLayout) {
+    struct OggCase {
+        const char* file;
+        int channels, frequency, frames;
+    };
+    // 0.1 s of a 440 Hz tone at half strength.
+    for (const OggCase& c : {OggCase{"tone_mono.ogg", 1, 8000, 800}, OggCase{"tone_stereo.ogg", 2, 22050, 2205}}) {
+        const auto bytes = ReadData(c.file);
+        ASSERT_FALSE(bytes.empty()) << c.file;
         auto sound = AudioDecoder::Decode(bytes);
-        if (sound) {
-            EXPECT_TRUE(sound->channels == 1 || sound->channels == 2);
-            EXPECT_EQ(sound->samples.size() % size_t(sound->channels), 0u);
+        ASSERT_TRUE(sound) << c.file;
+        EXPECT_EQ(sound->channels, c.channels) << c.file;
+        EXPECT_EQ(sound->frequency, c.frequency) << c.file;
+        EXPECT_EQ(sound->samples.size(), size_t(c.frames * c.channels)) << c.file;
+        int16_t peak = 0;
+        for (int16_t v : sound->samples) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(v)));
+        EXPECT_NEAR(peak, 16384, 2500) << c.file;
+    }
+}
+
+TEST(AudioDecoderTest, DamagedOggGivesNothingOrWhatDecodesAndKeepsNoMemory) {
+    // Files found by fuzzing that made the previous decoder leak, and free a pointer it never had
+    // after a failed allocation of a size read from the file; a run under the leak checker fails on
+    // any allocation left behind.
+    (void)AudioDecoder::Decode(ReadData("damaged_leak.ogg"));
+    EXPECT_FALSE(AudioDecoder::Decode(ReadData("failed_allocation.ogg")));
+    const auto good = ReadData("tone_mono.ogg");
+    ASSERT_FALSE(good.empty());
+    // Cut anywhere, the stream decodes to its whole pages or to nothing.
+    for (size_t cut = 0; cut < good.size(); cut += 97) {
+        auto sound = AudioDecoder::Decode(std::span(good.data(), cut));
+        if (sound) EXPECT_LE(sound->samples.size(), 800u);
+    }
+}
+
+TEST(AudioDecoderTest, RandomDamageNeverCrashes) {
+    std::mt19937 random(12345);
+    for (const std::vector<uint8_t>& good : {Wav(1, 2, 22050, 16, std::vector<uint8_t>(400, 7)), ReadData("tone_stereo.ogg")}) {
+        ASSERT_FALSE(good.empty());
+        for (int i = 0; i < 2000; ++i) {
+            std::vector<uint8_t> bytes = good;
+            const int hits = 1 + int(random() % 6);
+            for (int h = 0; h < hits; ++h) bytes[random() % bytes.size()] = uint8_t(random());
+            bytes.resize(random() % (bytes.size() + 1));
+            auto sound = AudioDecoder::Decode(bytes);
+            if (sound) {
+                EXPECT_TRUE(sound->channels == 1 || sound->channels == 2);
+                EXPECT_EQ(sound->samples.size() % size_t(sound->channels), 0u);
+            }
         }
     }
 }

@@ -158,4 +158,43 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{R"({"objects":[{"name":"A","components":[{"type":"TestWired","onFire":[{"target":{"ref":"A"},"method":"Nope"}]}]}]})",
                        "no method \"Nope\""},
         BadContentCase{R"({"objects": 3})", "a scene file is"},
-        BadContentCase{R"(not json)", "a scene file is"}));
+        BadContentCase{R"(not json)", "syntax error"},
+        // A syntax error says where it is.
+        BadContentCase{"{\"objects\": [\n  {\"name\": \"A\",}\n]}", "line 2, column 17"},
+        // Numbers that would reach physics or drawing are finite and within the content range.
+        BadContentCase{R"({"objects":[{"name":"A","position":[1e39, 0, 0]}]})", "\"A\": field \"position\": the number"},
+        BadContentCase{R"({"objects":[{"name":"A","rotation":1e39}]})", "\"A\": field \"rotation\""},
+        BadContentCase{R"({"objects":[{"name":"A","scale":1e39}]})", "\"A\": field \"scale\""},
+        BadContentCase{R"({"objects":[{"name":"A","scale":[1, 1e39]}]})", "\"A\": field \"scale\""},
+        BadContentCase{R"({"objects":[{"name":"A","position":[1e400, 0]}]})", "\"A\": field \"position\""},
+        BadContentCase{R"({"objects":[{"name":"A","children":[{"name":"B","components":[{"type":"TestWired","offset":[1e38, 0]}]}]}]})",
+                       "\"A/B\": field \"offset\" of TestWired: the number 1e+38 is outside the range -1000000 to 1000000"},
+        BadContentCase{R"({"objects":[{"name":"A","components":[{"type":"TestWired","speed":-2e6}]}]})", "field \"speed\""},
+        BadContentCase{R"({"objects":[{"name":"A","components":[{"type":"TestWired","count":9999999999}]}]})",
+                       "field \"count\" of TestWired: the integer 9999999999 is outside the range"}));
+
+// Objects nested deeper than the loader allows fail with the path, instead of exhausting the stack.
+TEST_F(SceneTest, DeeplyNestedObjectsFailNamingTheFileAndThePath) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int i = 0; i < levels; ++i) {
+            open += R"({"name":"N","children":[)";
+            close += "]}";
+        }
+        return R"({"objects":[)" + open + R"({"name":"Leaf"})" + close + "]}";
+    };
+    {
+        Engine::LogCapture log;
+        EXPECT_NE(World::Get().LoadSceneFromText("Deep", nested(200), "scenes/Deep.json", LoadSceneMode::Additive), nullptr)
+            << "200 levels are within the limit";
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0);
+    }
+    for (int levels : {300, 20000}) {
+        Engine::LogCapture log;
+        EXPECT_EQ(World::Get().LoadSceneFromText("Deeper", nested(levels), "scenes/Deeper.json", LoadSceneMode::Additive), nullptr);
+        ASSERT_GE(log.Count(Engine::LogLevel::Error), 1);
+        const std::string& text = log.Lines().back().text;
+        EXPECT_NE(text.find("scenes/Deeper.json"), std::string::npos) << text;
+        EXPECT_NE(text.find(levels < 1000 ? "\"N/N/N" : "nests deeper"), std::string::npos) << text.substr(0, 200);
+    }
+}

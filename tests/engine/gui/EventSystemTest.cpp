@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> Gesture(float travel, int threshold) {
         events->pixelDragThreshold = threshold;
         probe->log.clear();
-        drags->log.clear();
+        if (drags) drags->log.clear();
         const Vector2 c(375, 667);
         Press(c);
         Frames(1);
@@ -28,7 +28,8 @@ protected:
         Release(c + Vector2(travel, 0));
         Frames(1);
         std::vector<std::string> all = probe->log;
-        for (auto& d : drags->log) all.push_back("list:" + d);
+        if (drags)
+            for (auto& d : drags->log) all.push_back("list:" + d);
         return all;
     }
     GameObject* list = nullptr;
@@ -51,6 +52,7 @@ TEST_F(EventSystemTest, ClickBelowTheThresholdDragFromTheThresholdOn) {
 
 TEST_F(EventSystemTest, WithoutADragTargetMovementDoesNotCancelTheClick) {
     World::DestroyImmediate(drags);
+    drags = nullptr;  // destroyed: the gesture must not touch its log
     auto log = Gesture(60, 10);
     EXPECT_EQ(log.back(), "click");
 }
