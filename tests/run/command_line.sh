@@ -15,7 +15,7 @@ expect() {
   shift 3
   local got=0
   "$bin" --headless "$@" >"$tmp/out" 2>"$tmp/err" </dev/null || got=$?
-  if [ "$got" != "$code" ] || ! grep -qF -- "$text" "$tmp/err"; then
+  if [ "$got" != "$code" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$tmp/err"; }; then
     echo "FAIL: stretchcar $* -> exit $got (expected $code with \"$text\"); stderr:"
     sed 's/^/    /' "$tmp/err" | head -5
     failures=$((failures + 1))

@@ -104,8 +104,9 @@ Json ParseContentJson(const std::string& text, const std::string& fileName) {
             deepest = std::max(deepest, depth);
             return true;
         });
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ..."
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...", or a
+        // number too large for a double ("number overflow parsing '1e400'").
         std::string what = e.what();
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
         throw ContentError(fileName + ": " + what);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -99,7 +100,7 @@ TEST(AudioDecoderTest, ForeignOrDamagedBytesGiveNothing) {
 }
 
 std::vector<uint8_t> ReadData(const std::string& name) {
-    std::ifstream in(std::string(STRETCHCAR_TEST_DATA) + "/sounds/" + name, std::ios::binary);
+    std::ifstream in(std::filesystem::path(STRETCHCAR_TEST_DATA) / "sounds" / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -134,7 +135,9 @@ TEST(AudioDecoderTest, DamagedOggGivesNothingOrWhatDecodesAndKeepsNoMemory) {
     // Cut anywhere, the stream decodes to its whole pages or to nothing.
     for (size_t cut = 0; cut < good.size(); cut += 97) {
         auto sound = AudioDecoder::Decode(std::span(good.data(), cut));
-        if (sound) EXPECT_LE(sound->samples.size(), 800u);
+        if (sound) {
+            EXPECT_LE(sound->samples.size(), 800u);
+        }
     }
 }
 
