@@ -16,6 +16,8 @@
 
 #include <string>
 
+#include <cmath>
+
 namespace Project::Game {
 
 SkinProgress* GameResultSuccess::Gauge() const {
@@ -45,7 +47,18 @@ void GameResultSuccess::Open() {
             if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
         });
     }
-    if (_incomeText) _incomeText->text = "+" + std::to_string(CurrentIncome());
+    if (_titleText) _titleText->text = "STAGE " + std::to_string(GameDataManager::GameData().stage) + " CLEAR!";
+    const int32_t income = CurrentIncome();
+    if (_incomeText) {
+        _incomeText->text = "+0";
+        Engine::Ref<Engine::Text> text = _incomeText;
+        MyLib::BehaviourTimers::SafeStopRoutine(this, countTimer);
+        countTimer = MyLib::BehaviourTimers::CallLerp(this, _incomeCountDuration, [text, income](float f) {
+            if (text) text->text = "+" + std::to_string(static_cast<int32_t>(std::lround(f * static_cast<float>(income))));
+        }, [text, income] {
+            if (text) text->text = "+" + std::to_string(income);
+        });
+    }
 }
 
 void GameResultSuccess::ShowClimbButton() {
@@ -95,5 +108,7 @@ REGISTER_COMPONENT(Project::Game::GameResultSuccess, "GameResultSuccess") {
     t.Inherit<Project::Game::GameResult>();
     t.Field("_nextScreenInterval", &G::_nextScreenInterval);
     t.Field("_incomeText", &G::_incomeText);
+    t.Field("_titleText", &G::_titleText);
+    t.Field("_incomeCountDuration", &G::_incomeCountDuration);
     t.Field("_skinProgress", &G::_skinProgress);
 }
