@@ -52,16 +52,16 @@ void GroundArt::Build(VectorShape& shape) {
     ArtRandom rnd(static_cast<unsigned>(seed) * 7919u + static_cast<unsigned>(std::fabs(left) * 13));
     // Only the top six units are ever seen; the stones stay there.
     const float area = std::min(std::fabs(SignedArea(outline)), (right - left) * 6.0f);
-    const int stones = std::min(400, static_cast<int>(area * 0.9f));
+    const int stones = std::min(160, static_cast<int>(area * 0.5f));
     for (int i = 0; i < stones; ++i) {
-        const Vector2 p(rnd.Range(left, right), rnd.Range(std::max(lo, hi - 6.0f), hi));
+        const Vector2 p(rnd.Range(left + 0.2f, right - 0.2f), rnd.Range(std::max(lo + 0.2f, hi - 6.0f), hi));
         if (!Inside(outline, p) || !Inside(outline, p + Vector2(0, edgeWidth + 0.25f))) {
             rnd.Next(), rnd.Next();
             continue;
         }
         const float r = rnd.Range(0.05f, 0.14f);
         const Color c = rnd.Next() < 0.3f ? Color(1, 1, 1, stoneColor.a * 0.6f) : stoneColor;
-        shape.Ellipse(p, {r * 1.4f, r}, 7, c, c);
+        shape.Ellipse(p, {r * 1.4f, r}, 6, c, c);
     }
 
     // Edges that face up get the surface band (inside the outline) and, for grass, tufts above it.

@@ -25,11 +25,12 @@ void InkGauge::Build(Art::VectorShape& shape) {
     if (!manager) manager = Engine::World::Get().FindFirstActive<GameManager>();
     const GameManager* gm = manager.get();
     const auto* stroke = gm && gm->IsTapping() ? gm->CurrentStroke() : nullptr;
-    if (!stroke || stroke->GetPositionCount(0) < 1) return;
+    const int count = stroke ? stroke->GetPositionCount(0) : 0;
+    if (count < 1) return;
     const float left = InkLeft(stroke->GetLength(0), gm->maxDrawLength);
     shown = left;
     // The bar stands beside the finger, in the drawing panel's plane (this object sits at its centre).
-    const Engine::Vector3 tip = stroke->GetPositions(0).back();
+    const Engine::Vector3 tip = stroke->GetPositions(0)[static_cast<size_t>(count - 1)];
     const Engine::Vector3 local = transform().InverseTransformPoint(tip);
     Vector2 centre = Vector2(local) + offset;
     const Vector2 h = size * 0.5f;

@@ -46,7 +46,9 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         SDL_Init(SDL_INIT_EVENTS);
+        // The screen gives the cameras their proportions; nothing needs to be drawn.
         device = Engine::RenderDevice::CreateHeadless(GetParam().width, GetParam().height);
+        Engine::Runtime::SetRasterizeUncapturedFrames(false);
         dataDir = std::filesystem::temp_directory_path() /
                   ("stretchcar-framing-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().stage));
         std::filesystem::remove_all(dataDir);
@@ -58,6 +60,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
+        Engine::Runtime::SetRasterizeUncapturedFrames(true);
         device.reset();
         GameDataManager::ClearCache();
         Tavik::TavikStorageManager::Reset();

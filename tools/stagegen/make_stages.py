@@ -91,10 +91,10 @@ def theme_of(number):
 
 # The main camera's distance behind the stage plane (scenes/Main.json) and the widest view it gets
 # (a tall phone widens the field of view): how far each background layer must reach.
-CAMERA_DISTANCE = 25.4
-VIEW_HALF_WIDTH = 9.0
-VIEW_HALF_HEIGHT = 20.0
-CAMERA_LEAD = 5.75
+CAMERA_DISTANCE = 28.5
+VIEW_HALF_WIDTH = 10.0
+VIEW_HALF_HEIGHT = 22.0
+CAMERA_LEAD = 7.5
 
 
 def backdrop(theme, x0, x1):
@@ -278,7 +278,9 @@ class Stage:
                      "sortingOrder": 1}]}
                 for k, x in enumerate([0.3 + i * (length - 0.6) / max(1, round(length / 1.2)) for i in
                                        range(int(round(length / 1.2)) + 1)])]})
-        # A sill under the belt so nothing falls through between pieces.
+        # Ground under the belt's frame, so the belt stands on something.
+        self.children.append(solid(self.uid("BeltBed"), self.x + length / 2, y - 0.95 - DEPTH / 2, length + 0.3, DEPTH,
+                                   ground_art(length + 0.3, DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += length
         return self
 
