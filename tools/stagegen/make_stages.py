@@ -12,7 +12,7 @@ import json
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Stages")
+OUT = os.environ.get("STAGES_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Stages")
 
 # Flat palette, shared by every stage.
 PALETTE = {
@@ -212,6 +212,35 @@ class Stage:
         self.children.append(solid(name, self.x + width / 2, self.y + (height - DEPTH) / 2, width, height + DEPTH,
                                    ground_art(width, height + DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += width
+        return self
+
+    def air_saw(self, dx, height, radius=0.9):
+        """A saw turning in the air, `dx` after the current x and `height` above the ground: a stroke that
+        passes through it gets the car cut."""
+        name = self.uid("Saw")
+        self.children.append({
+            "name": name, "position": [self.x + dx, self.y + height, 0],
+            "components": [{"type": "CircularSaw", "motorSpeed": 240,
+                            "joints": [{"ref": name + "/SawCutter", "component": "HingeJoint2D"}],
+                            "colliders": [{"ref": name + "/SawCutter", "component": "CircleCollider2D"}],
+                            "effect": {"ref": name + "/Shred"}}],
+            "children": [
+                {"name": "SawCutter", "layer": "Gimmicks", "components": [
+                    {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "mass": 20},
+                    {"type": "CircleCollider2D", "radius": radius, "friction": 1.0},
+                    {"type": "HingeJoint2D", "useMotor": True, "motor": {"motorSpeed": 240, "maxMotorTorque": 100000}},
+                    {"type": "ShapeRenderer", "shape": "Polygon", "points": saw_teeth(radius), "color": PALETTE["saw"],
+                     "sortingOrder": 4}],
+                 "children": [
+                     {"name": "Blade", "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.72,
+                                                       "color": PALETTE["sawBlade"], "sortingOrder": 5}]},
+                     {"name": "Hub", "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.3,
+                                                     "color": PALETTE["sawHub"], "sortingOrder": 7}]}]},
+                # The arm it hangs from, up out of sight.
+                {"name": "Arm", "position": [0, 15.0, 0], "components": [
+                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, 30.0], "color": PALETTE["sawHub"],
+                     "sortingOrder": 3}]},
+                {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
         return self
 
     def slope(self, length, rise, power=False):
@@ -422,6 +451,9 @@ def arc(run, height, land=0.5, steps=14):
 LEAD = 6.0
 SLOW_W = 3.0
 
+# A long, low hop: under saws hanging 2 units above the ground and over 5 units of lava.
+LOW_HOP = [[0, 0], [1.5, 0.5], [3.0, 0.8], [9.5, 0.8], [11.5, 0.5], [12.5, 0.4]]
+
 
 def before(s, stroke):
     """A slow area ending LEAD − SLOW_W before the next piece, carrying `stroke`."""
@@ -443,8 +475,8 @@ def stages():
     s = Stage(2, "a tall wall")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.respawn(-9.0)
-    before(s, up_and_over(4.4, 9.5))
-    s.wall(1.2, 3.2).coins([(0.6, 4.6)], value=10)
+    before(s, up_and_over(5.4, 9.5))
+    s.wall(1.2, 4.2).coins([(0.6, 5.6)], value=10)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
@@ -475,15 +507,19 @@ def stages():
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(13.0, 2.5))
+    s.gap(4.5).coins([(0.5, 2.6)], value=10)
+    s.ground(6)
     s.slope(10.0, -3.0)
     s.ground(14).coins([(3, 0.6), (5, 0.6)])
     out.append(s)
 
-    # 6. Lava.
-    s = Stage(6, "lava")
+    # 6. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
+    s = Stage(6, "lava under hanging saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(13.0, 3.0))
-    s.lava(5.0).coins([(1.0, 3.4), (3.0, 3.6)], value=10)
+    before(s, LOW_HOP)
+    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
+    s.lava(5.0).coins([(1.5, 1.2), (3.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -529,11 +565,12 @@ def stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 11. Lava, then a saw.
-    s = Stage(11, "lava and a saw")
+    # 11. Lava under hanging saws (keep low), then a saw over a pit (go high): two ideas in one stage.
+    s = Stage(11, "low under saws, then high over one")
     s.ground(18).coins([(4, 0.6)])
-    before(s, arc(13.0, 3.0))
-    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    before(s, LOW_HOP)
+    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
+    s.lava(5.0).coins([(2.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
     before(s, up_and_over(3.6, 12.0))
