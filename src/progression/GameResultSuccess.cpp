@@ -16,8 +16,6 @@
 
 #include <string>
 
-#include <cmath>
-
 namespace Project::Game {
 
 SkinProgress* GameResultSuccess::Gauge() const {
@@ -48,17 +46,7 @@ void GameResultSuccess::Open() {
         });
     }
     if (_titleText) _titleText->text = "STAGE " + std::to_string(GameDataManager::GameData().stage) + " CLEAR!";
-    const int32_t income = CurrentIncome();
-    if (_incomeText) {
-        _incomeText->text = "+0";
-        Engine::Ref<Engine::Text> text = _incomeText;
-        MyLib::BehaviourTimers::SafeStopRoutine(this, countTimer);
-        countTimer = MyLib::BehaviourTimers::CallLerp(this, _incomeCountDuration, [text, income](float f) {
-            if (text) text->text = "+" + std::to_string(static_cast<int32_t>(std::lround(f * static_cast<float>(income))));
-        }, [text, income] {
-            if (text) text->text = "+" + std::to_string(income);
-        });
-    }
+    if (_incomeText) _incomeText->text = "+" + std::to_string(CurrentIncome());
 }
 
 void GameResultSuccess::ShowClimbButton() {
@@ -109,6 +97,5 @@ REGISTER_COMPONENT(Project::Game::GameResultSuccess, "GameResultSuccess") {
     t.Field("_nextScreenInterval", &G::_nextScreenInterval);
     t.Field("_incomeText", &G::_incomeText);
     t.Field("_titleText", &G::_titleText);
-    t.Field("_incomeCountDuration", &G::_incomeCountDuration);
     t.Field("_skinProgress", &G::_skinProgress);
 }

@@ -1,5 +1,5 @@
-// GameResultSuccess: the panel of a cleared stage. It names the stage and counts up the coin income
-// of the clear ("+25"), runs the skin gauge when a skin is left to win, and on its button pays the
+// GameResultSuccess: the panel of a cleared stage. It names the stage, shows the coin income of the
+// clear ("+25"), runs the skin gauge when a skin is left to win, and on its button pays the
 // income into the coins (the coin counter counts up) and moves on: to the next stage, or first to the
 // choice of taking the newly won skin into use.
 #pragma once
@@ -21,7 +21,6 @@ public:
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
     Engine::Ref<Engine::Text> _incomeText;
     Engine::Ref<Engine::Text> _titleText;  // "STAGE 3 CLEAR!" (the stage just cleared)
-    float _incomeCountDuration = 0.6f;     // seconds of game time of the income's count-up on opening
     // The gauge on this panel; found below the panel when not configured.
     Engine::Ref<SkinProgress> _skinProgress;
 
@@ -37,7 +36,6 @@ private:
     SkinProgress* Gauge() const;
 
     MyLib::TimerHandle gaugeTimer;
-    MyLib::TimerHandle countTimer;
 };
 
 }  // namespace Project::Game
