@@ -31,15 +31,17 @@ frame_of() {
 }
 
 captions=()
-shot title 90 --stage-number 1
+# The title of a player past the tutorial (the upgrade cards show from the second stage on).
+shot title 90 --stage-number 2
 captions+=("TITLE=$out/title.png")
 
 for n in $(seq 1 12); do
   log="$work/stage$n.log"
   rm -rf "$work/data"
   "$bin" --headless --autoplay --stage-number "$n" --frames 4000 --data-dir "$work/data" --events "$log" >/dev/null 2>&1
-  # The first slow motion of the stage: the first slowed time after play began.
-  f=$(grep -E '"state":"InGame"|"scale":0\.1' "$log" | grep -A1 '"InGame"' | grep '"scale"' | head -1 |
+  # The first slow motion of the stage: the first slowed (or, in the tutorial, stopped) time after
+  # play began.
+  f=$(grep -E '"state":"InGame"|"scale":0(\.1[0-9]*)?[,}]' "$log" | grep -A1 '"InGame"' | grep '"scale"' | head -1 |
       sed -E 's/^\{"frame":([0-9]+).*/\1/' || true)
   if [ -n "$f" ]; then
     shot "stage$n" $((f + 20)) --autoplay --stage-number "$n"
