@@ -71,40 +71,54 @@ void StretchSpline::Rebuild() {
         sampleNormals.push_back(LeftOf(dir));
     }
 
-    // Five rows across the band, rim to rim: shading that reads as a round tube from the side.
-    const float across[5] = {-1.0f, -0.35f, 0.3f, 0.55f, 1.0f};
-    const Color shade[5] = {edgeColor, color, highlightColor, color, edgeColor};
     const Engine::Transform& xf = transform();
     auto add = [&](const Vector3& world, const Color& c) {
         mesh->vertices.push_back(xf.InverseTransformPoint(world));
         mesh->colors.push_back(c);
         return static_cast<int>(mesh->vertices.size() - 1);
     };
-    for (size_t i = 0; i < m; ++i)
-        for (int r = 0; r < 5; ++r) add(samples[i] + sampleNormals[i] * (across[r] * radius * sampleSizes[i]), shade[r]);
-    for (size_t i = 0; i + 1 < m; ++i)
-        for (int r = 0; r < 4; ++r) {
-            int a = static_cast<int>(i * 5) + r, b = a + 1, c = a + 5, d = a + 6;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
-        }
-    // Rounded caps at both ends, in the body colour.
-    auto cap = [&](size_t at, float outward) {
+    // Rounded caps at both ends: `extra` world units wider than the band, rim colour `rim`.
+    auto cap = [&](size_t at, float outward, float extra, const Color& middle, const Color& rim) {
         const Vector3 centre = samples[at];
         const Vector3 nrm = sampleNormals[at];
         const Vector3 along(nrm.y * outward, -nrm.x * outward, 0.0f);  // away from the band
-        const float rr = radius * sampleSizes[at];
-        int c0 = add(centre, color);
+        const float rr = radius * sampleSizes[at] + extra;
+        int c0 = add(centre, middle);
         int prev = -1;
         for (int k = 0; k <= kCapSegments; ++k) {
             float ang = Engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(kCapSegments);
-            Vector3 rim = centre + nrm * (std::cos(ang) * rr) + along * (std::sin(ang) * rr);
-            int v = add(rim, edgeColor);
+            Vector3 rimPoint = centre + nrm * (std::cos(ang) * rr) + along * (std::sin(ang) * rr);
+            int v = add(rimPoint, rim);
             if (prev >= 0) mesh->triangles.insert(mesh->triangles.end(), {c0, prev, v});
             prev = v;
         }
     };
-    cap(0, -1.0f);
-    cap(m - 1, 1.0f);
+    // The outline first, so the body covers all of it but a dark rim of `outlineWidth`.
+    if (outlineWidth > 0) {
+        const int base = static_cast<int>(mesh->vertices.size());
+        for (size_t i = 0; i < m; ++i)
+            for (float side : {-1.0f, 1.0f})
+                add(samples[i] + sampleNormals[i] * (side * (radius * sampleSizes[i] + outlineWidth)), outlineColor);
+        for (size_t i = 0; i + 1 < m; ++i) {
+            int a = base + static_cast<int>(i * 2), b = a + 1, c = a + 2, d = a + 3;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+        }
+        cap(0, -1.0f, outlineWidth, outlineColor, outlineColor);
+        cap(m - 1, 1.0f, outlineWidth, outlineColor, outlineColor);
+    }
+    // Five rows across the band, rim to rim: shading that reads as a round tube from the side.
+    const float across[5] = {-1.0f, -0.35f, 0.3f, 0.55f, 1.0f};
+    const Color shade[5] = {edgeColor, color, highlightColor, color, edgeColor};
+    const int body = static_cast<int>(mesh->vertices.size());
+    for (size_t i = 0; i < m; ++i)
+        for (int r = 0; r < 5; ++r) add(samples[i] + sampleNormals[i] * (across[r] * radius * sampleSizes[i]), shade[r]);
+    for (size_t i = 0; i + 1 < m; ++i)
+        for (int r = 0; r < 4; ++r) {
+            int a = body + static_cast<int>(i * 5) + r, b = a + 1, c = a + 5, d = a + 6;
+            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+        }
+    cap(0, -1.0f, 0.0f, color, edgeColor);
+    cap(m - 1, 1.0f, 0.0f, color, edgeColor);
 }
 
 }  // namespace Project::Game
@@ -117,4 +131,6 @@ REGISTER_COMPONENT(StretchSpline, "StretchSpline") {
     t.Field("color", &StretchSpline::color);
     t.Field("edgeColor", &StretchSpline::edgeColor);
     t.Field("highlightColor", &StretchSpline::highlightColor);
+    t.Field("outlineColor", &StretchSpline::outlineColor);
+    t.Field("outlineWidth", &StretchSpline::outlineWidth);
 }

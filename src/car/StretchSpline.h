@@ -1,7 +1,8 @@
 // StretchSpline: the curve of a car's stretched body and its mesh. The car replaces all control points
 // at once (world positions) while it stretches; Rebuild evaluates a Catmull-Rom curve through them and
-// writes a shaded tube-like band of `radius` world units around it into the MeshRenderer on the same
-// object (in that object's local space). The curve passes through every control point.
+// writes a shaded tube-like band of `radius` world units around it, outlined in a dark line, into the
+// MeshRenderer on the same object (in that object's local space). The curve passes through every
+// control point.
 #pragma once
 #include "car/SplineControlPoint.h"
 #include "engine/core/Component.h"
@@ -21,6 +22,8 @@ public:
     Engine::Color color = Engine::Color::Hex(0xe74c3c);      // body colour along the centre line
     Engine::Color edgeColor = Engine::Color::Hex(0x96281b);  // colour at the rim (shading)
     Engine::Color highlightColor = Engine::Color::Hex(0xf5b7b1);  // thin light stripe above the centre
+    Engine::Color outlineColor = Engine::Color::Hex(0x1b1b2f);    // the dark line around the body
+    float outlineWidth = 0.035f;                                  // world units; 0: no outline
 
     void SetControlPoints(std::vector<SplineControlPoint> points);
     const std::vector<SplineControlPoint>& ControlPoints() const { return controlPoints; }

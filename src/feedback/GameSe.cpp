@@ -16,6 +16,7 @@ std::string_view GameSeName(GameSe se) {
         case GameSe::Shredder: return "Shredder";
         case GameSe::LavaFall: return "LavaFall";
         case GameSe::GetCoin: return "GetCoin";
+        case GameSe::Fall: return "Fall";
     }
     return "";
 }

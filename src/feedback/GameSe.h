@@ -18,6 +18,7 @@ enum class GameSe : int32_t {
     Shredder = 9,
     LavaFall = 10,
     GetCoin = 11,
+    Fall = 12,  // the car fell off the stage (below its fail height)
 };
 
 // The member's name ("GetCoin"); "" for a value outside the enumeration.

@@ -34,6 +34,7 @@ void GameSoundManager::BuildTables() {
         {GameSe::Shredder, {_seShredder, VibrationType::DoubleStrong}},
         {GameSe::LavaFall, {_seLavaFall, VibrationType::DoubleStrong}},
         {GameSe::GetCoin, {_seGetCoin, VibrationType::Once}},
+        {GameSe::Fall, {_seFall, VibrationType::OnceStrong}},
     };
     _loopVibrationSeTable = {
         {GameSe::StretchA, {0.286f, {VibrationType::Once, VibrationType::OnceWeak}}},
@@ -154,4 +155,5 @@ REGISTER_COMPONENT(GameSoundManager, "GameSoundManager") {
     t.Field("_seShredder", &GameSoundManager::_seShredder);
     t.Field("_seLavaFall", &GameSoundManager::_seLavaFall);
     t.Field("_seGetCoin", &GameSoundManager::_seGetCoin);
+    t.Field("_seFall", &GameSoundManager::_seFall);
 }

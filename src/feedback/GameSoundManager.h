@@ -37,6 +37,7 @@ public:
     Engine::AssetReference _seShredder{"Sounds/Shredder.wav"};
     Engine::AssetReference _seLavaFall{"Sounds/LavaFall.wav"};
     Engine::AssetReference _seGetCoin{"Sounds/GetCoin.wav"};
+    Engine::AssetReference _seFall{"Sounds/Fall.wav"};
 
     SeData GetSeData(GameSe se);
     LoopVibrationSeData GetLoopVibrationSeData(GameSe se);

@@ -29,6 +29,7 @@
 #include "persistence/GameDataManager.h"
 #include "progression/SkinManager.h"
 #include "progression/UiManager.h"
+#include "stage/EffectManager.h"
 #include "stage/GimmickLava.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
@@ -152,8 +153,9 @@ void GameManager::ChangeState(GameState nextState) {
             if (loadingInput) loadingInput->setEnabled(false);
             updateAction = [this] { LoadingStep(); };
             break;
-        case GameState::Title: break;
+        case GameState::Title: PlayMusic(); break;
         case GameState::InGame:
+            PlayMusic();
             gameContainer->OnPlay();
             if (drawArea) drawArea->SetActive(true);
             stuckWatch.Forget();
@@ -171,6 +173,13 @@ void GameManager::ChangeState(GameState nextState) {
         case GameState::Fail: Fail(); break;
         case GameState::None: break;
     }
+}
+
+void GameManager::PlayMusic() {
+    // The sound manager keeps one track playing across scene loads and applies the music switch and
+    // volume of the settings; asking again for the playing track changes nothing.
+    if (bgm.empty() || !MyLib::SoundManager::ExistsInstance()) return;
+    if (auto* sound = MyLib::SoundManager::Instance()) sound->PlayBGM(bgm.address, bgmVolume);
 }
 
 void GameManager::LoadingStep() {
@@ -199,6 +208,8 @@ void GameManager::InGameStep() {
     if (MayStandStill()) stuckWatch.Forget();
     const bool stuck = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
     if (front.y <= stage->FailHeight()) {
+        // Lava and saws sound when they strike; a plain fall sounds here.
+        if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Fall);
         FailBecause(kFailFall);
     } else if (stuck) {
         FailBecause(kFailStuck);
@@ -225,6 +236,8 @@ void GameManager::Goal() {
         s->StopAllSeLoop();
         s->PlaySe(GameSe::Goal, true);
     }
+    // Confetti bursts up from just ahead of the car, where the camera looks.
+    if (auto* e = gameContainer->Effect()) e->Play(GameEffect::Confetti, car->FrontPosition() + Engine::Vector3(2.5f, -0.5f, 0));
     if (auto* tm = TimeManager::Instance()) tm->Reset();
 }
 
@@ -422,6 +435,8 @@ REGISTER_COMPONENT(GameManager, "GameManager") {
     t.Field("showFailDelay", &GameManager::showFailDelay);
     t.Field("maxDrawLength", &GameManager::maxDrawLength);
     t.Field("strokeLineTemplate", &GameManager::strokeLineTemplate);
+    t.Field("bgm", &GameManager::bgm);
+    t.Field("bgmVolume", &GameManager::bgmVolume);
     t.Field("stageTemplates", &GameManager::stageTemplates);
     t.Field("stageText", &GameManager::stageText);
     t.Field("drawArea", &GameManager::drawArea);

@@ -82,6 +82,8 @@ public:
     float showFailDelay = 1;        // seconds of scaled time
     float maxDrawLength = 20;       // world units
     Engine::AssetReference strokeLineTemplate;
+    Engine::AssetReference bgm;   // the music of the title and of play (empty: none)
+    float bgmVolume = 0.7f;       // the track's own volume, times the player's music volume
     std::vector<Engine::AssetReference> stageTemplates;
     Engine::Ref<Engine::Text> stageText;
     Engine::Ref<Engine::GameObject> drawArea;
@@ -97,6 +99,7 @@ private:
     void FailBecause(const char* reason);
     void Respawn();
     void LoadingStep();
+    void PlayMusic();
     void InGameStep();
     void StrokeInputStep();
     void EndStroke();

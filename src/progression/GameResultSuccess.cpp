@@ -45,6 +45,7 @@ void GameResultSuccess::Open() {
             if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
         });
     }
+    if (_titleText) _titleText->text = "STAGE " + std::to_string(GameDataManager::GameData().stage) + " CLEAR!";
     if (_incomeText) _incomeText->text = "+" + std::to_string(CurrentIncome());
 }
 
@@ -95,5 +96,6 @@ REGISTER_COMPONENT(Project::Game::GameResultSuccess, "GameResultSuccess") {
     t.Inherit<Project::Game::GameResult>();
     t.Field("_nextScreenInterval", &G::_nextScreenInterval);
     t.Field("_incomeText", &G::_incomeText);
+    t.Field("_titleText", &G::_titleText);
     t.Field("_skinProgress", &G::_skinProgress);
 }

@@ -1,7 +1,7 @@
-// GameResultSuccess: the panel of a cleared stage. It shows the coin income of the clear ("+25"),
-// runs the skin gauge when a skin is left to win, and on its button pays the income into the coins
-// (the coin counter counts up) and moves on: to the next stage, or first to the choice of taking the
-// newly won skin into use.
+// GameResultSuccess: the panel of a cleared stage. It names the stage, shows the coin income of the
+// clear ("+25"), runs the skin gauge when a skin is left to win, and on its button pays the
+// income into the coins (the coin counter counts up) and moves on: to the next stage, or first to the
+// choice of taking the newly won skin into use.
 #pragma once
 #include "common/TimerHandle.h"
 #include "engine/gui/Text.h"
@@ -20,6 +20,7 @@ public:
     // --- configured ---
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
     Engine::Ref<Engine::Text> _incomeText;
+    Engine::Ref<Engine::Text> _titleText;  // "STAGE 3 CLEAR!" (the stage just cleared)
     // The gauge on this panel; found below the panel when not configured.
     Engine::Ref<SkinProgress> _skinProgress;
 

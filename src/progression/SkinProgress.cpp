@@ -8,6 +8,7 @@
 #include "progression/MasterDataStore.h"
 #include "progression/PercentText.h"
 #include "progression/SkinManager.h"
+#include "progression/SkinNames.h"
 #include "ui/AnimationButton.h"
 
 namespace Project::Game {
@@ -34,6 +35,8 @@ void SkinProgress::Initialize(MyLib::Action onNextStage) {
     if (_skinGaugeBgImage) _skinGaugeBgImage->sprite = picture;
     if (_skinGaugeFillImage) _skinGaugeFillImage->sprite = picture;
     if (_backLight) _backLight->gameObject()->SetActive(false);
+    if (_newCarText) _newCarText->gameObject()->SetActive(false);
+    if (_nextCaption) _nextCaption->SetActive(true);
     if (_changeButton) {
         _changeButton->Init([this] { OnClickChangeButton(); }, false);
         _changeButton->gameObject()->SetActive(false);
@@ -75,6 +78,11 @@ void SkinProgress::Open(MyLib::Action onShowClimbButton) {
         if (isGetSkin) {
             ShowBackLight();
             if (_percentCounter) _percentCounter->SetTextColor(kWonPercentColor);
+            if (_newCarText && _masterData) {
+                _newCarText->text = "NEW CAR: " + SkinNames::Get(_masterData->TemplateName()) + "!";
+                _newCarText->gameObject()->SetActive(true);
+                if (_nextCaption) _nextCaption->SetActive(false);
+            }
         }
         if (onShowClimbButton) onShowClimbButton();
     };
@@ -133,4 +141,6 @@ REGISTER_COMPONENT(Project::Game::SkinProgress, "SkinProgress") {
     t.Field("_skinGaugeFillImage", &S::_skinGaugeFillImage);
     t.Field("_percentCounter", &S::_percentCounter);
     t.Field("_backLight", &S::_backLight);
+    t.Field("_newCarText", &S::_newCarText);
+    t.Field("_nextCaption", &S::_nextCaption);
 }

@@ -5,6 +5,7 @@
 #include "common/ActionExtensions.h"
 #include "engine/core/Component.h"
 #include "engine/gui/Image.h"
+#include "engine/gui/Text.h"
 #include "engine/tween/Tweens.h"
 #include "progression/SkinMasterData.h"
 
@@ -33,6 +34,8 @@ public:
     Engine::Ref<Engine::Image> _skinGaugeFillImage;
     Engine::Ref<PercentText> _percentCounter;
     Engine::Ref<Engine::Image> _backLight;
+    Engine::Ref<Engine::Text> _newCarText;       // "NEW CAR: <name>!", shown when the gauge reaches 100 %
+    Engine::Ref<Engine::GameObject> _nextCaption;  // "NEXT CAR", hidden when the new car's name shows
 
     void Initialize(MyLib::Action onNextStage);
     // Runs the gauge for this clear; without a skin to win, moves straight on to the next stage.

@@ -47,6 +47,7 @@ void SkinViewItem::UpdateButton(bool isPurchased) {
     if (!masterData) return;
     const GameData& data = GameDataManager::GameData();
     const bool selected = _selectFrame && _selectFrame->activeSelf();
+    if (_hint) _hint->SetActive(!isPurchased && masterData->HowToGetType() == SkinGetType::StageClear);
     if (isPurchased) {
         if (_newIcon) _newIcon->SetActive(data.CheckNewSkin(masterData->Id()));
         if (_costCounter) _costCounter->gameObject()->SetActive(false);
@@ -107,4 +108,5 @@ REGISTER_COMPONENT(Project::Game::SkinViewItem, "SkinViewItem") {
     t.Field("_iconImage", &I::_iconImage);
     t.Field("_selectFrame", &I::_selectFrame);
     t.Field("_newIcon", &I::_newIcon);
+    t.Field("_hint", &I::_hint);
 }

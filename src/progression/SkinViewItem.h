@@ -34,6 +34,8 @@ public:
     Engine::Ref<Engine::Image> _iconImage;
     Engine::Ref<Engine::GameObject> _selectFrame;
     Engine::Ref<Engine::GameObject> _newIcon;
+    // Shown on a locked skin that is won by clearing stages ("Clear stages to win"); empty: none.
+    Engine::Ref<Engine::GameObject> _hint;
 
     void Init(ClickAction onClick);
     virtual void SetData(const SkinMasterData& row, std::shared_ptr<Engine::Sprite> icon, bool isPurchased, bool isSelect);

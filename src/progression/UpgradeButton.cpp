@@ -22,6 +22,7 @@ void UpgradeButton::UpdateButton(int32_t lv, const UpgradeBaseMasterData* nextDa
             _costText->text = std::to_string(_nextData->Cost());
             _costText->color = affordable ? kAffordableColor : kUnaffordableColor;
         }
+        if (_costBand) _costBand->color = affordable ? _affordableBandColor : _unaffordableBandColor;
         if (_costDisplay) _costDisplay->SetActive(true);
         return;
     }
@@ -60,4 +61,7 @@ REGISTER_COMPONENT(Project::Game::UpgradeButton, "UpgradeButton") {
     t.Field("_maxLevelDisplay", &B::_maxLevelDisplay);
     t.Field("_costText", &B::_costText);
     t.Field("_costDisplay", &B::_costDisplay);
+    t.Field("_costBand", &B::_costBand);
+    t.Field("_affordableBandColor", &B::_affordableBandColor);
+    t.Field("_unaffordableBandColor", &B::_unaffordableBandColor);
 }

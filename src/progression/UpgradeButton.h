@@ -2,6 +2,7 @@
 // level ("Lv 3") and the price of the next one, white when the player can pay it and grey (and not
 // pressable) when not; at the last level it shows the last-level sign instead of level and price.
 #pragma once
+#include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
 #include "progression/UpgradeBaseMasterData.h"
 #include "ui/AnimationButton.h"
@@ -21,6 +22,11 @@ public:
     Engine::Ref<Engine::GameObject> _maxLevelDisplay;
     Engine::Ref<Engine::Text> _costText;
     Engine::Ref<Engine::GameObject> _costDisplay;
+    // The band behind the price: blue when the player can pay, dark slate when not (a pair that differs
+    // in lightness as well as hue, so it reads the same to colour-blind players); empty: left as it is.
+    Engine::Ref<Engine::Image> _costBand;
+    Engine::Color _affordableBandColor = Engine::Color::Hex(0x0072b2);
+    Engine::Color _unaffordableBandColor = Engine::Color::Hex(0x3c4150);
 
     // `nextData`: the row of level + 1, or none at the last level.
     void UpdateButton(int32_t level, const UpgradeBaseMasterData* nextData);

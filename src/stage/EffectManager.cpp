@@ -4,7 +4,9 @@ namespace Project::Game {
 
 const Engine::AssetReference* EffectManager::GetTemplate(GameEffect effect) {
     if (!tableBuilt) {
-        _templateTable = {{GameEffect::GetCoin, _getCoinTemplate}, {GameEffect::Upgrade, _upgradeTemplate}};
+        _templateTable = {{GameEffect::GetCoin, _getCoinTemplate},
+                          {GameEffect::Upgrade, _upgradeTemplate},
+                          {GameEffect::Confetti, _confettiTemplate}};
         tableBuilt = true;
     }
     auto it = _templateTable.find(effect);
@@ -28,4 +30,5 @@ REGISTER_COMPONENT(EffectManager, "EffectManager") {
     t.Inherit<CommonEffectManager>();
     t.Field("_getCoinTemplate", &EffectManager::_getCoinTemplate);
     t.Field("_upgradeTemplate", &EffectManager::_upgradeTemplate);
+    t.Field("_confettiTemplate", &EffectManager::_confettiTemplate);
 }

@@ -1,4 +1,4 @@
-// EffectManager: the game's effects (coin pickup, upgrade burst), each made from its configured
+// EffectManager: the game's effects (coin pickup, upgrade burst, goal confetti), each made from its configured
 // template and played through the pool of the common effect manager. Lives on the game container.
 #pragma once
 #include "stage/CommonEffectManager.h"
@@ -20,6 +20,7 @@ public:
     // Configured.
     Engine::AssetReference _getCoinTemplate;
     Engine::AssetReference _upgradeTemplate;
+    Engine::AssetReference _confettiTemplate;
 
 private:
     std::map<GameEffect, Engine::AssetReference> _templateTable;

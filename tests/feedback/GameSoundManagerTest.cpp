@@ -87,7 +87,8 @@ TEST_F(GameSoundTest, EveryGameSoundHasItsClipAndVibration) {
                           Case{GameSe::Goal, V::Triple}, Case{GameSe::Draw, V::None}, Case{GameSe::Upgrade, V::None},
                           Case{GameSe::StretchA, V::None}, Case{GameSe::StretchB, V::None},
                           Case{GameSe::StretchEnd, V::Once}, Case{GameSe::Shredder, V::DoubleStrong},
-                          Case{GameSe::LavaFall, V::DoubleStrong}, Case{GameSe::GetCoin, V::Once}}) {
+                          Case{GameSe::LavaFall, V::DoubleStrong}, Case{GameSe::GetCoin, V::Once},
+                          Case{GameSe::Fall, V::OnceStrong}}) {
         EXPECT_EQ(game->GetSeData(c.se).vibration, c.vibration) << int(c.se);
         EXPECT_TRUE(game->GetAudioClip(c.se)) << int(c.se);
     }

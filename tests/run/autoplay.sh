@@ -5,7 +5,7 @@ set -euo pipefail
 bin="$1"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-frames=22000
+frames=24000
 "$bin" --headless --autoplay --frames $frames --data-dir "$tmp/d1" --events "$tmp/a.jsonl"
 "$bin" --headless --autoplay --frames $frames --data-dir "$tmp/d2" --events "$tmp/b.jsonl"
 cmp "$tmp/a.jsonl" "$tmp/b.jsonl"

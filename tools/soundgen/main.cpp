@@ -1,4 +1,4 @@
-// soundgen: makes the game's eleven sound effects and its background track from nothing but
+// soundgen: makes the game's twelve sound effects and its background track from nothing but
 // oscillators and noise, normalises them to one loudness, and writes them into assets/Sounds
 // (16-bit mono WAV at 22050 Hz; the track as OGG Vorbis). Usage: soundgen [output folder].
 #include "Synth.h"
@@ -137,6 +137,17 @@ Synth LavaFall() {
     return s;
 }
 
+// A plain fall off the stage: a whistle sliding down, then a dull thud far below.
+Synth Fall() {
+    Synth s(0.95f);
+    s.Tone(Wave::Sine, 0.0f, 0.7f, 1400.0f, 260.0f, 0.5f, 0.01f, 0.12f);
+    s.Tone(Wave::Triangle, 0.0f, 0.7f, 700.0f, 130.0f, 0.15f, 0.01f, 0.12f);
+    s.Tone(Wave::Sine, 0.7f, 0.25f, 110.0f, 45.0f, 0.8f, 0.002f, 0.16f);
+    s.Noise(0.7f, 0.15f, 400.0f, 0.35f, 0.002f, 0.1f, 41);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
 // Coin: the bright two-note chime (B5 then E6).
 Synth GetCoin() {
     Synth s(0.38f);
@@ -200,7 +211,8 @@ int main(int argc, char** argv) {
     const Output effects[] = {{"ButtonTap.wav", ButtonTap}, {"GameStart.wav", GameStart}, {"Goal.wav", Goal},
                               {"Draw.wav", Draw},           {"Upgrade.wav", Upgrade},     {"StretchA.wav", StretchA},
                               {"StretchB.wav", StretchB},   {"StretchEnd.wav", StretchEnd}, {"Shredder.wav", Shredder},
-                              {"LavaFall.wav", LavaFall},   {"GetCoin.wav", GetCoin}};
+                              {"LavaFall.wav", LavaFall},   {"GetCoin.wav", GetCoin},
+                              {"Fall.wav", Fall}};
     bool ok = true;
     std::printf("%-16s %8s %10s %10s\n", "file", "seconds", "peak dBFS", "rms dBFS");
     auto report = [](const char* name, const Synth& s) {

@@ -12,7 +12,7 @@ import json
 import os
 import sys
 
-OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Stages")
+OUT = os.environ.get("STAGES_OUT") or os.path.join(os.path.dirname(__file__), "..", "..", "assets", "Stages")
 
 # Flat palette, shared by every stage.
 PALETTE = {
@@ -21,12 +21,14 @@ PALETTE = {
     "wall": "#4a4e69",
     "lava": "#e63946",
     "lavaGlow": "#ff9f1c",
-    "beltFrame": "#6d6875",
-    "saw": "#adb5bd",
-    "sawHub": "#495057",
+    "beltFrame": "#4a4e69",
+    "beltRoller": "#9a8c98",
+    "saw": "#ced4da",
+    "sawBlade": "#8d99ae",
+    "sawHub": "#343a40",
     "destroyer": "#22223b",
     "coin": "#ffd166",
-    "slow": "#118ab2",
+    "slow": "#4cc9f0",
     "power": "#06d6a0",
     "respawn": "#8d99ae",
     "goal": "#ef476f",
@@ -34,6 +36,120 @@ PALETTE = {
 }
 
 FAIL_HEIGHT = -12.0
+# How far solid ground reaches below its top: deeper than the camera ever looks, so no sky shows
+# under the stage.
+DEPTH = 40.0
+
+# Looks per stage group: the sky, the background layers and the ground. Stages 1-4 play in a meadow by
+# day, 5-8 in a canyon at sunset, 9-12 in a city at night.
+THEMES = {
+    "meadow": {
+        "skyTop": "#3a86ff", "skyBottom": "#bde0fe", "horizon": "#ffffffb3",
+        "layers": [
+            ("Clouds", 140.0, {"baseHeight": 16.0, "height": 40.0, "detail": 26.0, "topColor": "#ffffff",
+                               "bottomColor": "#e3f2fd", "accentColor": "#a9cce366"}),
+            ("Hills", 80.0, {"baseHeight": -8.0, "height": 24.0, "detail": 70.0, "topColor": "#9bc995",
+                             "bottomColor": "#5e8c61", "accentColor": "#ffffff40"}),
+            ("Hills", 32.0, {"baseHeight": -4.0, "height": 12.0, "detail": 34.0, "topColor": "#74a57f",
+                             "bottomColor": "#3c6e47", "accentColor": "#ffffff38"}),
+        ],
+        "groundTop": "#9c6b43", "groundBottom": "#3b2416", "edge": "#7cb518", "tufts": True,
+        "wallTop": "#8d99ae", "wallBottom": "#3d4451", "wallEdge": "#c0c7d1",
+    },
+    "canyon": {
+        "skyTop": "#6d3b8e", "skyBottom": "#ffb17a", "horizon": "#ffe8a3cc",
+        "layers": [
+            ("Clouds", 140.0, {"baseHeight": 16.0, "height": 40.0, "detail": 30.0, "topColor": "#ffd6c2",
+                               "bottomColor": "#f4a582", "accentColor": "#b5657e55"}),
+            ("Mesas", 80.0, {"baseHeight": -8.0, "height": 24.0, "detail": 60.0, "topColor": "#c76b4a",
+                             "bottomColor": "#8a3f2b", "accentColor": "#ffd6a555"}),
+            ("Mesas", 32.0, {"baseHeight": -4.0, "height": 12.0, "detail": 30.0, "topColor": "#a0452b",
+                             "bottomColor": "#5e2416", "accentColor": "#ffc9a044"}),
+        ],
+        "groundTop": "#c2703d", "groundBottom": "#4a1f0e", "edge": "#e9c46a", "tufts": False,
+        "wallTop": "#9c6644", "wallBottom": "#4a2a17", "wallEdge": "#ddb892",
+    },
+    "city": {
+        "skyTop": "#070b1f", "skyBottom": "#3a3f7a", "horizon": "#ff8fab88",
+        "layers": [
+            ("Clouds", 140.0, {"baseHeight": 20.0, "height": 36.0, "detail": 34.0, "topColor": "#4a4e8a",
+                               "bottomColor": "#2b2d5c", "accentColor": "#1b1d4166"}),
+            ("City", 80.0, {"baseHeight": -8.0, "height": 24.0, "detail": 9.0, "topColor": "#2a2f63",
+                            "bottomColor": "#1b1f45", "accentColor": "#ffd16688"}),
+            ("City", 32.0, {"baseHeight": -4.0, "height": 13.0, "detail": 5.0, "topColor": "#161a3d",
+                            "bottomColor": "#0d1029", "accentColor": "#ffe29acc"}),
+        ],
+        "groundTop": "#5a5f7d", "groundBottom": "#1d1f33", "edge": "#52b788", "tufts": True,
+        "wallTop": "#6c6f93", "wallBottom": "#2b2d45", "wallEdge": "#b8bedd",
+    },
+}
+
+
+def theme_of(number):
+    return THEMES["meadow"] if number <= 4 else THEMES["canyon"] if number <= 8 else THEMES["city"]
+
+
+# The main camera's distance behind the stage plane (scenes/Main.json) and the widest view it gets
+# (a tall phone widens the field of view): how far each background layer must reach.
+CAMERA_DISTANCE = 28.5
+VIEW_HALF_WIDTH = 10.0
+VIEW_HALF_HEIGHT = 22.0
+CAMERA_LEAD = 7.5
+
+
+def backdrop(theme, x0, x1):
+    """The sky and the parallax layers behind the stage, wide enough for the camera's whole run."""
+    layers = []
+    sky_depth = 220.0
+    def reach(depth):
+        return (VIEW_HALF_WIDTH * (CAMERA_DISTANCE + depth) / CAMERA_DISTANCE) + 10.0
+    def span(depth):
+        lo, hi = x0 + CAMERA_LEAD - reach(depth), x1 + CAMERA_LEAD + reach(depth)
+        return (lo + hi) / 2, hi - lo
+    cx, w = span(sky_depth)
+    sky_half = VIEW_HALF_HEIGHT * (CAMERA_DISTANCE + sky_depth) / CAMERA_DISTANCE + 20.0
+    layers.append({"name": "Sky", "layer": "Background", "position": [cx, 0, sky_depth], "components": [
+        {"type": "ParallaxLayer", "kind": "Sky", "width": w, "baseHeight": -sky_half, "height": 2 * sky_half,
+         "topColor": theme["skyTop"], "bottomColor": theme["skyBottom"], "accentColor": theme["horizon"],
+         "sortingOrder": -100}]})
+    for i, (kind, depth, fields) in enumerate(theme["layers"]):
+        cx, w = span(depth)
+        comp = {"type": "ParallaxLayer", "kind": kind, "width": w, "seed": 11 + i, "sortingOrder": -99 + i}
+        comp.update(fields)
+        layers.append({"name": f"{kind}{i}", "layer": "Background", "position": [cx, 0, depth], "components": [comp]})
+    return {"name": "Backdrop", "children": layers}
+
+
+def ground_art(w, h, theme, seed, wall=False, points=None):
+    comp = {"type": "GroundArt", "topColor": theme["wallTop" if wall else "groundTop"],
+            "bottomColor": theme["wallBottom" if wall else "groundBottom"],
+            "edgeColor": theme["wallEdge" if wall else "edge"], "tufts": bool(theme["tufts"]) and not wall,
+            "edgeWidth": 0.16 if wall else 0.28, "seed": seed, "sortingOrder": 0}
+    if points:
+        comp["points"] = points
+    else:
+        comp["size"] = [w, h]
+    return comp
+
+
+def solid(name, x, y, w, h, art):
+    """A solid block centred at (x, y), w x h, drawn by `art`."""
+    return {"name": name, "layer": "Default", "position": [x, y, 0], "components": [
+        {"type": "BoxCollider2D", "size": [w, h], "friction": 0.8}, art]}
+
+
+def saw_teeth(radius, teeth=14):
+    """Outline of a saw blade: hooked teeth around a disc, tips at `radius`."""
+    import math
+    pts = []
+    for k in range(teeth):
+        a0 = 2 * math.pi * k / teeth
+        a1 = a0 + 2 * math.pi / teeth * 0.55
+        a2 = a0 + 2 * math.pi / teeth
+        pts.append([round(radius * 0.8 * math.cos(a0), 4), round(radius * 0.8 * math.sin(a0), 4)])
+        pts.append([round(radius * math.cos(a1), 4), round(radius * math.sin(a1), 4)])
+        pts.append([round(radius * 0.86 * math.cos(a2 - 0.02), 4), round(radius * 0.86 * math.sin(a2 - 0.02), 4)])
+    return pts
 
 
 def box(name, x, y, w, h, color, layer="Default", order=0, corner=0.08, extra=None, collider=True):
@@ -59,6 +175,7 @@ class Stage:
         self.coin_value = 0.0
         self.slow_areas = 0
         self.px, self.py = 0.0, 0.0  # where the last piece began (coins are placed from there)
+        self.theme = theme_of(number)
 
     def mark(self):
         self.px, self.py = self.x, self.y
@@ -69,17 +186,15 @@ class Stage:
         return f"{base}{n:02d}"
 
     # ---------------------------------------------------------------- pieces
-    def ground(self, length, depth=6.0, y=None):
+    def ground(self, length, depth=DEPTH, y=None):
         """Flat ground from the current x, top at y (the current height by default)."""
         if y is not None:
             self.y = y
         self.mark()
         cx = self.x + length / 2
         name = self.uid("Ground")
-        g = box(name, cx, self.y - depth / 2, length, depth, PALETTE["ground"], order=0)
-        g["children"] = [box("Top", 0, depth / 2 - 0.1, length, 0.2, PALETTE["groundTop"], order=1,
-                             collider=False)]
-        self.children.append(g)
+        self.children.append(solid(name, cx, self.y - depth / 2, length, depth,
+                                   ground_art(length, depth, self.theme, len(self.children) + 1)))
         self.x += length
         return self
 
@@ -94,21 +209,48 @@ class Stage:
         """A wall standing on the ground at the current x (the ground continues after it)."""
         self.mark()
         name = self.uid("Wall")
-        self.children.append(box(name, self.x + width / 2, self.y + height / 2 - 3, width, height + 6,
-                                 PALETTE["wall"], order=0))
+        self.children.append(solid(name, self.x + width / 2, self.y + (height - DEPTH) / 2, width, height + DEPTH,
+                                   ground_art(width, height + DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += width
+        return self
+
+    def air_saw(self, dx, height, radius=0.9):
+        """A saw turning in the air, `dx` after the current x and `height` above the ground: a stroke that
+        passes through it gets the car cut."""
+        name = self.uid("Saw")
+        self.children.append({
+            "name": name, "position": [self.x + dx, self.y + height, 0],
+            "components": [{"type": "CircularSaw", "motorSpeed": 240,
+                            "joints": [{"ref": name + "/SawCutter", "component": "HingeJoint2D"}],
+                            "colliders": [{"ref": name + "/SawCutter", "component": "CircleCollider2D"}],
+                            "effect": {"ref": name + "/Shred"}}],
+            "children": [
+                {"name": "SawCutter", "layer": "Gimmicks", "components": [
+                    {"type": "Rigidbody2D", "bodyType": "Dynamic", "gravityScale": 0, "mass": 20},
+                    {"type": "CircleCollider2D", "radius": radius, "friction": 1.0},
+                    {"type": "HingeJoint2D", "useMotor": True, "motor": {"motorSpeed": 240, "maxMotorTorque": 100000}},
+                    {"type": "ShapeRenderer", "shape": "Polygon", "points": saw_teeth(radius), "color": PALETTE["saw"],
+                     "sortingOrder": 4}],
+                 "children": [
+                     {"name": "Blade", "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.72,
+                                                       "color": PALETTE["sawBlade"], "sortingOrder": 5}]},
+                     {"name": "Hub", "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.3,
+                                                     "color": PALETTE["sawHub"], "sortingOrder": 7}]}]},
+                # The arm it hangs from, up out of sight.
+                {"name": "Arm", "position": [0, 15.0, 0], "components": [
+                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, 30.0], "color": PALETTE["sawHub"],
+                     "sortingOrder": 3}]},
+                {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
         return self
 
     def slope(self, length, rise, power=False):
         """A straight ramp from the current ground height up by `rise` over `length`."""
         self.mark()
         name = self.uid("Slope")
-        depth = 6.0
-        pts = [[0, 0], [length, rise], [length, -depth], [0, -depth]]
+        pts = [[0, 0], [length, rise], [length, -DEPTH], [0, -DEPTH]]
         obj = {"name": name, "layer": "Default", "position": [self.x, self.y, 0], "components": [
             {"type": "PolygonCollider2D", "points": pts, "friction": 0.9},
-            {"type": "ShapeRenderer", "shape": "Polygon", "points": pts, "color": PALETTE["ground"],
-             "sortingOrder": 0}]}
+            ground_art(0, 0, self.theme, len(self.children) + 1, points=pts)]}
         self.children.append(obj)
         if power:
             import math
@@ -119,8 +261,8 @@ class Stage:
                 "position": [self.x + length / 2, self.y + rise / 2 + 0.9, 0], "rotation": ang,
                 "components": [
                     {"type": "BoxCollider2D", "isTrigger": True, "size": [plen, 1.8]},
-                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [plen, 1.8], "cornerRadius": 0.3,
-                     "color": PALETTE["power"] + "40", "sortingOrder": -1}]})
+                    {"type": "ZoneArt", "size": [plen, 1.8], "glowColor": PALETTE["power"] + "59",
+                     "chevrons": round(plen), "sortingOrder": -1}]})
         self.x += length
         self.y += rise
         return self
@@ -133,15 +275,14 @@ class Stage:
         top = self.y - 0.6
         pool = {"name": name, "layer": "Gimmicks", "position": [cx, top - depth / 2, 0], "components": [
             {"type": "BoxCollider2D", "isTrigger": True, "size": [width, depth]},
-            {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [width, depth], "cornerRadius": 0.1,
-             "color": PALETTE["lava"], "sortingOrder": 2},
+            {"type": "LavaArt", "size": [width, depth], "sortingOrder": 2},
             {"type": "GimmickLava", "effect": {"ref": name + "/Splash"}}],
             "children": [
-                box("Glow", 0, depth / 2 - 0.08, width, 0.16, PALETTE["lavaGlow"], order=3, collider=False),
                 {"template": "Effects/LavaSplash.json", "name": "Splash", "position": [0, depth / 2, 0]}]}
         self.children.append(pool)
         # The pit's floor, below the lava, so a car that sinks stops there and is seen burning.
-        self.children.append(box(self.uid("PitFloor"), cx, top - depth - 3, width, 6, PALETTE["ground"]))
+        self.children.append(solid(self.uid("PitFloor"), cx, top - depth - DEPTH / 2, width, DEPTH,
+                                   ground_art(width, DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += width
         return self
 
@@ -160,8 +301,15 @@ class Stage:
                 {"name": "Start", "position": [start, 0, 0]},
                 {"name": "End", "position": [end, 0, 0]},
                 box("Frame", length / 2, -0.55, length + 0.3, 0.8, PALETTE["beltFrame"], layer="Gimmicks",
-                    order=1, corner=0.3)]})
-        # A sill under the belt so nothing falls through between pieces.
+                    order=1, corner=0.3)] + [
+                {"name": f"Roller{k}", "layer": "Gimmicks", "position": [round(x, 3), -0.5, 0], "components": [
+                    {"type": "ShapeRenderer", "shape": "Circle", "radius": 0.22, "color": PALETTE["beltRoller"],
+                     "sortingOrder": 1}]}
+                for k, x in enumerate([0.3 + i * (length - 0.6) / max(1, round(length / 1.2)) for i in
+                                       range(int(round(length / 1.2)) + 1)])]})
+        # Ground under the belt's frame, so the belt stands on something.
+        self.children.append(solid(self.uid("BeltBed"), self.x + length / 2, y - 0.95 - DEPTH / 2, length + 0.3, DEPTH,
+                                   ground_art(length + 0.3, DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += length
         return self
 
@@ -183,22 +331,30 @@ class Stage:
                     {"type": "CircleCollider2D", "radius": radius, "friction": 1.0},
                     {"type": "HingeJoint2D", "useMotor": True,
                      "motor": {"motorSpeed": 240, "maxMotorTorque": 100000}},
-                    {"type": "ShapeRenderer", "shape": "Circle", "radius": radius, "color": PALETTE["saw"],
-                     "sortingOrder": 4}],
+                    {"type": "ShapeRenderer", "shape": "Polygon", "points": saw_teeth(radius),
+                     "color": PALETTE["saw"], "sortingOrder": 4}],
                  "children": [
+                     {"name": "Blade", "components": [{"type": "ShapeRenderer", "shape": "Circle",
+                                                       "radius": radius * 0.72, "color": PALETTE["sawBlade"],
+                                                       "sortingOrder": 5}]},
+                     {"name": "Ring", "components": [{"type": "ShapeRenderer", "shape": "Circle",
+                                                      "radius": radius * 0.5, "color": PALETTE["saw"],
+                                                      "sortingOrder": 6}]},
                      {"name": "Hub", "components": [{"type": "ShapeRenderer", "shape": "Circle",
                                                      "radius": radius * 0.3, "color": PALETTE["sawHub"],
-                                                     "sortingOrder": 5}]},
-                     {"name": "Tooth", "position": [radius * 0.75, 0, 0], "components": [
-                         {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [radius * 0.5, 0.18],
-                          "color": PALETTE["sawHub"], "sortingOrder": 5}]}]},
+                                                     "sortingOrder": 7}]}] + [
+                     {"name": f"Hole{k}", "position": [round(radius * 0.5 * c, 4), round(radius * 0.5 * sn, 4), 0],
+                      "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.09,
+                                      "color": PALETTE["sawHub"], "sortingOrder": 7}]}
+                     for k, (c, sn) in enumerate([(1, 0), (-0.5, 0.866), (-0.5, -0.866)])]},
                 {"name": "DestroyerTrigger", "layer": "Gimmicks", "position": [0, -radius - 0.6, 0],
                  "components": [
                      {"type": "BoxCollider2D", "isTrigger": True, "size": [pit, 1.2]},
                      {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [pit, 1.2],
                       "color": PALETTE["destroyer"], "sortingOrder": 2}]},
                 {"template": "Effects/Shred.json", "name": "Shred", "position": [0, -radius, 0]}]})
-        self.children.append(box(self.uid("PitFloor"), cx, cy - radius - 4.2, pit, 6, PALETTE["ground"]))
+        self.children.append(solid(self.uid("PitFloor"), cx, cy - radius - 1.2 - DEPTH / 2, pit, DEPTH,
+                                   ground_art(pit, DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += pit
         return self
 
@@ -221,8 +377,7 @@ class Stage:
             "components": [
                 {"type": "BoxCollider2D", "isTrigger": True, "size": [width, height]},
                 {"type": "SlowArea", "solutionStroke": stroke},
-                {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [width, height], "cornerRadius": 0.3,
-                 "color": PALETTE["slow"] + "38", "sortingOrder": -1}]})
+                {"type": "ZoneArt", "size": [width, height], "glowColor": PALETTE["slow"] + "66", "sortingOrder": -1}]})
         return self
 
     def respawn(self, dx=0.0):
@@ -246,14 +401,15 @@ class Stage:
                         {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.8, 0.55],
                          "cornerRadius": 0.05, "color": PALETTE["goal"], "sortingOrder": 3}]}]}
         # Ground behind the start, closed by a wall, so the car never drives or tips off backwards.
-        lead_in = [box("LeadIn", -5.0, -3.0, 10.0, 6.0, PALETTE["ground"], order=0),
-                   box("BackWall", -10.5, 1.0, 1.0, 14.0, PALETTE["wall"], order=0)]
-        lead_in[0]["children"] = [box("Top", 0, 2.9, 10.0, 0.2, PALETTE["groundTop"], order=1, collider=False)]
+        lead_in = [solid("LeadIn", -5.0, -DEPTH / 2, 10.0, DEPTH, ground_art(10.0, DEPTH, self.theme, 0)),
+                   solid("BackWall", -10.5, (8.0 - DEPTH) / 2, 1.0, 8.0 + DEPTH,
+                         ground_art(1.0, 8.0 + DEPTH, self.theme, 0, wall=True))]
         root = {
             "name": f"Stage{self.number:02d}",
             "components": [{"type": "StageManager", "startPivot": {"ref": "Start"}, "failHeight": FAIL_HEIGHT,
                             "goalAnimation": {"ref": "Goal", "component": "Animator"}}],
-            "children": [{"name": "Start", "position": [0, 0.05, 0]}] + lead_in + self.children + [goal],
+            "children": [{"name": "Start", "position": [0, 0.05, 0]}, backdrop(self.theme, -12.0, self.x + 4.0)] +
+                        lead_in + self.children + [goal],
         }
         return root
 
@@ -295,6 +451,9 @@ def arc(run, height, land=0.5, steps=14):
 LEAD = 6.0
 SLOW_W = 3.0
 
+# A long, low hop: under saws hanging 2 units above the ground and over 5 units of lava.
+LOW_HOP = [[0, 0], [1.5, 0.5], [3.0, 0.8], [9.5, 0.8], [11.5, 0.5], [12.5, 0.4]]
+
 
 def before(s, stroke):
     """A slow area ending LEAD − SLOW_W before the next piece, carrying `stroke`."""
@@ -316,8 +475,8 @@ def stages():
     s = Stage(2, "a tall wall")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.respawn(-9.0)
-    before(s, up_and_over(4.4, 9.5))
-    s.wall(1.2, 3.2).coins([(0.6, 4.6)], value=10)
+    before(s, up_and_over(5.4, 9.5))
+    s.wall(1.2, 4.2).coins([(0.6, 5.6)], value=10)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
@@ -348,15 +507,19 @@ def stages():
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(13.0, 2.5))
+    s.gap(4.5).coins([(0.5, 2.6)], value=10)
+    s.ground(6)
     s.slope(10.0, -3.0)
     s.ground(14).coins([(3, 0.6), (5, 0.6)])
     out.append(s)
 
-    # 6. Lava.
-    s = Stage(6, "lava")
+    # 6. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
+    s = Stage(6, "lava under hanging saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(13.0, 3.0))
-    s.lava(5.0).coins([(1.0, 3.4), (3.0, 3.6)], value=10)
+    before(s, LOW_HOP)
+    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
+    s.lava(5.0).coins([(1.5, 1.2), (3.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -402,11 +565,12 @@ def stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 11. Lava, then a saw.
-    s = Stage(11, "lava and a saw")
+    # 11. Lava under hanging saws (keep low), then a saw over a pit (go high): two ideas in one stage.
+    s = Stage(11, "low under saws, then high over one")
     s.ground(18).coins([(4, 0.6)])
-    before(s, arc(13.0, 3.0))
-    s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    before(s, LOW_HOP)
+    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
+    s.lava(5.0).coins([(2.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
     before(s, up_and_over(3.6, 12.0))

@@ -136,18 +136,23 @@ def skin_button():
                 mask((150, 150))])
 
 
-def upgrade_button(name, title, icon, icon_color, band):
-    size = (320, 300)
+# The price band: blue when the upgrade can be bought, dark slate when not (set by the button).
+BUY_BLUE = "#0072b2"
+
+
+def upgrade_button(name, title, icon, icon_color, what):
+    size = (320, 330)
     fields = {"_levelText": ref("Level", "Text"), "_maxLevelDisplay": ref("Max"),
               "_costText": ref("Cost/Amount", "Text"), "_costDisplay": ref("Cost"),
-              "_disabledMask": ref("DisabledMask")}
+              "_costBand": ref("Cost", "Image"), "_disabledMask": ref("DisabledMask")}
     x = -172 if name == "PowerButton" else 172
     return obj(name, rect((0.5, 0), (x, 40), size, pivot=(0.5, 0)),
                button_components("UpgradeButton", PANEL, fields, "UI/UpgradeButtonAnimator.json"),
-               [label("Title", title, 38, NAVY, pos=(0, 112), box=(320, 56)),
-                obj("Icon", rect((0.5, 0.5), (0, 34), (96, 96)), [image(icon_color, icon)]),
-                label("Level", "Lv 1", 32, "#457b9d", pos=(0, -36), box=(320, 44)),
-                obj("Cost", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(band)], [
+               [label("Title", title, 38, NAVY, pos=(0, 132), box=(320, 56)),
+                obj("Icon", rect((0.5, 0.5), (-88, 62), (84, 84)), [image(icon_color, icon)]),
+                obj("What", rect((0.5, 0.5), (44, 62), (200, 90)), [text(what, 24, "#457b9d", True, "MiddleLeft")]),
+                label("Level", "Lv 1", 34, NAVY, pos=(0, -20), box=(320, 44)),
+                obj("Cost", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(BUY_BLUE)], [
                     obj("Icon", rect((0, 0.5), (44, 0), (52, 52)), [image(WHITE, "UI/Images/Coin.png")]),
                     obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(24, 0), size=(-80, 0)), [text("0", 44)]),
                 ]),
@@ -162,8 +167,8 @@ def upgrade_panel():
                [{"type": "CanvasGroup"},
                 {"type": "UpgradeManager", "_powerButton": ref("PowerButton", "UpgradeButton"),
                  "_incomeButton": ref("IncomeButton", "UpgradeButton")}],
-               [upgrade_button("PowerButton", "POWER", "UI/Images/Bolt.png", "#f4a261", RED),
-                upgrade_button("IncomeButton", "INCOME", "UI/Images/Coin.png", WHITE, TEAL)])
+               [upgrade_button("PowerButton", "POWER", "UI/Images/Bolt.png", "#f4a261", "Stronger push\nup green ramps"),
+                upgrade_button("IncomeButton", "INCOME", "UI/Images/Coin.png", WHITE, "More coins\nfor each clear")])
 
 
 def skin_gauge():
@@ -172,12 +177,15 @@ def skin_gauge():
         "type": "SkinProgress", "_changeButton": ref("ChangeButton", "AnimationButton"),
         "_keepButton": ref("KeepButton", "AnimationButton"), "_skinGaugeBgImage": ref("Picture/Bg", "Image"),
         "_skinGaugeFillImage": ref("Picture/Fill", "Image"), "_percentCounter": ref("Percent", "PercentText"),
-        "_backLight": ref("BackLight", "Image")}], [
+        "_backLight": ref("BackLight", "Image"), "_newCarText": ref("NewCar", "Text"),
+        "_nextCaption": ref("Caption")}], [
+        label("Caption", "NEXT CAR", 32, "#457b9d", pos=(0, 132), box=(400, 44)),
         obj("BackLight", rect((0.5, 0.5), (0, -40), (330, 330)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
         obj("Picture", rect((0.5, 0.5), (0, -40), (280, 280)), [], [
             obj("Bg", rect(**FULL), [image("#1d355740")]),
             obj("Fill", rect(**FULL), [image(WHITE, imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
         ]),
+        obj("NewCar", rect((0.5, 0.5), (0, 132), (620, 60)), [text("NEW CAR!", 44, RED)], active=False),
         obj("PercentPill", rect((0.5, 0.5), (0, -225), (210, 70)), [image(NAVY)]),
         obj("Percent", rect((0.5, 0.5), (0, -225), (210, 70)),
             [text("0%", 46, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
@@ -189,7 +197,7 @@ def skin_gauge():
 def result_success():
     card = obj("Card", rect((0.5, 0.5), (0, 40), (660, 800)), [image(PANEL)], [
         obj("Header", rect((0.5, 1), (0, 0), (660, 150), pivot=(0.5, 1)), [image(TEAL)],
-            [label("Title", "STAGE CLEAR!", 64, WHITE, box=(660, 150))]),
+            [label("Title", "STAGE CLEAR!", 60, WHITE, box=(660, 150))]),
         obj("Income", rect((0.5, 0.5), (0, 200), (420, 100)), [], [
             obj("Icon", rect((0, 0.5), (50, 0), (84, 84)), [image(WHITE, "UI/Images/Coin.png")]),
             obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(50, 0), size=(-100, 0)), [text("+0", 80, NAVY)]),
@@ -199,7 +207,8 @@ def result_success():
     return obj("ResultSuccess", rect(**FULL),
                [image("#0b132bb3", raycast=True),
                 {"type": "GameResultSuccess", "_okButton": ref("OkButton", "AnimationButton"),
-                 "_incomeText": ref("Card/Income/Amount", "Text"), "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
+                 "_incomeText": ref("Card/Income/Amount", "Text"), "_titleText": ref("Card/Header/Title", "Text"),
+                 "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
                  "_nextScreenInterval": 1.0}],
                [card, text_button("OkButton", "NEXT", TEAL, (0, -290), (400, 110))])
 
@@ -287,6 +296,16 @@ def settings_dialog():
         "_closeButton": ref("Card/CloseButton", "AnimationButton")}), [backdrop, card], active=False)
 
 
+def slow_motion_cue():
+    # Under every control: a blue vignette while time runs slow, and the countdown of its last seconds.
+    countdown = obj("Countdown", rect((0.5, 0.5), (0, 260), (190, 190)), [image(NAVY_SOFT, "UI/Images/Disc.png")],
+                    [label("Number", "3", 120, GOLD, box=(190, 190))], active=False)
+    return obj("SlowMotion", rect(**FULL),
+               [{"type": "SlowMotionCue", "vignette": ref("Vignette", "Image"), "countdown": ref("Countdown/Number", "Text"),
+                 "countdownPanel": ref("Countdown")}],
+               [obj("Vignette", rect(**FULL), [image("#0e2a6600", "UI/Images/Vignette.png")], active=False), countdown])
+
+
 def hud():
     return obj("Hud", rect(**FULL), [{
         "type": "UiManager",
@@ -296,7 +315,7 @@ def hud():
         "_startButton": ref("StartButton", "AnimationButton"), "_pauseButton": ref("PauseButton", "AnimationButton"),
         "_retryButton": ref("RetryButton", "AnimationButton"), "_settingsButton": ref("SettingsButton", "AnimationButton"),
         "_pauseDialog": ref("PauseDialog", "PauseDialog"), "_settingsDialog": ref("SettingsDialog", "SettingsDialog")}],
-        [start_control(), top_bar(), skin_button(), upgrade_panel()] + play_buttons() +
+        [slow_motion_cue(), start_control(), top_bar(), skin_button(), upgrade_panel()] + play_buttons() +
         [result_success(), result_failure(), pause_dialog(), settings_dialog()])
 
 

@@ -93,6 +93,7 @@ def item():
          "_iconImage": ref("Icon", "Image"),
          "_selectFrame": ref("SelectFrame"),
          "_newIcon": ref("NewIcon"),
+         "_hint": ref("Hint"),
          "_disabledMask": ref("DisabledMask")},
     ], [
         # The icon takes its picture's own pixel size (the icons are drawn at 200 x 140).
@@ -102,11 +103,20 @@ def item():
             node("Coin", [rect(anchor=(0, 0.5), pos=(28, 0), size=(36, 36)), image(WHITE, sprite="UI/Images/Coin.png")]),
             node("Amount", [rect(pos=(22, 0), size=(-60, 0), stretch=FULL), text("0", 30, WHITE, 4)]),
         ], active=False),
-        node("SelectFrame", [rect(size=(0, 0), stretch=FULL)], frame, active=False),
+        # Locked stage-clear skins say how they are won.
+        node("Hint", [rect(anchor=(0.5, 0), pos=(0, 8), size=(204, 52), pivot=(0.5, 0)), image(NAVY_SOFT)], [
+            node("Label", [rect(size=(0, 0), stretch=FULL), text("Clear stages\nto win", 22, WHITE)]),
+        ], active=False),
+        node("DisabledMask", [rect(size=(0, 0), stretch=FULL), image("#0b132b66")], active=False),
+        # The car in use: above the mask (it cannot be pressed), a gold glow, a frame and a badge.
+        node("SelectFrame", [rect(size=(0, 0), stretch=FULL), image("#ffd23f59")], frame + [
+            node("Badge", [rect(anchor=(0.5, 0), pos=(0, 8), size=(150, 44), pivot=(0.5, 0)), image(GOLD)], [
+                node("Label", [rect(size=(0, 0), stretch=FULL), text("IN USE", 26, NAVY)]),
+            ]),
+        ], active=False),
         node("NewIcon", [rect(anchor=(1, 1), pos=(-10, -10), size=(44, 44)), image(RED, sprite="UI/Images/Disc.png")], [
             node("Mark", [rect(size=(44, 44)), text("!", 30)]),
         ], active=False),
-        node("DisabledMask", [rect(size=(0, 0), stretch=FULL), image("#0b132b66")], active=False),
     ])
 
 
@@ -149,9 +159,12 @@ def scene():
              "_prevPageButton": ref(P + "PrevPage", "AnimationButton"),
              "_nextPageButton": ref(P + "NextPage", "AnimationButton")},
         ], [node("Content", [{"type": "RectTransform"}])]),
-        button("PrevPage", (-345, -170), (48, 140), "<", 52, color=NAVY, label_color=WHITE, path=P),
-        button("NextPage", (345, -170), (48, 140), ">", 52, color=NAVY, label_color=WHITE, path=P),
-        node("PageIcons", [rect(anchor=(0.5, 0), pos=(0, 30), size=(600, 40)),
+        # The page arrows sit below the grid on either side of the page dots, clear of every tile.
+        button("PrevPage", (-250, 40), (110, 64), "<", 52, anchor=(0.5, 0), color=NAVY, label_color=WHITE, path=P),
+        button("NextPage", (250, 40), (110, 64), ">", 52, anchor=(0.5, 0), color=NAVY, label_color=WHITE, path=P),
+        # A dark pill behind the dots, so the current page's white dot stands out.
+        node("DotsBack", [rect(anchor=(0.5, 0), pos=(0, 40), size=(300, 52)), image(NAVY_SOFT)]),
+        node("PageIcons", [rect(anchor=(0.5, 0), pos=(0, 40), size=(280, 40)),
                            {"type": "ObjectPool", "_baseObject": "UI/SkinDialog/PageDot.json"},
                            {"type": "PageIcons", "_iconPool": ref(P + "PageIcons", "ObjectPool")}]),
     ])

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the HUD's small pictures as PNG files: the coin, the power bolt, a white disc for tinted
-round marks, and one placeholder gauge picture per car skin (CarGaugeIcons/<TemplateName>.png: a
-flat car side view in the skin's colour on a transparent ground). Pure Python (zlib), so it runs
-anywhere the build runs; the skin-icon tool that renders the real cars will replace the gauge
-pictures later.
+round marks, the slow-motion vignette, and one placeholder gauge picture per car skin
+(CarGaugeIcons/<TemplateName>.png: a flat car side view in the skin's colour on a transparent
+ground). Pure Python (zlib), so it runs anywhere the build runs; the skin-icon tool that renders
+the real cars will replace the gauge pictures later.
 
     python3 tools/uiicons/make_ui_icons.py [assets-dir]
 """
@@ -142,6 +142,21 @@ def car(colour, size=256):
     return render(size, size, shade, samples=2)
 
 
+def vignette(width=96, height=170):
+    """White, faint in the middle and opaque towards the edges: tinted, it frames the screen in slow motion."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            u = (x + 0.5) / width * 2 - 1
+            v = (y + 0.5) / height * 2 - 1
+            t = min(1.0, max(0.0, (math.hypot(u, v) - 0.45) / 0.8))
+            a = 0.22 + 0.78 * t * t * (3 - 2 * t)  # a light tint everywhere, dark at the edges
+            row.append((255, 255, 255, int(round(255 * a))))
+        rows.append(row)
+    return rows
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "assets")
     ui = os.path.join(root, "UI", "Images")
@@ -149,6 +164,7 @@ def main():
     write_png(os.path.join(ui, "Disc.png"), 64, 64, disc())
     write_png(os.path.join(ui, "Bolt.png"), 96, 96, bolt())
     write_png(os.path.join(ui, "Car.png"), 256, 256, car((255, 255, 255)))
+    write_png(os.path.join(ui, "Vignette.png"), 96, 170, vignette())
     # Placeholders only where the skin-icon tool (tools/skinicons) has not drawn the real car.
     for i, colour in enumerate(SKIN_COLOURS):
         path = os.path.join(root, "CarGaugeIcons", "Car%02d.png" % (i + 1))

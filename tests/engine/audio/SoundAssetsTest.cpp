@@ -34,7 +34,8 @@ TEST_F(SoundAssetsTest, EveryGameSoundLoadsAndLeavesHeadroom) {
                           Case{"Sounds/Upgrade.wav", 1.0f}, Case{"Sounds/StretchA.wav", 0.286f},
                           Case{"Sounds/StretchB.wav", 0.414f}, Case{"Sounds/StretchEnd.wav", 0.5f},
                           Case{"Sounds/Shredder.wav", 1.0f}, Case{"Sounds/LavaFall.wav", 1.0f},
-                          Case{"Sounds/GetCoin.wav", 0.5f}, Case{"Sounds/Bgm.ogg", 30.0f}}) {
+                          Case{"Sounds/GetCoin.wav", 0.5f}, Case{"Sounds/Fall.wav", 1.0f},
+                          Case{"Sounds/Bgm.ogg", 30.0f}}) {
         std::shared_ptr<AudioClip> clip = AudioClip::Load(c.address);
         ASSERT_TRUE(clip) << c.address;
         EXPECT_EQ(clip->frequency(), 22050) << c.address;

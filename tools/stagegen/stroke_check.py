@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Plays every stage with a family of plausible strokes and prints which shapes clear which stage,
+so that stage tuning can see whether one stroke shape solves everything. For each shape the stage's
+solution strokes are replaced by that shape (the autoplay bot then draws it at every slow area) and
+the game is run headless; a stage is cleared when the run reports level_completed.
+
+    python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...]
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+import make_stages  # noqa: E402
+
+
+def flat(run):
+    return [[0, 0], [run, 0]]
+
+
+def rise_flat(rise, run):
+    return make_stages.up_and_over(rise, run)
+
+
+def ramp(run, rise):
+    return [[0, 0], [run, rise]]
+
+
+KEEP = "keep"  # the stage's own solution strokes
+FAMILY = {"solution": KEEP, "none": None}
+for run in (6, 10, 14):
+    FAMILY[f"flat {run}"] = flat(run)
+for rise in (1.5, 3.0, 4.5):
+    for run in (8, 12):
+        FAMILY[f"rise {rise:g} then flat {run}"] = rise_flat(rise, run)
+for run in (8, 12, 16):
+    for h in (1.5, 3.0, 4.5):
+        FAMILY[f"arc {run} high {h:g}"] = make_stages.arc(run, h)
+FAMILY["ramp 8 up 4"] = ramp(8, 4)
+FAMILY["ramp 10 down 2"] = ramp(10, -2)
+
+
+def with_strokes(node, stroke):
+    if stroke == KEEP:
+        return
+    for c in node.get("components", []):
+        if c.get("type") == "SlowArea":
+            c["solutionStroke"] = stroke if stroke is not None else []
+    for child in node.get("children", []):
+        with_strokes(child, stroke)
+
+
+def cleared(binary, stage_file, frames):
+    with tempfile.TemporaryDirectory() as data:
+        out = subprocess.run([binary, "--headless", "--autoplay", "--stage", stage_file, "--frames", str(frames),
+                              "--data-dir", data, "--events", "-"], capture_output=True, text=True)
+    return '"level_completed"' in out.stdout
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--bin", default="build/stretchcar")
+    ap.add_argument("--stages", default=",".join(str(i) for i in range(1, 13)))
+    ap.add_argument("--frames", type=int, default=5400)
+    args = ap.parse_args()
+    stages = {s.number: s for s in make_stages.stages()}
+    wanted = [int(x) for x in args.stages.split(",")]
+    wins = {name: 0 for name in FAMILY}
+    with tempfile.TemporaryDirectory() as work:
+        for n in wanted:
+            row = []
+            for name, stroke in FAMILY.items():
+                tree = stages[n].build()
+                with_strokes(tree, stroke)
+                path = os.path.join(work, f"Stage{n:02d}.json")
+                with open(path, "w") as f:
+                    json.dump(tree, f)
+                ok = cleared(args.bin, path, args.frames)
+                wins[name] += ok
+                if ok:
+                    row.append(name)
+            solved = "solution" in row
+            others = [r for r in row if r != "solution"]
+            share = len(others) / (len(FAMILY) - 1)
+            print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(FAMILY) - 1} other "
+                  f"shapes clear ({share:.0%}): {', '.join(others)}", flush=True)
+    print("shapes that clear the most stages:")
+    for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution"), key=lambda kv: -kv[1])[:5]:
+        print(f"  {name}: {w}/{len(wanted)}")
+
+
+if __name__ == "__main__":
+    main()
