@@ -1,6 +1,7 @@
 // stretchcar: command line, start-up, and the choice of the windowed or the headless back end.
 // Flags and event names are a public interface: add to them, never rename them.
 #include "engine/app/Application.h"
+#include "engine/app/DeviceProfile.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/app/FrameLoop.h"
@@ -50,6 +51,9 @@ struct Options {
     int stageNumber = 0;
     std::vector<std::string> ntpServers;
     bool offline = false;
+    std::string device;
+    bool listDevices = false;
+    double frameTime = 0;  // headless: seconds per virtual frame (0: 1/60)
 };
 
 bool ParseSize(const std::string& s, int& w, int& h) {
@@ -81,6 +85,10 @@ int main(int argc, char** argv) {
     app.add_option("--ntp-server", opt.ntpServers, "Time server HOST[:PORT] for the clock check, once or twice (headless: none unless given)")
         ->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--offline", opt.offline, "Behave as if the internet were not reachable (no time query is sent)");
+    app.add_option("--device", opt.device, "Run as a simulated phone: its screen, safe area, notch and OS level (see --list-devices)");
+    app.add_flag("--list-devices", opt.listDevices, "List the simulated phones --device knows and exit");
+    app.add_option("--frame-time", opt.frameTime, "Headless: seconds per virtual frame (default 1/60; a larger value plays a slow device)")
+        ->check(CLI::Range(0.001, 1.0));
     CLI11_PARSE(app, argc, argv);
 
     int width = 450, height = 800;
@@ -90,6 +98,34 @@ int main(int argc, char** argv) {
     }
     Engine::Log::SetVerbose(opt.verbose);
     if (!opt.assets.empty()) Engine::AssetPath::SetRoot(opt.assets);
+    // The game is portrait: a landscape window shows it between bars, at the layout's proportions.
+    Engine::Screen::SetLetterboxAspect(750.0f / 1334.0f);
+    if (opt.listDevices || !opt.device.empty()) {
+        std::string error;
+        const auto profiles = Engine::DeviceProfiles::Load(error);
+        if (!profiles) {
+            std::fprintf(stderr, "stretchcar: %s\n", error.c_str());
+            return 2;
+        }
+        if (opt.listDevices) {
+            std::fputs(Engine::DeviceProfiles::Listing(*profiles).c_str(), stdout);
+            return 0;
+        }
+        bool landscape = false;
+        const Engine::DeviceProfile* profile = Engine::DeviceProfiles::Find(*profiles, opt.device, landscape);
+        if (!profile) {
+            std::fprintf(stderr, "stretchcar: --device: no simulated phone called \"%s\"; these are known:\n%s",
+                         opt.device.c_str(), Engine::DeviceProfiles::Listing(*profiles).c_str());
+            return 2;
+        }
+        if (!opt.size.empty()) {
+            std::fprintf(stderr, "stretchcar: --size and --device both give the screen's size; use one of them\n");
+            return 2;
+        }
+        Engine::Screen::SetSimulatedDevice(profile, landscape);
+        width = landscape ? profile->height : profile->width;
+        height = landscape ? profile->width : profile->height;
+    }
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
     if (!opt.events.empty() && !Engine::EventLog::Open(opt.events)) {
         std::fprintf(stderr, "stretchcar: cannot write the event log %s\n", opt.events.c_str());
@@ -167,7 +203,7 @@ int main(int argc, char** argv) {
     bool started = false;
 
     const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
-    const double headlessStep = 1.0 / 60.0;
+    const double headlessStep = opt.frameTime > 0 ? opt.frameTime : 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long framesRun = 0;

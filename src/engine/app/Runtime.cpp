@@ -57,8 +57,13 @@ void Runtime::Frame(double unscaledSeconds) {
     // Indexed loops: a module may be added while another module's hook runs (the first body created).
     auto& modules = OwnedModules();
 
-    // 1. Clocks.
+    // 1. Clocks, then the screen: orientation and resolution changes asked for last frame take effect
+    //    now, so every camera and canvas of this frame sees one size.
     Time::BeginFrame(unscaledSeconds);
+    if (RenderDevice* device = RenderDevice::Current())
+        device->SyncScreen();
+    else
+        Screen::BeginFrame();
 
     // 2. Scene operations queued during the last frame, then async assets that finished loading.
     world.ProcessSceneOperations();
@@ -105,6 +110,7 @@ void Runtime::Frame(double unscaledSeconds) {
     }
     world.RunGUI();
     if (device && draw) {
+        device->DrawScreenMask();
         if (shotDue) {
             char name[64];
             std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));
