@@ -7,7 +7,14 @@
 
 namespace MyLib {
 
-void SafeArea::Start() {
+void SafeArea::Start() { Fit(); }
+
+void SafeArea::Update() {
+    if (Engine::Screen::changeCount() != fittedChange) Fit();
+}
+
+void SafeArea::Fit() {
+    fittedChange = Engine::Screen::changeCount();
     auto* rect = gameObject()->GetComponent<Engine::RectTransform>();
     const float W = static_cast<float>(Engine::Screen::width()), H = static_cast<float>(Engine::Screen::height());
     if (!rect || W <= 0 || H <= 0) return;

@@ -9,6 +9,7 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/core/GameObject.h"
 #include "engine/gui/Graphic.h"
+#include "engine/gui/RectMask2D.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/render/Camera.h"
@@ -53,6 +54,12 @@ protected:
         std::filesystem::remove_all(dataDir, ec);
     }
 
+    static Engine::GameObject* MaskAbove(Engine::GameObject* go) {
+        for (Engine::Transform* t = go->transform().parent(); t; t = t->parent())
+            if (t->gameObject()->GetComponent<Engine::RectMask2D>()) return t->gameObject();
+        return nullptr;
+    }
+
     // Every shown element (an active graphic) under `root` whose screen rectangle leaves the safe area.
     static std::vector<std::string> Outside(Engine::GameObject* root) {
         std::vector<std::string> out;
@@ -63,6 +70,14 @@ protected:
             if (!rect) continue;
             Engine::Vector2 c[4];
             rect->GetScreenCorners(c);
+            // Inside a mask (a scroll view's pages) only the part within the mask shows.
+            if (Engine::GameObject* mask = MaskAbove(g->gameObject())) {
+                Engine::Vector2 m[4];
+                mask->GetComponent<Engine::RectTransform>()->GetScreenCorners(m);
+                const float x0 = std::min(m[0].x, m[2].x), x1 = std::max(m[0].x, m[2].x);
+                const float y0 = std::min(m[0].y, m[2].y), y1 = std::max(m[0].y, m[2].y);
+                for (auto& p : c) p = {std::clamp(p.x, x0, x1), std::clamp(p.y, y0, y1)};
+            }
             for (const auto& p : c) {
                 if (p.x < safe.x - 1 || p.y < safe.y - 1 || p.x > safe.x + safe.width + 1 || p.y > safe.y + safe.height + 1) {
                     out.push_back(g->gameObject()->name + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
@@ -133,8 +148,8 @@ TEST_P(ScreenProfilesTest, HudAndDialogStayInsideTheSafeAreaAndThePanelSitsOnIts
 INSTANTIATE_TEST_SUITE_P(Profiles, ScreenProfilesTest,
                          testing::Values("phone-16x9", "phone-18x9", "notch-1125x2436", "notch-828x1792", "phone-1440x2576",
                                          "tablet-1536x2048", "notch-1125x2436-landscape"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         [](const testing::TestParamInfo<const char*>& param) {
+                             std::string name = param.param;
                              for (char& ch : name)
                                  if (ch == '-') ch = '_';
                              return name;
