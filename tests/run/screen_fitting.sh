@@ -40,3 +40,14 @@ case "$rates" in "0.8 0.64 0.512 0.41 ") ;; *) echo "stored rates: $rates"; exit
 # The second run starts at 80 %.
 head -n 1 "$tmp/res2.jsonl" | grep -q '"width":864,"height":1536'
 echo "screen fitting: profiles listed, slow-device rates $rates"
+
+# Ctrl+R, replayed from a recording, turns the simulated phone: the screen turns to landscape the next
+# frame, and the portrait-only game turns it back the frame after.
+printf '%s\n' '{"frame": 30, "type": "key", "key": "R", "mods": ["ctrl"]}' > "$tmp/turn.jsonl"
+"$bin" --headless --device notch-1125x2436 --frames 40 --input "$tmp/turn.jsonl" --data-dir "$tmp/turn" --events "$tmp/turn-events.jsonl"
+turns=$(grep '"event":"screen"' "$tmp/turn-events.jsonl" | grep -o '"frame":[0-9]*\|"orientation":"[A-Za-z]*"' | tr '\n' ' ')
+case "$turns" in
+  '"frame":1 "orientation":"Portrait" "frame":31 "orientation":"LandscapeLeft" "frame":32 "orientation":"Portrait" ') ;;
+  *) echo "Ctrl+R: screen events $turns"; exit 1 ;;
+esac
+echo "screen fitting: Ctrl+R turns the phone and the game turns it back"

@@ -72,6 +72,9 @@ void Runtime::Frame(double unscaledSeconds) {
     // 3. Input (window events and injected ones queued since the last frame), then other modules.
     Input::BeginFrame();
     for (size_t i = 0; i < modules.size(); ++i) modules[i]->BeginFrame();
+    // The simulated phone's turn key (Ctrl+R): it comes through the input, so recordings and replays
+    // turn the phone in the same frame. The turn shows from the next frame on.
+    if (Input::GetKeyDown("R", KeyMod::Ctrl)) Screen::RotateDevice();
 
     // 4. Physics: as many fixed steps as the accumulated game time holds. The step length may change
     //    between steps (slow motion eases it), so it is read afresh every time.
