@@ -2,6 +2,7 @@
 // Flags and event names are a public interface: add to them, never rename them.
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
+#include "engine/app/DeviceProfile.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/app/FrameLoop.h"
@@ -53,6 +54,9 @@ struct Options {
     std::vector<std::string> ntpServers;
     bool offline = false;
     bool replaceSave = false;
+    std::string device;
+    bool listDevices = false;
+    double frameTime = 0;  // headless: seconds per virtual frame (0: 1/60)
 };
 
 constexpr int kLargestScreenSide = 8192;
@@ -87,12 +91,36 @@ int main(int argc, char** argv) {
     app.add_option("--ntp-server", opt.ntpServers, "Time server HOST[:PORT] for the clock check, once or twice (headless: none unless given)")
         ->expected(1)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_flag("--offline", opt.offline, "Behave as if the internet were not reachable (no time query is sent)");
+    app.add_option("--device", opt.device, "Run as a simulated phone: its screen, safe area, notch and OS level (see --list-devices)");
+    app.add_flag("--list-devices", opt.listDevices, "List the simulated phones --device knows and exit");
+    app.add_option("--frame-time", opt.frameTime, "Headless: seconds per virtual frame (default 1/60; a larger value plays a slow device)")
+        ->check(CLI::Range(0.001, 1.0));
     if (auto exit = Cli::Parse(app, argc, argv)) return *exit;
 
     int width = 450, height = 800;
     if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, width, height);
     Engine::Log::SetVerbose(opt.verbose);
     if (!opt.assets.empty()) Engine::AssetPath::SetRoot(opt.assets);
+    // The game is portrait: a landscape window shows it between bars, at the layout's proportions.
+    Engine::Screen::SetLetterboxAspect(750.0f / 1334.0f);
+    if (opt.listDevices || !opt.device.empty()) {
+        std::string error;
+        const auto profiles = Engine::DeviceProfiles::Load(error);
+        if (!profiles) return Cli::Refuse(error);
+        if (opt.listDevices) {
+            std::fputs(Engine::DeviceProfiles::Listing(*profiles).c_str(), stdout);
+            return 0;
+        }
+        bool landscape = false;
+        const Engine::DeviceProfile* profile = Engine::DeviceProfiles::Find(*profiles, opt.device, landscape);
+        if (!profile)
+            return Cli::Refuse("--device: no simulated phone called \"" + opt.device + "\"; these are known:\n" +
+                               Engine::DeviceProfiles::Listing(*profiles));
+        if (!opt.size.empty()) return Cli::Refuse("--size and --device both give the screen's size; use one of them");
+        Engine::Screen::SetSimulatedDevice(profile, landscape);
+        width = landscape ? profile->height : profile->width;
+        height = landscape ? profile->width : profile->height;
+    }
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
     if (opt.stageNumber > 0 && opt.dataDir.empty() && !opt.replaceSave && Project::Game::GameDataManager::ExistsGameData())
         return Cli::Refuse("--stage-number would replace the save in " + Engine::Application::persistentDataPath().string() +
@@ -167,7 +195,7 @@ int main(int argc, char** argv) {
     bool started = false;
 
     const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
-    const double headlessStep = 1.0 / 60.0;
+    const double headlessStep = opt.frameTime > 0 ? opt.frameTime : 1.0 / 60.0;
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     long long framesRun = 0;

@@ -1,6 +1,8 @@
 #include "device/DesktopNativeBridge.h"
 
+#include "engine/app/DeviceProfile.h"
 #include "engine/app/Log.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 
@@ -31,19 +33,40 @@ DesktopNativeBridge::DesktopNativeBridge() {
     phone.KeepRecord(false);
     phone.onVibrate = [this](const FakeNativeBridge::Vibration& v) { Vibrate(v); };
     phone.screenPixels = [this] { return ScreenPixels(); };
-    phone.onActivityCall = [](const std::string& method) { Engine::Log::Info("screen orientation: " + method); };
+    phone.onActivityCall = [](const std::string& method) {
+        Engine::Log::Info("screen orientation: " + method);
+        Engine::Screen::SetOrientation(method == "forceOrientationPortrait" ? Engine::ScreenOrientation::Portrait
+                                                                          : Engine::ScreenOrientation::LandscapeLeft);
+    };
 }
 
 DesktopNativeBridge::~DesktopNativeBridge() {
     if (controller && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_GameControllerClose(controller);
 }
 
-BridgeValue DesktopNativeBridge::Call(BridgeObject object, const std::string& method,
-                                      const std::vector<BridgeValue>& args) {
+void DesktopNativeBridge::Refresh() {
     // The phone's clock is this machine's monotonic clock.
     using namespace std::chrono;
     phone.device.elapsedRealtime = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    // The simulated phone (or the window) answers for the OS level and the physical size.
+    const Engine::DeviceProfile* simulated = Engine::Screen::simulatedDevice();
+    phone.device.sdkInt = simulated ? simulated->apiLevel : 34;
+    const auto [w, h] = ScreenPixels();
+    phone.device.pointWidth = w / Engine::Screen::pixelsPerPoint();
+    phone.device.pointHeight = h / Engine::Screen::pixelsPerPoint();
+}
+
+BridgeValue DesktopNativeBridge::Call(BridgeObject object, const std::string& method,
+                                      const std::vector<BridgeValue>& args) {
+    Refresh();
     return phone.Call(object, method, args);
+}
+
+std::pair<float, float> DesktopNativeBridge::ScreenPixels() const {
+    if (screenSource) return screenSource();
+    // The activity reports the full native size in the screen's current orientation, whatever the
+    // rendering resolution.
+    return {static_cast<float>(Engine::Screen::nativeWidth()), static_cast<float>(Engine::Screen::nativeHeight())};
 }
 
 DesktopNativeBridge::Rumble DesktopNativeBridge::RumbleFor(const FakeNativeBridge::Vibration& v) {
@@ -78,20 +101,6 @@ void DesktopNativeBridge::Vibrate(const FakeNativeBridge::Vibration& v) {
         }
     }
     Engine::Log::Info("vibration: " + VibrationText(v));
-}
-
-std::pair<float, float> DesktopNativeBridge::ScreenPixels() const {
-    if (screenSource) return screenSource();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) {
-        SDL_Window* window = SDL_GetKeyboardFocus();
-        if (!window) window = SDL_GetWindowFromID(1);
-        if (window) {
-            int w = 0, h = 0;
-            SDL_GetWindowSizeInPixels(window, &w, &h);
-            if (w > 0 && h > 0) return {static_cast<float>(w), static_cast<float>(h)};
-        }
-    }
-    return {450.0f, 800.0f};
 }
 
 }  // namespace MyLib

@@ -19,7 +19,8 @@ public:
     DesktopNativeBridge(const DesktopNativeBridge&) = delete;
     DesktopNativeBridge& operator=(const DesktopNativeBridge&) = delete;
 
-    // Where the screen's pixel size comes from (the simulated device); unset: the window, else 450 × 800.
+    // Where the screen's pixel size comes from (tests); unset: the engine's Screen (the window or the
+    // simulated phone).
     void SetScreenSource(std::function<std::pair<float, float>()> source) { screenSource = std::move(source); }
 
     // Rumble of one vibration: motor strengths 0..1 and length in milliseconds.
@@ -31,7 +32,10 @@ public:
     static Rumble RumbleFor(const FakeNativeBridge::Vibration& vibration);
 
     BridgeObject FindClass(const std::string& className) override { return phone.FindClass(className); }
-    BridgeValue GetStatic(BridgeObject type, const std::string& field) override { return phone.GetStatic(type, field); }
+    BridgeValue GetStatic(BridgeObject type, const std::string& field) override {
+        Refresh();
+        return phone.GetStatic(type, field);
+    }
     BridgeValue CallStatic(BridgeObject type, const std::string& method, const std::vector<BridgeValue>& args) override {
         return phone.CallStatic(type, method, args);
     }
@@ -39,6 +43,8 @@ public:
     void Release(BridgeObject object) override { phone.Release(object); }
 
 private:
+    // Takes the clock, the OS level and the sizes from this machine and the simulated phone.
+    void Refresh();
     void Vibrate(const FakeNativeBridge::Vibration& vibration);
     std::pair<float, float> ScreenPixels() const;
 

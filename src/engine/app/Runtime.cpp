@@ -57,8 +57,13 @@ void Runtime::Frame(double unscaledSeconds) {
     // Indexed loops: a module may be added while another module's hook runs (the first body created).
     auto& modules = OwnedModules();
 
-    // 1. Clocks.
+    // 1. Clocks, then the screen: orientation and resolution changes asked for last frame take effect
+    //    now, so every camera and canvas of this frame sees one size.
     Time::BeginFrame(unscaledSeconds);
+    if (RenderDevice* device = RenderDevice::Current())
+        device->SyncScreen();
+    else
+        Screen::BeginFrame();
 
     // 2. Scene operations queued during the last frame, then async assets that finished loading.
     world.ProcessSceneOperations();
@@ -67,6 +72,9 @@ void Runtime::Frame(double unscaledSeconds) {
     // 3. Input (window events and injected ones queued since the last frame), then other modules.
     Input::BeginFrame();
     for (size_t i = 0; i < modules.size(); ++i) modules[i]->BeginFrame();
+    // The simulated phone's turn key (Ctrl+R): it comes through the input, so recordings and replays
+    // turn the phone in the same frame. The turn shows from the next frame on.
+    if (Input::GetKeyDown("R", KeyMod::Ctrl)) Screen::RotateDevice();
 
     // 4. Physics: as many fixed steps as the accumulated game time holds. The step length may change
     //    between steps (slow motion eases it), so it is read afresh every time.
@@ -105,6 +113,7 @@ void Runtime::Frame(double unscaledSeconds) {
     }
     world.RunGUI();
     if (device && draw) {
+        device->DrawScreenMask();
         if (shotDue) {
             char name[64];
             std::snprintf(name, sizeof name, "frame_%06lld.png", static_cast<long long>(frame));

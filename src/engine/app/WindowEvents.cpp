@@ -52,7 +52,12 @@ bool WindowEvents::Pump(RenderDevice& device) {
                     Input::Inject({InputEventType::Foreground, {}});
                 break;
             default:
-                if (auto event = pointer.Translate(e, winW, winH, device.width(), device.height())) Input::Inject(*event);
+                // The translator gives window points (origin bottom-left); the screen may be smaller than
+                // the window and sit between bars (a simulated phone, a landscape window).
+                if (auto event = pointer.Translate(e, winW, winH, winW, winH)) {
+                    event->position = device.WindowToScreen(event->position.x, static_cast<float>(winH) - event->position.y);
+                    Input::Inject(*event);
+                }
                 break;
         }
     }

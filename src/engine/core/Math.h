@@ -66,4 +66,11 @@ inline Quaternion FromEuler(const Vector3& degrees) {
 // Euler angles in degrees, each in [0, 360), of a rotation made by FromEuler.
 Vector3 ToEuler(const Quaternion& q);
 
+// A rectangle (x, y, width, height); the unit depends on the user (pixels or fractions).
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
+};
+
 }  // namespace Engine

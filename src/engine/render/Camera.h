@@ -31,13 +31,6 @@ void FromJson(const nlohmann::json& j, LayerMask& out, LoadContext& ctx);
 
 enum class CameraClearFlags { SolidColor, Nothing };
 
-// A rectangle (x, y, width, height); the unit depends on the user (pixels or fractions).
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
-    bool operator==(const Rect&) const = default;
-};
-
 class Camera : public Component {
 public:
     bool orthographic = false;

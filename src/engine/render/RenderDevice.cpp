@@ -6,6 +6,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -141,6 +142,15 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         return nullptr;
     }
     auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
+    // A window bigger than the desktop (a simulated phone's full pixel size) is scaled down to fit it,
+    // keeping its proportions.
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const double fit = std::min({1.0, 0.92 * usable.w / width, 0.92 * usable.h / height});
+        width = std::max(1, static_cast<int>(width * fit));
+        height = std::max(1, static_cast<int>(height * fit));
+    }
+    d->windowShape = IsLandscape(Screen::currentOrientation()) ? DeviceOrientation::LandscapeLeft : DeviceOrientation::Portrait;
     d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!d->window) {
@@ -156,25 +166,50 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
     LiveRenderers().push_back({d->sdl, gNextSerial++});
     gCurrent = d.get();
+    d->SyncScreen();
     return d;
 }
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
     auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
-    d->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
-    if (d->surface) d->sdl = SDL_CreateSoftwareRenderer(d->surface);
-    if (!d->sdl) {
-        Log::Error(std::string("cannot create the headless renderer: ") + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
-    LiveRenderers().push_back({d->sdl, gNextSerial++});
+    d->headlessW = std::max(1, width);
+    d->headlessH = std::max(1, height);
+    Screen::SetWindowSize(d->headlessW, d->headlessH);
+    Screen::BeginFrame();
+    if (!d->CreateHeadlessSurface(Screen::width(), Screen::height())) return nullptr;
     gCurrent = d.get();
     return d;
 }
 
+bool RenderDevice::CreateHeadlessSurface(int width, int height) {
+    if (sdl) {
+        auto& live = LiveRenderers();
+        live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveRenderer& x) { return x.renderer == sdl; }), live.end());
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+    }
+    if (surface) SDL_FreeSurface(surface);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+    if (!sdl) {
+        Log::Error(std::string("cannot create the headless renderer: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    LiveRenderers().push_back({sdl, gNextSerial++});
+    screenW = width;
+    screenH = height;
+    return true;
+}
+
 RenderDevice::~RenderDevice() {
-    if (gCurrent == this) gCurrent = nullptr;
+    if (gCurrent == this) {
+        gCurrent = nullptr;
+        // Without a device the screen is the layout's size again.
+        Screen::SetWindowSize(750, 1334);
+        Screen::BeginFrame();
+    }
+    if (screenTexture) SDL_DestroyTexture(screenTexture);
     auto& live = LiveRenderers();
     live.erase(std::remove_if(live.begin(), live.end(), [&](const LiveRenderer& x) { return x.renderer == sdl; }), live.end());
     if (sdl) SDL_DestroyRenderer(sdl);
@@ -184,16 +219,72 @@ RenderDevice::~RenderDevice() {
 
 RenderDevice* RenderDevice::Current() { return gCurrent; }
 
-int RenderDevice::width() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
-    return w;
+void RenderDevice::SyncScreen() {
+    if (!window) {
+        Screen::SetWindowSize(headlessW, headlessH);
+        Screen::BeginFrame();
+        if (Screen::width() != screenW || Screen::height() != screenH) CreateHeadlessSurface(Screen::width(), Screen::height());
+        return;
+    }
+    // A simulated phone's window turns with it, keeping its height's share of the desktop.
+    if (Screen::simulatedDevice()) {
+        const DeviceOrientation shape = IsLandscape(Screen::currentOrientation()) ? DeviceOrientation::LandscapeLeft
+                                                                                  : DeviceOrientation::Portrait;
+        if (shape != windowShape) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_SetWindowSize(window, h, w);
+            windowShape = shape;
+        }
+    }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    Screen::SetWindowSize(outW, outH);
+    Screen::BeginFrame();
+    screenW = Screen::width();
+    screenH = Screen::height();
+    const bool direct = !Screen::simulatedDevice() && screenW == outW && screenH == outH;
+    if (direct) {
+        if (screenTexture) SDL_DestroyTexture(screenTexture);
+        screenTexture = nullptr;
+    } else {
+        int tw = 0, th = 0;
+        if (screenTexture) SDL_QueryTexture(screenTexture, nullptr, nullptr, &tw, &th);
+        if (!screenTexture || tw != screenW || th != screenH) {
+            if (screenTexture) SDL_DestroyTexture(screenTexture);
+            screenTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, screenW, screenH);
+            if (!screenTexture) Log::Error(std::string("cannot create the screen's picture: ") + SDL_GetError());
+        }
+    }
+    SDL_SetRenderTarget(sdl, screenTexture);
 }
 
-int RenderDevice::height() const {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
-    return h;
+SDL_Rect RenderDevice::PresentRect() const {
+    int outW = screenW, outH = screenH;
+    if (window) SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    // The largest rectangle of the screen's proportions that fits the window, centred: never cropped,
+    // never stretched.
+    const double scale = std::min(static_cast<double>(outW) / screenW, static_cast<double>(outH) / screenH);
+    const int w = std::max(1, static_cast<int>(std::lround(screenW * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(screenH * scale)));
+    return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+Vector2 RenderDevice::WindowToScreen(float x, float y) const {
+    float px = x, py = y;
+    if (window) {
+        int winW = 1, winH = 1, outW = 1, outH = 1;
+        SDL_GetWindowSize(window, &winW, &winH);
+        SDL_GetRendererOutputSize(sdl, &outW, &outH);
+        px *= static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
+        py *= static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
+    }
+    const SDL_Rect r = PresentRect();
+    const float sx = std::clamp((px - static_cast<float>(r.x)) * static_cast<float>(screenW) / static_cast<float>(r.w), 0.0f,
+                                static_cast<float>(screenW));
+    const float sy = std::clamp((py - static_cast<float>(r.y)) * static_cast<float>(screenH) / static_cast<float>(r.h), 0.0f,
+                                static_cast<float>(screenH));
+    return {sx, static_cast<float>(screenH) - sy};
 }
 
 void RenderDevice::Clear(Color c) {
@@ -225,7 +316,7 @@ void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vert
                        indices ? static_cast<int>(indices->size()) : 0);
 }
 
-void RenderDevice::SetTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl, target); }
+void RenderDevice::SetTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl, target ? target : screenTexture); }
 
 void RenderDevice::SetClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(sdl, rect); }
 
@@ -238,13 +329,25 @@ void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
 }
 
 void RenderDevice::Present() {
-    if (window) SDL_RenderPresent(sdl);
+    if (!window) return;
+    if (screenTexture) {
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        const SDL_Rect r = PresentRect();
+        SDL_RenderCopy(sdl, screenTexture, nullptr, &r);
+    }
+    SDL_RenderPresent(sdl);
+    SDL_SetRenderTarget(sdl, screenTexture);
 }
 
 std::vector<uint8_t> RenderDevice::ReadPixels() {
     int w = width(), h = height();
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, screenTexture);
     if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), w * 4) != 0) px.clear();
+    SDL_SetRenderTarget(sdl, previous);
     return px;
 }
 
@@ -258,7 +361,7 @@ bool RenderDevice::CapturePng(const std::string& path) {
     return true;
 }
 
-// ---------------------------------------------------------------- Overlay, Screen
+// ---------------------------------------------------------------- Overlay
 
 void Overlay::DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint) {
     if (RenderDevice* d = RenderDevice::Current()) d->DrawTexture(texture, x, y, w, h, tint);
@@ -268,7 +371,5 @@ void Overlay::FillRect(float x, float y, float w, float h, Color c) {
     if (RenderDevice* d = RenderDevice::Current()) d->FillRect(x, y, w, h, c);
 }
 
-int Screen::width() { return RenderDevice::Current() ? RenderDevice::Current()->width() : 750; }
-int Screen::height() { return RenderDevice::Current() ? RenderDevice::Current()->height() : 1334; }
 
 }  // namespace Engine

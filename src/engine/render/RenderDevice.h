@@ -5,6 +5,7 @@
 // One per process (a declared singleton): created by main() or a test, reached by Current().
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/Screen.h"
 
 #include <SDL.h>
 
@@ -56,8 +57,9 @@ public:
     static RenderDevice* Current();
 
     bool headless() const { return window == nullptr; }
-    int width() const;
-    int height() const;
+    // The game's screen in pixels (what it draws into): Screen::width() × Screen::height().
+    int width() const { return screenW; }
+    int height() const { return screenH; }
     SDL_Renderer* renderer() const { return sdl; }
     SDL_Window* sdlWindow() const { return window; }
 
@@ -71,6 +73,19 @@ public:
     void SetClip(const SDL_Rect* rect);
     // Overwrites a rectangle with a colour, alpha included (a camera's viewport clear).
     void ClearRect(const SDL_Rect& rect, Color c);
+    // Frame start: takes the window's size, commits the Screen's changes and makes the drawing surface
+    // the Screen's size. In a window the game draws into an off-screen picture whenever that differs
+    // from the window (a simulated phone, a letterboxed landscape window, a lowered resolution); Present
+    // scales it into the window.
+    void SyncScreen();
+    // Draws what a simulated phone's hardware hides (rounded corners, the notch) and the home
+    // indicator over the finished frame, before it is captured or shown.
+    void DrawScreenMask();
+    // A window position (SDL window coordinates, origin top-left) as a screen pixel, origin bottom-left;
+    // positions over the bars are clamped to the screen's edge.
+    Vector2 WindowToScreen(float x, float y) const;
+    // Where the screen's picture sits in the window's drawable, pixels (origin top-left).
+    SDL_Rect PresentRect() const;
     void Present();
     // Writes the current frame as PNG; false on failure (logged).
     bool CapturePng(const std::string& path);
@@ -79,9 +94,14 @@ public:
 
 private:
     RenderDevice() = default;
+    bool CreateHeadlessSurface(int width, int height);
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
+    int screenW = 1, screenH = 1;
+    int headlessW = 1, headlessH = 1;  // the headless "window": the size asked for at creation
+    SDL_Texture* screenTexture = nullptr;  // windowed: the off-screen screen, when the window is not it
+    DeviceOrientation windowShape = DeviceOrientation::Portrait;  // a simulated phone's window follows its turns
 };
 
 // The immediate-mode overlay pass (OnGUI): draws straight onto the screen after the world and the UI.
@@ -107,12 +127,6 @@ private:
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
     uint64_t ownerSerial = 0;
-};
-
-// The screen's size in pixels.
-struct Screen {
-    static int width();
-    static int height();
 };
 
 }  // namespace Engine
