@@ -6,6 +6,11 @@ if(NOT EXISTS "${STRETCHCAR_WEB_LIBS}/complete")
   message(FATAL_ERROR "STRETCHCAR_WEB_LIBS must name the prefix made by scripts/web-libs.sh")
 endif()
 
+# The game and engine libraries link whole (their types register themselves); CMake does not know how
+# for emscripten, whose linker takes the usual flags.
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
+set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
+
 # Exceptions are off by default in emscripten; the game's loaders and saves rely on them.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)

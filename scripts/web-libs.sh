@@ -93,10 +93,10 @@ d=$(unpack zlib)
 archive z "-I$d -DHAVE_UNISTD_H -DHAVE_STDARG_H" "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
 cp "$d"/zlib.h "$d"/zconf.h "$prefix/include/"
 
-# FreeType (only what SDL2_ttf uses: TrueType and OpenType fonts, no external decoders).
+# FreeType (no external decoders but zlib: without it FreeType would carry a second copy of zlib).
 d=$(unpack freetype)
 emcmake cmake -S "$d" -B "$work/freetype-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+  -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   -DBUILD_SHARED_LIBS=OFF >/dev/null
 cmake --build "$work/freetype-build" -j"$jobs" >/dev/null
 cmake --install "$work/freetype-build" >/dev/null
@@ -132,7 +132,8 @@ cp "$d/sqlite3.h" "$prefix/include/"
 
 # Nettle: the AES and CBC of the save cipher (no public-key part, no assembler).
 d=$(unpack nettle)
-(cd "$d" && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-assembler \
+# The unpacked files share one time stamp; make must not think the autotools output stale.
+(cd "$d" && touch aclocal.m4 configure config.h.in stamp-h.in Makefile.in && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-assembler \
   --disable-shared --disable-public-key --disable-openssl --disable-documentation --disable-fat >/dev/null 2>&1 &&
   emmake make -j"$jobs" libnettle.a >/dev/null)
 cp "$d/libnettle.a" "$prefix/lib/"
@@ -141,7 +142,19 @@ cp "$d"/*.h "$prefix/include/nettle/"
 
 # Ogg and Vorbis (the decoder of the game's OGG sounds).
 d=$(unpack libogg)
-(cd "$d" && emconfigure ./configure --host=wasm32-unknown-emscripten --disable-shared >/dev/null 2>&1)
+# Its configure knows no emscripten; all it would make is the fixed-width types header.
+cat >"$d/include/ogg/config_types.h" <<'EOF'
+#ifndef __CONFIG_TYPES_H__
+#define __CONFIG_TYPES_H__
+#include <stdint.h>
+typedef int16_t ogg_int16_t;
+typedef uint16_t ogg_uint16_t;
+typedef int32_t ogg_int32_t;
+typedef uint32_t ogg_uint32_t;
+typedef int64_t ogg_int64_t;
+typedef uint64_t ogg_uint64_t;
+#endif
+EOF
 archive ogg "-I$d/include" "$d"/src/{bitwise,framing}.c
 mkdir -p "$prefix/include/ogg"
 cp "$d"/include/ogg/{ogg.h,os_types.h,config_types.h} "$prefix/include/ogg/"
@@ -151,6 +164,11 @@ for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info 
   registry codebook sharedbook lookup bitrate vorbisfile; do vorbis_sources+=("$d/lib/$f.c"); done
 archive vorbis "-I$d/include -I$d/lib -I$prefix/include" "${vorbis_sources[@]}"
 cp -r "$d/include/vorbis" "$prefix/include/"
+
+# OpenAL is emscripten's own (its functions, over Web Audio); the headers are OpenAL Soft's from Debian,
+# since the game also names OpenAL Soft's extensions (loopback, pausing), asked for at run time.
+mkdir -p "$prefix/include/AL"
+cp /usr/include/AL/{al.h,alc.h,alext.h,efx.h} "$prefix/include/AL/"
 
 # Header-only libraries from the machine's own Debian packages.
 for h in nlohmann glm stb CLI; do

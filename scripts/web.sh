@@ -23,7 +23,7 @@ done
 
 bash scripts/deps.sh
 need=()
-for p in emscripten dpkg-dev tcl libgtest-dev nodejs; do
+for p in emscripten dpkg-dev tcl libgtest-dev chromium nodejs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # nodejs may come from another repository under the same name; any node on the PATH will do.

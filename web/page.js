@@ -8,7 +8,7 @@
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var ASPECT = 9 / 16;  // the game's portrait shape (width / height)
-  var MAX_WIDTH = 1080; // device pixels; beyond this a phone gains nothing visible
+  var MAX_WIDTH = 720;  // CSS pixels; a phone is narrower, a desktop window gains nothing beyond it
 
   // The canvas box in CSS pixels: as large as fits, centred.
   function box() {
@@ -48,13 +48,15 @@
   var query = new URLSearchParams(local ? window.location.search : '');
   var ALLOWED = ['--stage-number', '--verbose', '--autoplay'];
   var b = box();
-  var dpr = Math.min(window.devicePixelRatio || 1, 3);
-  var width = Math.max(180, Math.min(MAX_WIDTH, Math.round(b.w * dpr)));
+  // In CSS pixels: the game asks SDL for a high-DPI canvas, which draws at devicePixelRatio times that.
+  var width = Math.max(180, Math.min(MAX_WIDTH, Math.round(b.w)));
   var height = Math.round(width / ASPECT);
   var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
   if (asked) { width = Number(asked[1]); height = Number(asked[2]); }
-  var insets = safeAreaInsets(width / b.w);
-  var args = ['--size', width + 'x' + height, '--events', '-'];
+  var insets = safeAreaInsets((width / b.w) * (window.devicePixelRatio || 1));
+  // A browser has no UDP, so no network time: the game is told it is offline (no time query is sent,
+  // so no worker thread either, which a page without threads could not run).
+  var args = ['--size', width + 'x' + height, '--events', '-', '--offline'];
   var extra = (query.get('args') || '').split(' ').filter(Boolean);
   for (var i = 0; i < extra.length; ++i) {
     if (ALLOWED.indexOf(extra[i]) < 0) continue;

@@ -13,6 +13,7 @@ namespace {
 EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* e, void* user) {
     auto* events = static_cast<WindowEvents*>(user);
     events->SetBackground(e->hidden != 0);
+    // The application's background proper (the time check restarts on return), applied at the next frame.
     Input::Inject({e->hidden ? InputEventType::Background : InputEventType::Foreground, {}});
     if (e->hidden) {
         Storage::Sync([](bool, const std::string&) {});
