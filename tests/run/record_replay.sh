@@ -6,7 +6,8 @@ bin="$1"
 src="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# Key presses may write pictures: keep them out of the user's folders.
+# Keys that do something may write files: keep them out of the user's folders. (F12 is not used here:
+# its screenshot gets a dated name, which differs between the two runs.)
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
 
 cat > "$work/script.jsonl" <<'JSON'
@@ -17,7 +18,7 @@ cat > "$work/script.jsonl" <<'JSON'
 {"frame":90,"type":"back","x":0.0,"y":0.0}
 {"frame":120,"type":"down","x":10.0,"y":10.0}
 {"frame":120,"type":"up","x":11.0,"y":12.0}
-{"frame":150,"type":"key","key":"F12"}
+{"frame":150,"type":"key","key":"F9"}
 {"frame":160,"type":"key","key":"R","mods":["ctrl"]}
 JSON
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/routine/Scheduler.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -102,11 +103,13 @@ void Runtime::Frame(double unscaledSeconds) {
 
     // 7. Render: world cameras and UI (modules), then the immediate overlay pass.
     //    A headless frame that nobody looks at may skip the drawing; the overlay pass still runs, since
-    //    its components keep time in it (the fade).
+    //    its components keep time in it (the fade). Screen captures read the finished frame before it
+    //    is presented (a presented back buffer is undefined).
     RenderDevice* device = RenderDevice::Current();
     const int64_t frame = Time::frameCount();
     const bool shotDue = gShotEvery > 0 && frame % gShotEvery == 0;
-    const bool draw = device && (!device->headless() || gRasterizeUncaptured || shotDue || gCapture);
+    const bool draw =
+        device && (!device->headless() || gRasterizeUncaptured || shotDue || gCapture || ScreenCapture::FrameWanted());
     if (draw) {
         device->Clear(gClear);
         for (size_t i = 0; i < modules.size(); ++i) modules[i]->Render();
@@ -120,7 +123,10 @@ void Runtime::Frame(double unscaledSeconds) {
             device->CapturePng((std::filesystem::path(gShotDir) / name).string());
         }
         if (gCapture) gCapture(frame);
+        ScreenCapture::FrameRendered(*device, frame);
         device->Present();
+    } else {
+        ScreenCapture::FrameSkipped();
     }
 
     // 8. End of frame.

@@ -10,7 +10,8 @@
 //      (Box2D step, contact reports) → routines waiting for a physics step
 //   5. Start → Update → routines waiting for a frame (next frame, seconds, conditions)
 //   6. LateUpdate ("after all per-frame work") → tweens
-//   7. render: clear → modules' Render (world cameras, then UI) → overlay pass (OnGUI) → capture
+//   7. render: clear → modules' Render (world cameras, then UI) → overlay pass (OnGUI) → captures
+//      (screenshots, frame capture, ScreenCapture) → presentation
 //   8. routines waiting for the end of the frame
 //   9. deferred destroys; modules: EndFrame (audio mixing, presentation)
 #pragma once

@@ -1,9 +1,9 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/app/Log.h"
+#include "engine/render/PngFile.h"
 
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
@@ -351,14 +351,24 @@ std::vector<uint8_t> RenderDevice::ReadPixels() {
     return px;
 }
 
+std::vector<uint8_t> RenderDevice::ReadPixels(RenderTexture& target) {
+    SDL_Texture* texture = target.DeviceTexture(sdl);
+    if (!texture) return {};
+    std::vector<uint8_t> px(static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
+    SDL_Texture* previous = SDL_GetRenderTarget(sdl);
+    SDL_SetRenderTarget(sdl, texture);
+    if (SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ABGR8888, px.data(), target.width() * 4) != 0) px.clear();
+    SDL_SetRenderTarget(sdl, previous);
+    return px;
+}
+
 bool RenderDevice::CapturePng(const std::string& path) {
-    int w = width(), h = height();
     auto px = ReadPixels();
-    if (px.empty() || !stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-        Log::Warning("cannot write screenshot " + path);
+    if (px.empty()) {
+        Log::Warning("cannot read the screen for " + path);
         return false;
     }
-    return true;
+    return PngFile::Write(path, px.data(), width(), height());
 }
 
 // ---------------------------------------------------------------- Overlay

@@ -47,6 +47,8 @@ private:
     bool uploaded = false;
 };
 
+class RenderTexture;
+
 class RenderDevice {
 public:
     // Opens a window (false + error text when there is no display) or a headless surface.
@@ -89,8 +91,10 @@ public:
     void Present();
     // Writes the current frame as PNG; false on failure (logged).
     bool CapturePng(const std::string& path);
-    // The current frame's pixels as RGBA bytes (tests compare pictures).
+    // The current frame's pixels as RGBA bytes, rows from the top (captures, tests).
     std::vector<uint8_t> ReadPixels();
+    // The pixels of an off-screen target as RGBA bytes; empty when it has none on this device.
+    std::vector<uint8_t> ReadPixels(RenderTexture& target);
 
 private:
     RenderDevice() = default;

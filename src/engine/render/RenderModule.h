@@ -20,6 +20,8 @@ public:
     static RenderModule& Ensure();
 
     void Render() override;
+    // Draws one camera now, outside the frame's drawing (a capture into the camera's target).
+    void RenderCameraNow(Camera& camera) { RenderCamera(camera, true); }
     // Builds and projects every camera's draw list without drawing anything (measurements).
     void BuildOnly();
 

@@ -1,0 +1,24 @@
+// ScreenShotKey: a key (F12) that takes a screenshot at any time, as in other desktop games. The screen
+// as the player sees it is captured through ScreenShotManager and copied into the pictures folder
+// (PictureExport); a "screenshot" event names the copy (or says "failed"). A press while the last
+// capture still runs is ignored. Lives beside ScreenShotManager on the application-wide object.
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/routine/Scheduler.h"
+
+#include <string>
+
+namespace MyLib {
+
+class ScreenShotKey : public Engine::Component {
+public:
+    // Configured: the SDL name of the key.
+    std::string key = "F12";
+
+    void Update() override;
+
+private:
+    Engine::RoutineHandle capture;
+};
+
+}  // namespace MyLib
