@@ -7,6 +7,7 @@
 #include "progression/SkinManager.h"
 #include "progression/UiManager.h"
 #include "stage/EffectManager.h"
+#include "stage/StageServices.h"
 
 namespace Project::Game {
 
@@ -36,8 +37,9 @@ Engine::EventSystem* HudLinks::UiInput() {
 
 void HudLinks::SetUiInputSource(std::function<Engine::EventSystem*()> source) { UiInputSource() = std::move(source); }
 
-GameSoundManager* HudLinks::Sound() { return Engine::World::Get().FindFirstActive<GameSoundManager>(); }
-EffectManager* HudLinks::Effect() { return Engine::World::Get().FindFirstActive<EffectManager>(); }
+// The sounds and effects are found where the stage finds them.
+GameSoundManager* HudLinks::Sound() { return StageServices::Sound(); }
+EffectManager* HudLinks::Effect() { return StageServices::Effects(); }
 SkinManager* HudLinks::Skin() { return Engine::World::Get().FindFirstActive<SkinManager>(); }
 UiManager* HudLinks::Ui() { return Engine::World::Get().FindFirstActive<UiManager>(); }
 

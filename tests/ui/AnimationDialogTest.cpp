@@ -66,6 +66,16 @@ protected:
         d->SetOnCompleteClose([this, name] { log.push_back(name + " closed"); });
         return d;
     }
+    // Two dialogs opened one after the other, each fully open; {older, newer}.
+    std::pair<AnimationDialog*, AnimationDialog*> OpenTwo(bool animated) {
+        AnimationDialog* older = MakeDialog("Older", animated);
+        AnimationDialog* newer = MakeDialog("Newer", animated);
+        older->Open();
+        Frames(30);
+        newer->Open();
+        Frames(30);
+        return {older, newer};
+    }
     void Tap(Engine::Vector2 p) {
         Press(p);
         Frames(1);
@@ -134,12 +144,7 @@ TEST_F(AnimationDialogTest, TheBackKeyClosesTheNewestDialogFirst) {
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated ? "animated" : "plain");
         log.clear();
-        AnimationDialog* older = MakeDialog("Older", animated);
-        AnimationDialog* newer = MakeDialog("Newer", animated);
-        older->Open();
-        Frames(30);
-        newer->Open();
-        Frames(30);
+        auto [older, newer] = OpenTwo(animated);
         ASSERT_EQ(back->ActionCount(), 2u);
         BackKey();
         Frames(30);
@@ -159,12 +164,7 @@ TEST_F(AnimationDialogTest, ClosingAnOlderDialogFromCodeRemovesOnlyItsOwnBackAct
     for (bool animated : {false, true}) {
         SCOPED_TRACE(animated ? "animated" : "plain");
         log.clear();
-        AnimationDialog* older = MakeDialog("Older", animated);
-        AnimationDialog* newer = MakeDialog("Newer", animated);
-        older->Open();
-        Frames(30);
-        newer->Open();
-        Frames(30);
+        auto [older, newer] = OpenTwo(animated);
         ASSERT_EQ(back->ActionCount(), 2u);
 
         older->Close();
