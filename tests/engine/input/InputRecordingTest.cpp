@@ -43,7 +43,9 @@ protected:
     bool StartRecordingAndReplay(const std::string& text) {
         return InputRecording::StartReplayText(text, "two-fingers.jsonl") && InputRecording::StartRecording(path);
     }
-    std::string path = testing::TempDir() + "input_recording_test.jsonl";
+    // One file per test: ctest runs the tests side by side.
+    std::string path = testing::TempDir() + "input_recording_" +
+                       testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
 };
 
 TEST_F(InputRecordingTest, ReplayShowsTheGameTheSamePointerFrameByFrame) {
