@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot-dir", opt.screenshotDir, "Folder for screenshots (default: screenshots)");
     app.add_option("--size", opt.size, "Screen size in pixels, WIDTHxHEIGHT (default 450x800)")->check(Cli::ScreenSize(kLargestScreenSide));
     app.add_option("--scene", opt.scene, "First scene to load (default: Main)");
-    app.add_option("--assets", opt.assets, "The assets folder (default: ./assets, else the source tree's)");
+    app.add_option("--assets", opt.assets, "The assets folder (default: the installed game's, else ./assets, else the source tree's)");
     app.add_flag("--verbose", opt.verbose, "Print info lines of the log too");
     app.add_flag("--autoplay", opt.autoplay, "Let a bot play from the current save, drawing each stage's solution strokes");
     app.add_option("--stage", opt.stageFile, "Play this stage template file instead of the game's stages (for stage authors)")

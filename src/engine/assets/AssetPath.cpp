@@ -1,7 +1,10 @@
 #include "engine/assets/AssetPath.h"
 
 #include "BuildInfo.h"
+#include "InstallLayout.h"
 #include "engine/app/Log.h"
+
+#include <SDL.h>
 
 #include <fstream>
 #include <sstream>
@@ -10,20 +13,44 @@ namespace Engine {
 namespace {
 std::filesystem::path gRoot;
 
+// The assets of an installed game: the install layout's assets folder seen from the folder that
+// holds the executable (bin/../share/stretchcar), whatever the prefix and wherever the tree moved.
+std::filesystem::path InstalledRoot() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
+    char* base = SDL_GetBasePath();  // the executable's folder, with a trailing separator
+    if (!base) return {};
+    std::filesystem::path root = std::filesystem::path(base) / STRETCHCAR_ASSETS_FROM_EXECUTABLE;
+    SDL_free(base);
+    return root.lexically_normal();
+#endif
+}
+
 std::filesystem::path DefaultRoot() {
-    // Next to the executable's working directory first, then the source tree the build came from.
+    // An installed copy's own assets first, so that a folder called "assets" in the player's working
+    // directory never replaces them; then ./assets (a build folder, a packed web page); then the
+    // source tree the build came from.
     std::error_code ec;
+    if (auto installed = InstalledRoot(); !installed.empty() && std::filesystem::is_directory(installed, ec))
+        return installed;
     if (std::filesystem::is_directory("assets", ec)) return std::filesystem::absolute("assets", ec);
     return std::filesystem::path(STRETCHCAR_SOURCE_DIR) / "assets";
 }
 }  // namespace
 
 const std::filesystem::path& AssetPath::Root() {
-    if (gRoot.empty()) gRoot = DefaultRoot();
+    if (gRoot.empty()) {
+        gRoot = DefaultRoot();
+        Log::Info("assets from " + gRoot.string());
+    }
     return gRoot;
 }
 
-void AssetPath::SetRoot(const std::filesystem::path& root) { gRoot = root; }
+void AssetPath::SetRoot(const std::filesystem::path& root) {
+    gRoot = root;
+    Log::Info("assets from " + gRoot.string());
+}
 
 bool AssetPath::IsSafeAddress(const std::string& address) {
     if (address.empty() || address.front() == '/' || address.find('\\') != std::string::npos ||

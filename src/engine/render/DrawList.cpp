@@ -133,8 +133,7 @@ void DrawList::Submit(RenderDevice& device, bool sort) {
             ++j;
         }
         if (first.clipped) device.SetClip(&first.clip);
-        SDL_RenderGeometry(r, tex, vertices.data(), static_cast<int>(vertices.size()), runIndices.data(),
-                           static_cast<int>(runIndices.size()));
+        device.DrawGeometry(tex, vertices, &runIndices);
         if (first.clipped) device.SetClip(nullptr);
         ++drawCalls;
         i = j;

@@ -312,6 +312,7 @@ void RenderDevice::DrawTexture(Texture2D& texture, float x, float y, float w, fl
 
 void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices) {
     if (vertices.empty()) return;
+    if (geometryTap) geometryTap(texture, vertices, indices);
     SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices ? indices->data() : nullptr,
                        indices ? static_cast<int>(indices->size()) : 0);
 }

@@ -10,8 +10,10 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,11 @@ public:
     void FillRect(float x, float y, float w, float h, Color c);
     void DrawTexture(Texture2D& texture, float x, float y, float w, float h, Color tint);
     void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices = nullptr);
+    // Sees every batch of triangles as it is drawn, in target pixels (origin top-left), with its
+    // texture (null: vertex colours only): for tools that keep a frame as vectors. Empty: none.
+    using GeometryTap = std::function<void(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                                           const std::vector<int>* indices)>;
+    void SetGeometryTap(GeometryTap tap) { geometryTap = std::move(tap); }
     // Where the next draws go: an off-screen target texture, or the screen (null).
     void SetTarget(SDL_Texture* target);
     // Limits drawing to a rectangle in target pixels (origin top-left); null: no limit.
@@ -106,6 +113,7 @@ private:
     int headlessW = 1, headlessH = 1;  // the headless "window": the size asked for at creation
     SDL_Texture* screenTexture = nullptr;  // windowed: the off-screen screen, when the window is not it
     DeviceOrientation windowShape = DeviceOrientation::Portrait;  // a simulated phone's window follows its turns
+    GeometryTap geometryTap;
 };
 
 // The immediate-mode overlay pass (OnGUI): draws straight onto the screen after the world and the UI.
