@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need, when any are missing.
-# (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock.)
+# (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock;
+# desktop-file-utils and appstream check the desktop entry and the metainfo.)
+# With --package, also what scripts/package.sh needs to build and check the Debian package.
 # Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
@@ -12,7 +14,11 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvorbis-dev
   chrony faketime
+  desktop-file-utils appstream
 )
+if [ "${1:-}" = "--package" ]; then
+  PACKAGES+=(dpkg-dev lintian fonts-dejavu-core)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
