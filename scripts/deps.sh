@@ -17,7 +17,7 @@ PACKAGES=(
   desktop-file-utils appstream
 )
 if [ "${1:-}" = "--package" ]; then
-  PACKAGES+=(dpkg-dev lintian fonts-dejavu-core)
+  PACKAGES+=(dpkg-dev lintian fonts-dejavu-core mmdebstrap)
 fi
 
 missing=()

@@ -5,10 +5,15 @@
 # dpkg-shlibdeps, the bundled DejaVu fonts replaced by links to Debian's fonts-dejavu-core, then lintian
 # (no errors allowed) and a headless run of the unpacked package through the first stage.
 #
-#   bash scripts/package.sh            (JOBS=N sets the build's parallel jobs; default: nproc)
+#   bash scripts/package.sh                 (JOBS=N sets the build's parallel jobs; default: nproc)
+#   bash scripts/package.sh --fresh-debian  also installs the package with apt into a new minimal
+#                                           Debian 12 (mmdebstrap, as root, from the Debian mirror) and
+#                                           plays the first stage there: build-deb/fresh-debian/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src="$PWD"
+fresh=0
+[ "${1:-}" = "--fresh-debian" ] && fresh=1
 bash scripts/deps.sh --package
 out="$src/build-deb"
 jobs="${JOBS:-$(nproc)}"
@@ -122,3 +127,24 @@ grep -qxF "assets from $check/root/usr/share/games/stretchcar" "$check/log" &&
   grep -q '"notice":"level_completed","stage":1' "$check/events.jsonl" ||
   { echo "package.sh: the packaged game did not clear stage 1 with its own assets"; exit 1; }
 echo "package.sh: the unpacked package cleared stage 1"
+
+[ $fresh -eq 1 ] || exit 0
+# A fresh Debian 12: apt resolves the package's dependencies from the mirror, then the installed game
+# (found on the PATH a user has) plays the first stage headless; its log, events and a picture are
+# copied out.
+result="$out/fresh-debian"
+rm -rf "$result"
+mkdir -p "$result"
+play='mkdir -p /tmp/w && cd /tmp/w && PATH=/usr/local/bin:/usr/bin:/bin:/usr/games HOME=/tmp/w stretchcar --headless \
+  --autoplay --stage-number 1 --data-dir d --frames 1400 --verbose --events events.jsonl --screenshot-every 1000 \
+  --screenshot-dir shots 2>log'
+mmdebstrap --variant=apt --mode=root --quiet \
+  --customize-hook="copy-in $deb /tmp" \
+  --customize-hook="chroot \"\$1\" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q /tmp/$(basename "$deb") >/dev/null" \
+  --customize-hook="chroot \"\$1\" sh -c '$play'" \
+  --customize-hook="copy-out /tmp/w/log /tmp/w/events.jsonl /tmp/w/shots $result" \
+  bookworm /dev/null
+grep -qxF "assets from /usr/share/games/stretchcar" "$result/log" &&
+  grep -q '"notice":"level_completed","stage":1' "$result/events.jsonl" ||
+  { echo "package.sh: the game installed on a fresh Debian 12 did not clear stage 1"; tail -5 "$result/log"; exit 1; }
+echo "package.sh: installed with apt on a fresh Debian 12, the game cleared stage 1 ($result)"
