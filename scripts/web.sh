@@ -4,19 +4,24 @@
 #   bash scripts/web.sh --host 0.0.0.0   serve to the local network too (try it from a phone)
 #   bash scripts/web.sh --port N         another port
 #   bash scripts/web.sh --build-only     build into build-web/site and stop
+#   bash scripts/web.sh --test           build, then run the unit tests under node and the browser
+#                                        tests in headless chromium, and stop (CI runs this)
 # It installs what it needs (Debian's emscripten, chromium for the browser tests), builds the libraries
 # once into a cache outside the clone (scripts/web-libs.sh), builds the game with emscripten into
-# build-web/, and puts the page together in build-web/site.
+# build-web/, and puts the page together in build-web/site. STRETCHCAR_WEB_JOBS: parallel compile jobs
+# (default: the number of cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 host=127.0.0.1
 port=8080
 serve=1
+run_tests=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --host) host=$2; shift 2 ;;
     --port) port=$2; shift 2 ;;
     --build-only) serve=0; shift ;;
+    --test) serve=0; run_tests=1; shift ;;
     *) echo "web.sh: unknown option $1 (see the comment at the top of scripts/web.sh)" >&2; exit 2 ;;
   esac
 done
@@ -26,8 +31,13 @@ need=()
 for p in emscripten dpkg-dev tcl libgtest-dev chromium nodejs; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
+# The browser tests' driver comes from npm (a node from elsewhere brings its own npm).
+if [ "$run_tests" = 1 ] && ! command -v npm >/dev/null; then need+=(npm); fi
 # nodejs may come from another repository under the same name; any node on the PATH will do.
-if [ ${#need[@]} -gt 0 ] && ! { [ ${#need[@]} -eq 1 ] && [ "${need[0]}" = nodejs ] && command -v node >/dev/null; }; then
+if [ ${#need[@]} -gt 0 ] && command -v node >/dev/null; then
+  for i in "${!need[@]}"; do [ "${need[$i]}" != nodejs ] || unset 'need[i]'; done
+fi
+if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
   echo "Installing ${need[*]}"
@@ -37,8 +47,8 @@ fi
 
 export NODE_PATH=/usr/share/nodejs
 libs=$(bash scripts/web-libs.sh | tail -1)
-jobs=$(nproc)
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRETCHCAR_WEB_LIBS="$libs" -DSTRETCHCAR_BENCH=OFF \
+jobs=${STRETCHCAR_WEB_JOBS:-$(nproc)}
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRETCHCAR_WEB_LIBS="$libs" -DSTRETCHCAR_BENCH=OFF -DSTRETCHCAR_TESTS=ON \
   -DSTRETCHCAR_WERROR=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
 cmake --build build-web -j"$jobs" --target stretchcar
 
@@ -52,5 +62,17 @@ sed "s/@BUILD@/$build/" web/sw.js >"$site/sw.js"
 total=$(for f in "$site"/*; do gzip -9c "$f" | wc -c; done | awk '{s += $1} END {print s}')
 echo "Built $site ($(du -sk "$site" | cut -f1) KiB, $((total / 1024)) KiB gzipped)"
 
+if [ "$run_tests" = 1 ]; then
+  # The unit tests that matter in a browser (saves, cipher, float text, content), built by emscripten
+  # and run under node.
+  cmake --build build-web -j"$jobs" --target stretchcar_tests
+  (cd build-web && ctest -R '^web\.unit_tests$' --output-on-failure)
+  # The browser tests: puppeteer-core as pinned in the lock file, never a browser download.
+  if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund)
+  fi
+  STRETCHCAR_WEB_SITE="$(pwd)/$site" node --test tests/web
+  exit 0
+fi
 [ "$serve" = 1 ] || exit 0
 exec node web/serve.js "$site" --host "$host" --port "$port"

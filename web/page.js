@@ -1,8 +1,9 @@
 // The page around Stretch Car in a phone's browser. It fits the game's portrait canvas inside the
 // screen (letterboxed, never stretched or cropped), starts the game at the screen's own resolution,
-// unlocks the sound with the first touch (browsers keep audio silent until the player touches the
-// page), keeps the event log (one JSON object per line, also printed to the console) in
-// window.stretchcarEvents, and registers the service worker that makes the game play offline.
+// hands the game the screen's safe area (notch, rounded corners, home bar), unlocks the sound with the
+// first touch (browsers keep audio silent until the player touches the page), keeps the
+// event log (one JSON object per line, also printed to the console) in window.stretchcarEvents, and
+// registers the service worker that makes the game play offline.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
@@ -53,7 +54,6 @@
   var height = Math.round(width / ASPECT);
   var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
   if (asked) { width = Number(asked[1]); height = Number(asked[2]); }
-  var insets = safeAreaInsets((width / b.w) * (window.devicePixelRatio || 1));
   // A browser has no UDP, so no network time: the game is told it is offline (no time query is sent,
   // so no worker thread either, which a page without threads could not run).
   var args = ['--size', width + 'x' + height, '--events', '-', '--offline'];
@@ -63,7 +63,6 @@
     if (extra[i] !== '--stage-number') args.push(extra[i]);
     else if (/^\d+$/.test(extra[i + 1] || '')) args.push(extra[i], extra[++i]);
   }
-  window.stretchcarSafeArea = insets;
 
   // Sound: every AudioContext the game makes is resumed by the first touch, click or key.
   var contexts = [];
@@ -100,6 +99,13 @@
     printErr: function (line) { console.warn(line); },
     setStatus: function (text) { status.textContent = text; status.style.display = text ? 'flex' : 'none'; },
     onRuntimeInitialized: function () { status.style.display = 'none'; fit(); },
+    // The game reads the safe area at start and after every resize: game pixels of the canvas as it is
+    // now (SDL's high-DPI canvas is devicePixelRatio times the game's size in CSS pixels).
+    safeAreaInsets: function () {
+      var insets = safeAreaInsets((width / box().w) * (window.devicePixelRatio || 1));
+      window.stretchcarSafeArea = insets;
+      return insets;
+    },
     onAbort: function (what) { status.style.display = 'flex'; status.textContent = 'The game stopped: ' + what; }
   };
 

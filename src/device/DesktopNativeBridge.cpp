@@ -1,6 +1,7 @@
 #include "device/DesktopNativeBridge.h"
 
 #include "engine/app/DeviceProfile.h"
+#include "engine/app/Haptics.h"
 #include "engine/app/Log.h"
 #include "engine/render/Screen.h"
 
@@ -85,7 +86,19 @@ DesktopNativeBridge::Rumble DesktopNativeBridge::RumbleFor(const FakeNativeBridg
     return {0.5f, 0.5f, ms};
 }
 
+std::vector<uint32_t> DesktopNativeBridge::PatternFor(const FakeNativeBridge::Vibration& v) {
+    const Rumble rumble = RumbleFor(v);
+    if (v.kind == FakeNativeBridge::Vibration::Kind::Predefined && v.effect == FakeNativeBridge::EFFECT_DOUBLE_CLICK)
+        return {rumble.milliseconds / 3, rumble.milliseconds / 3, rumble.milliseconds / 3};
+    return {rumble.milliseconds};
+}
+
 void DesktopNativeBridge::Vibrate(const FakeNativeBridge::Vibration& v) {
+    // The device's own vibrator first (a phone's browser), then a game controller.
+    if (Engine::Haptics::Vibrate(PatternFor(v))) {
+        Engine::Log::Info("vibration: " + VibrationText(v) + " (the device's vibrator)");
+        return;
+    }
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         if (controller && !SDL_GameControllerGetAttached(controller)) {
             SDL_GameControllerClose(controller);

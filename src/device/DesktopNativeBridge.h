@@ -1,12 +1,15 @@
-// DesktopNativeBridge: the bridge on this machine, acting as a current phone (API level 34). Its
-// vibrator turns every effect into a rumble of the first connected game controller, strength and
+// DesktopNativeBridge: the bridge on this machine and in the browser, acting as a current phone (API
+// level 34). Its vibrator is the device's own where there is one (navigator.vibrate in a phone's
+// browser), else every effect turns into a rumble of the first connected game controller, strength and
 // length by pattern, and otherwise into one log line; its screen is the window's size in pixels (or
 // the simulated device's, when one is set). Built on FakeNativeBridge's model of the phone's classes.
 #pragma once
 #include "device/FakeNativeBridge.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 struct _SDL_GameController;
 
@@ -30,6 +33,9 @@ public:
         uint32_t milliseconds = 0;
     };
     static Rumble RumbleFor(const FakeNativeBridge::Vibration& vibration);
+    // The same vibration for a device's own vibrator: on and off times in milliseconds, starting with
+    // on (a double click is two pulses).
+    static std::vector<uint32_t> PatternFor(const FakeNativeBridge::Vibration& vibration);
 
     BridgeObject FindClass(const std::string& className) override { return phone.FindClass(className); }
     BridgeValue GetStatic(BridgeObject type, const std::string& field) override {

@@ -53,6 +53,9 @@ void DeviceOrientationChecker::Update() {
         InvokeChangeEvent();
         return;
     }
+    // The safe area alone changed (a browser page measured new insets): written to the log; the
+    // layouts that keep clear of it follow it by themselves.
+    if (!(Screen::safeArea() == loggedSafeArea)) LogScreen();
     // Keep the activity's requested orientation in step with the screen. A failing bridge costs this
     // frame's check, not the frame.
     try {
@@ -76,17 +79,24 @@ void DeviceOrientationChecker::InvokeChangeEvent() {
         for (auto& camera : cameraArray)
             if (camera) camera->rect = viewport;
 
-    const Engine::Rect safe = Screen::safeArea();
-    Engine::EventLog::Emit("screen", {{"width", screenWidth},
-                                      {"height", screenHeight},
-                                      {"narrow", narrow},
-                                      {"safe_area", {safe.x, safe.y, safe.width, safe.height}},
-                                      {"orientation", Engine::OrientationName(deviceOrientation)},
-                                      {"viewport", {viewport.x, viewport.y, viewport.z, viewport.w}}});
+    loggedNarrow = narrow;
+    loggedViewport = viewport;
+    LogScreen();
 
     onChangeDeviceOrientation.Invoke(deviceOrientation);
     if (Engine::IsPortrait(deviceOrientation)) onChangeToDeviceOrientationPortrait.Invoke(deviceOrientation);
     if (Engine::IsLandscape(deviceOrientation)) onChangeToDeviceOrientationLandscape.Invoke(deviceOrientation);
+}
+
+void DeviceOrientationChecker::LogScreen() {
+    const Engine::Rect safe = loggedSafeArea = Screen::safeArea();
+    const Engine::Vector4& viewport = loggedViewport;
+    Engine::EventLog::Emit("screen", {{"width", screenWidth},
+                                      {"height", screenHeight},
+                                      {"narrow", loggedNarrow},
+                                      {"safe_area", {safe.x, safe.y, safe.width, safe.height}},
+                                      {"orientation", Engine::OrientationName(deviceOrientation)},
+                                      {"viewport", {viewport.x, viewport.y, viewport.z, viewport.w}}});
 }
 
 }  // namespace MyLib

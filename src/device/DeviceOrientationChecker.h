@@ -3,7 +3,7 @@
 // narrow-screen viewport of the orientation (clear of the notch and home-indicator bands) before it
 // raises its events: once when it first runs, then on every change of orientation or size. In frames
 // without a change it keeps the activity's orientation in step with the screen's (two bridge calls).
-// Every change is also written to the event log ("screen").
+// Every change is also written to the event log ("screen"), and so is a change of the safe area alone.
 #pragma once
 #include "device/ChangeDeviceOrientationEvent.h"
 #include "engine/core/Component.h"
@@ -49,6 +49,13 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // Writes the "screen" event with what the last change set.
+    void LogScreen();
+    bool loggedNarrow = false;
+    Engine::Vector4 loggedViewport{0, 0, 1, 1};
+    Engine::Rect loggedSafeArea;
 };
 
 }  // namespace MyLib

@@ -5,7 +5,6 @@
 
 #include <netdb.h>
 #include <poll.h>
-#include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -123,7 +122,7 @@ std::optional<ResolvedAddress> Resolve(const NtpServer& server, const std::atomi
 uint64_t RandomNonce() {
     uint64_t nonce = 0;
     while (nonce == 0) {
-        if (getrandom(&nonce, sizeof nonce, 0) != static_cast<ssize_t>(sizeof nonce)) {
+        if (getentropy(&nonce, sizeof nonce) != 0) {
             nonce = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ULL;
         }
     }

@@ -163,4 +163,21 @@ TEST(DesktopNativeBridgeTest, StrongerPatternsRumbleHarder) {
     EXPECT_EQ(DesktopNativeBridge::RumbleFor({Kind::Legacy, -1, 1000000, 0}).milliseconds, 2000u);
 }
 
+TEST(DesktopNativeBridgeTest, DeviceVibratorPatternsLastAsLongAsTheRumble) {
+    using MyLib::DesktopNativeBridge;
+    using Pattern = std::vector<uint32_t>;
+    const struct {
+        FakeNativeBridge::Vibration vibration;
+        Pattern pattern;
+    } cases[] = {
+        {{Kind::Predefined, FakeNativeBridge::EFFECT_TICK, 0, 0}, {25}},
+        {{Kind::Predefined, FakeNativeBridge::EFFECT_HEAVY_CLICK, 0, 0}, {60}},
+        {{Kind::Predefined, FakeNativeBridge::EFFECT_DOUBLE_CLICK, 0, 0}, {30, 30, 30}},  // two pulses
+        {{Kind::OneShot, -1, 200, -1}, {200}},
+        {{Kind::Legacy, -1, 0, 0}, {25}},              // never too short to feel
+        {{Kind::Legacy, -1, 1000000, 0}, {2000}},      // never minutes long
+    };
+    for (const auto& c : cases) EXPECT_EQ(DesktopNativeBridge::PatternFor(c.vibration), c.pattern) << c.vibration.milliseconds;
+}
+
 }  // namespace

@@ -207,6 +207,15 @@ TEST_F(ScreenFittingTest, EventsOnlyOnChangesAndTheScreenEventDescribesTheScreen
     EXPECT_EQ(log[1]["safe_area"], nlohmann::json({132.0, 63.0, 2172.0, 1062.0}));
     Frames(3);
     EXPECT_EQ(log.size(), 2u);
+
+    // The platform measures new insets (a browser page after a resize): logged once, no new events.
+    const size_t events = rig.order.size();
+    Screen::SetPlatformSafeArea(Engine::ScreenInsets{0, 0, 0, 40});
+    Frames(3);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2]["orientation"], "LandscapeLeft");
+    EXPECT_EQ(log[2]["safe_area"], nlohmann::json({0.0, 40.0, 2436.0, 1085.0}));
+    EXPECT_EQ(rig.order.size(), events);
     Engine::EventLog::SetListener(previous);
 }
 

@@ -4,7 +4,9 @@
 // and draws the first stage's stroke by touch (a second finger meanwhile must draw nothing), waits for
 // the goal and the synced save in the event log (which the page mirrors to the console), reloads and
 // finds the save. Screenshots of the title and of play go to $STRETCHCAR_WEB_SHOTS (default
-// build-web/shots). Run with `node --test tests/web` after `bash scripts/web.sh --build-only`.
+// build-web/shots). The game's vibrations must reach navigator.vibrate, and the screen's safe area (a
+// notch forced through the DevTools protocol) the game. Run with `node --test tests/web` after
+// `bash scripts/web.sh --build-only`.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -19,7 +21,29 @@ const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/sho
 const GAME_W = 450, GAME_H = 800;  // the game screen the test asks for (?size=), origin bottom-left
 
 let server, browser, page, base;
-const events = [];
+let events;
+
+// A page as a touch phone in portrait whose event log (mirrored to the console) lands in the returned
+// array, and whose vibrator records what it is asked to play (window.vibrations).
+async function phonePage() {
+  const p = await browser.newPage();
+  await p.emulate({
+    viewport: { width: GAME_W, height: GAME_H, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
+    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
+  });
+  await p.evaluateOnNewDocument(() => {
+    window.vibrations = [];
+    Object.defineProperty(navigator, 'vibrate', { value: (pattern) => { window.vibrations.push(pattern); return true; } });
+  });
+  const log = [];
+  p.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith('{')) {
+      try { log.push(JSON.parse(text)); } catch (e) { /* not an event line */ }
+    }
+  });
+  return { page: p, log };
+}
 
 before(async () => {
   assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
@@ -32,17 +56,7 @@ before(async () => {
     args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
   });
-  page = await browser.newPage();
-  await page.emulate({
-    viewport: { width: GAME_W, height: GAME_H, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
-  });
-  page.on('console', (message) => {
-    const text = message.text();
-    if (text.startsWith('{')) {
-      try { events.push(JSON.parse(text)); } catch (e) { /* not an event line */ }
-    }
-  });
+  ({ page, log: events } = await phonePage());
 });
 
 after(async () => {
@@ -50,12 +64,12 @@ after(async () => {
   if (server) server.close();
 });
 
-// The first event after `from` (an index into events) that matches, within `ms` milliseconds.
-async function waitFor(match, ms, from = 0) {
+// The first event after `from` (an index into the log) that matches, within `ms` milliseconds.
+async function waitFor(match, ms, from = 0, log = events) {
   const end = Date.now() + ms;
   for (;;) {
-    for (let i = from; i < events.length; ++i) if (match(events[i])) return { event: events[i], index: i };
-    if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(events.slice(-5))}`);
+    for (let i = from; i < log.length; ++i) if (match(log[i])) return { event: log[i], index: i };
+    if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(log.slice(-5))}`);
     await new Promise((r) => setTimeout(r, 25));
   }
 }
@@ -121,6 +135,11 @@ test('the game plays by touch in the browser and keeps its save', async () => {
   // Finger 1's path is about 10.7 units long in the world; a pointer that followed finger 2 would differ.
   assert.ok(Math.abs(stroke.length - 10.75) < 1.5, `stroke length ${stroke.length}`);
   await page.screenshot({ path: path.join(shots, 'play.png') });
+  // Drawing vibrates; every vibration of the game reaches the phone's vibrator as a pattern.
+  const vibrations = await page.evaluate(() => window.vibrations);
+  assert.ok(events.some((e) => e.event === 'vibration'), 'drawing did not vibrate');
+  assert.strictEqual(vibrations.length, events.filter((e) => e.event === 'vibration').length);
+  for (const p of vibrations) assert.ok(Array.isArray(p) && p.length > 0 && p.every((ms) => ms > 0), JSON.stringify(p));
 
   const goal = await waitFor((e) => e.event === 'state' && e.state === 'Goal', 60000, inGame.index);
   const fps = (goal.event.frame - inGame.event.frame) / (goal.event.t - inGame.event.t);
@@ -143,4 +162,24 @@ test('the game plays by touch in the browser and keeps its save', async () => {
   const loaded = await waitFor((e) => e.event === 'gameDataLoaded', 30000, from);
   assert.notStrictEqual(loaded.event.source, 'new');
   assert.strictEqual(loaded.event.stage, 2);
+});
+
+test('the screen\'s safe area reaches the game and follows a resize', async () => {
+  const { page: phone, log } = await phonePage();
+  const cdp = await phone.createCDPSession();
+  // A phone with a notch and a home bar: env(safe-area-inset-*) as the browser reports it.
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 44, bottom: 34, left: 0, right: 0 } });
+  await phone.goto(base + '?size=450x800', { waitUntil: 'load' });
+  const screen = await waitFor((e) => e.event === 'screen', 30000, 0, log);
+  assert.deepStrictEqual(screen.event.safe_area, [0, 34, GAME_W, GAME_H - 44 - 34]);
+  await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000, 0, log);
+  await new Promise((r) => setTimeout(r, 500));
+  await phone.screenshot({ path: path.join(shots, 'safe-area.png') });
+
+  // Turned or resized, the page measures again.
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 20, left: 0, right: 0 } });
+  await phone.evaluate(() => window.dispatchEvent(new Event('resize')));
+  const changed = await waitFor((e) => e.event === 'screen', 10000, screen.index + 1, log);
+  assert.deepStrictEqual(changed.event.safe_area, [0, 20, GAME_W, GAME_H - 20]);
+  await phone.close();
 });

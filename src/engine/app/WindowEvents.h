@@ -17,7 +17,8 @@ public:
     bool Pump(RenderDevice& device);
     // Going to the background and back (focus, or a hidden browser page).
     void SetBackground(bool background);
-    // In the browser, follows the page being hidden and shown (nothing on the desktop).
+    // In the browser, follows the page being hidden and shown, and the screen's safe area as the page
+    // measures it (nothing on the desktop).
     void WatchPage();
 
 private:

@@ -1,3 +1,4 @@
+// The desktop's share worker: DesktopShareTarget.
 #include "device/DesktopShareTarget.h"
 
 #include "device/PictureExport.h"
@@ -25,11 +26,6 @@ extern char** environ;
 namespace MyLib {
 namespace {
 
-std::function<std::unique_ptr<ShareWorker>()>& Factory() {
-    static std::function<std::unique_ptr<ShareWorker>()> factory;
-    return factory;
-}
-
 std::string ExitText(const std::string& program, int status) {
     if (WIFEXITED(status)) {
         if (WEXITSTATUS(status) == 0) return "0";
@@ -41,12 +37,7 @@ std::string ExitText(const std::string& program, int status) {
 
 }  // namespace
 
-std::unique_ptr<ShareWorker> ShareWorker::Create() {
-    if (Factory()) return Factory()();
-    return std::make_unique<DesktopShareTarget>();
-}
-
-void ShareWorker::SetFactory(std::function<std::unique_ptr<ShareWorker>()> factory) { Factory() = std::move(factory); }
+std::unique_ptr<ShareWorker> ShareWorker::CreatePlatformWorker() { return std::make_unique<DesktopShareTarget>(); }
 
 DesktopShareTarget::DesktopShareTarget()
     : DesktopShareTarget(!Engine::Application::isHeadless() && OnPath("xdg-open") ? Mode::Desktop : Mode::Record) {}
