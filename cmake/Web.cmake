@@ -45,9 +45,12 @@ set(CLI11_FOUND TRUE)
 if(STRETCHCAR_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gmock ALIAS gmock)
-  add_library(GTest::gtest_main ALIAS gtest_main)
+  # Newer GoogleTest names its targets GTest::… itself.
+  foreach(lib gtest gmock gtest_main)
+    if(NOT TARGET GTest::${lib})
+      add_library(GTest::${lib} ALIAS ${lib})
+    endif()
+  endforeach()
   set(GTest_FOUND TRUE)
 endif()
 
@@ -61,9 +64,10 @@ function(stretchcar_web_page target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()
 
-# Unit tests under node read the source tree's files directly.
+# Unit tests under node read the source tree's files directly. The program is compiled synchronously:
+# this emscripten would fetch() it when node has fetch, which takes no file paths.
 function(stretchcar_web_node_program target)
   target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sNODERAWFS=1
-    -sENVIRONMENT=node -sEXIT_RUNTIME=1 -lopenal)
+    -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 -lopenal)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

@@ -209,10 +209,18 @@ int StringExtensions::ToLayerMask(const std::vector<std::string>& strArray) {
 void StringExtensions::SetLayerResolver(LayerResolver resolver) { Resolver() = std::move(resolver); }
 
 bool StringExtensions::CheckPictograph(std::string_view text) {
-    // Windows-31J, the Shift_JIS the phones use (0x5C is the backslash, as in ASCII).
+    // Windows-31J, the Shift_JIS the phones use (0x5C is the backslash, as in ASCII). The browser's C
+    // library knows only plain Shift_JIS: there Microsoft's extra characters (circled numbers and the
+    // like) count as pictographs too.
+    static const char* const kSjis = [] {
+        iconv_t cd = iconv_open("CP932", "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1)) return "SHIFT_JIS";
+        iconv_close(cd);
+        return "CP932";
+    }();
     std::string sjis, back;
-    if (!Convert("CP932", "UTF-8", text, sjis)) return true;
-    if (!Convert("UTF-8", "CP932", sjis, back)) return true;
+    if (!Convert(kSjis, "UTF-8", text, sjis)) return true;
+    if (!Convert("UTF-8", kSjis, sjis, back)) return true;
     return back != text;
 }
 

@@ -19,7 +19,8 @@ public:
     // Makes every write so far outlast the page, then calls `done(synced, error)`: at once on the
     // desktop; in the browser when IndexedDB has taken the copy (or failed to, with the reason). The
     // copy starts at the end of the frame (StartPending), so all the writes of one frame share it;
-    // requests made while a copy is in flight are served by the next copy.
+    // requests made while a copy is in flight are served by the next copy. Before Open (unit tests under
+    // node, which write the disk itself) there is nothing to copy: at once, as on the desktop.
     static void Sync(std::function<void(bool synced, const std::string& error)> done);
     // Starts the copy that Sync requests wait for, unless one is in flight (the browser's frame loop
     // calls it after every frame, the page calls it when hidden).

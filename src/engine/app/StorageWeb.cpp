@@ -12,6 +12,7 @@
 namespace Engine {
 namespace {
 bool gReady = false;
+bool gMounted = false;
 bool gInFlight = false;
 std::vector<std::function<void(bool, const std::string&)>> gWaiting;  // for the next copy
 std::vector<std::function<void(bool, const std::string&)>> gRunning;  // for the copy in flight
@@ -52,10 +53,21 @@ void StartCopy() {
 }
 }  // namespace
 
-void Storage::Open(const std::filesystem::path& folder) { StretchCarMount(folder.string().c_str()); }
+void Storage::Open(const std::filesystem::path& folder) {
+    gMounted = true;
+    StretchCarMount(folder.string().c_str());
+}
 bool Storage::Ready() { return gReady; }
 
-void Storage::Sync(std::function<void(bool, const std::string&)> done) { gWaiting.push_back(std::move(done)); }
+void Storage::Sync(std::function<void(bool, const std::string&)> done) {
+    // A folder that is not on IndexedDB (the unit tests under node write the disk itself) has
+    // nothing to copy.
+    if (!gMounted) {
+        done(true, "");
+        return;
+    }
+    gWaiting.push_back(std::move(done));
+}
 
 void Storage::StartPending() {
     if (!gInFlight && !gWaiting.empty()) StartCopy();

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +16,19 @@
 using Engine::FloatText;
 
 namespace {
+
+// The float's bits (std::bit_cast is missing from the browser build's C++ library).
+uint32_t Bits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+[[maybe_unused]] float FromBits(uint32_t u) {
+    float f;
+    std::memcpy(&f, &u, sizeof f);
+    return f;
+}
 
 struct TextCase {
     float value;
@@ -54,7 +67,7 @@ TEST(FloatText, WritesTheTextsSavesHold) {
         // Everything written reads back as the same float.
         auto back = FloatText::Parse(c.shortest);
         ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(std::bit_cast<uint32_t>(*back), std::bit_cast<uint32_t>(c.value));
+        EXPECT_EQ(Bits(*back), Bits(c.value));
     }
     EXPECT_EQ(FloatText::Shortest(std::numeric_limits<float>::quiet_NaN()), "nan");
 }
@@ -97,7 +110,7 @@ TEST(FloatText, AgreesWithTheStandardLibraryAcrossTheFloats) {
         for (int d = -2; d <= 2; ++d) patterns.push_back((e << 23) + static_cast<uint32_t>(d));
     int failures = 0;
     for (uint32_t bits : patterns) {
-        const float v = std::bit_cast<float>(bits);
+        const float v = FromBits(bits);
         if (!std::isfinite(v)) continue;
         char buffer[128];
         auto plain = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -113,7 +126,7 @@ TEST(FloatText, AgreesWithTheStandardLibraryAcrossTheFloats) {
         float back = 0;
         std::from_chars(expected.data(), expected.data() + expected.size(), back);
         auto parsed = FloatText::Parse(expected);
-        if (!parsed || std::bit_cast<uint32_t>(*parsed) != std::bit_cast<uint32_t>(back)) {
+        if (!parsed || Bits(*parsed) != Bits(back)) {
             ADD_FAILURE() << "parse " << expected;
             if (++failures > 10) return;
         }
