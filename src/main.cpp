@@ -9,6 +9,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/app/Storage.h"
 #include "engine/app/WindowEvents.h"
+#include "engine/app/WindowIcon.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/assets/AssetPath.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
             SDL_Quit();
             return 1;
         }
+        Engine::WindowIcon::Set(device->sdlWindow(), Engine::WindowIcon::Find());
     }
 
     Engine::Runtime::SetScreenshots(opt.screenshotEvery, opt.screenshotDir);
