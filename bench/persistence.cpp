@@ -1,7 +1,7 @@
 // Saves and loads of a typical player record: SaveGameData with both copies written durably (the
 // main file flushed and renamed, the preferences store synchronised), the same save without the
-// flushes (the floor), the save string alone, and the first load of a launch (main file, backup copy,
-// two decryptions and the XML reading).
+// flushes, one durable atomic replace of a 1 KB file (the floor of a durable save), the save string
+// alone, and the first load of a launch (main file, backup copy, two decryptions and the XML reading).
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "persistence/AtomicFile.h"
@@ -70,6 +70,17 @@ void BM_SaveGameData_NoFlush(benchmark::State& state) {
     SetDurable(true);
 }
 BENCHMARK(BM_SaveGameData_NoFlush)->Unit(benchmark::kMillisecond);
+
+// The floor a durable save is measured against: one atomic replace of a 1 KB file, flushed (the
+// file's contents, then the folder entry of the rename).
+void BM_AtomicReplace1KB_Durable(benchmark::State& state) {
+    Player player;
+    SetDurable(true);
+    const std::string content(1024, 'x');
+    const auto path = player.dir / "floor.bin";
+    for (auto _ : state) Tavik::AtomicFile::Write(path, content);
+}
+BENCHMARK(BM_AtomicReplace1KB_Durable)->Unit(benchmark::kMillisecond);
 
 void BM_GameDataToString(benchmark::State& state) {
     Player player;

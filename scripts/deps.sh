@@ -4,6 +4,8 @@
 # desktop-file-utils and appstream check the desktop entry and the metainfo.)
 # With --package, also what scripts/package.sh needs to build and check the Debian package.
 # Safe to run again: it does nothing when everything is there.
+# With --window, also what the windowed benchmarks run under when there is no display
+# (a virtual X server, Mesa's software GL, a timer that reports peak memory).
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +20,9 @@ PACKAGES=(
 )
 if [ "${1:-}" = "--package" ]; then
   PACKAGES+=(dpkg-dev lintian fonts-dejavu-core mmdebstrap)
+fi
+if [ "${1:-}" = "--window" ]; then
+  PACKAGES+=(xvfb libgl1-mesa-dri time)
 fi
 
 missing=()

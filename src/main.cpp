@@ -30,6 +30,7 @@
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,9 +59,13 @@ struct Options {
     std::string device;
     bool listDevices = false;
     double frameTime = 0;  // headless: seconds per virtual frame (0: 1/60)
+    std::string renderer = "auto";
 };
 
 constexpr int kLargestScreenSide = 8192;
+
+// When the process started, for the first-paint figure of the log.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
 
@@ -96,6 +101,9 @@ int main(int argc, char** argv) {
     app.add_flag("--list-devices", opt.listDevices, "List the simulated phones --device knows and exit");
     app.add_option("--frame-time", opt.frameTime, "Headless: seconds per virtual frame (default 1/60; a larger value plays a slow device)")
         ->check(CLI::Range(0.001, 1.0));
+    app.add_option("--renderer", opt.renderer,
+                   "Window renderer: auto (GL where there is a real GPU, else software), gl or software (default: auto)")
+        ->check(CLI::IsMember({"auto", "gl", "software"}));
     if (auto exit = Cli::Parse(app, argc, argv)) return *exit;
 
     int width = 450, height = 800;
@@ -150,7 +158,9 @@ int main(int argc, char** argv) {
         if (!device) return 1;
     } else {
         std::string error;
-        device = Engine::RenderDevice::CreateWindowed(width, height, "Stretch Car", error);
+        Engine::RendererChoice choice = Engine::RendererChoice::Auto;
+        Engine::RenderDevice::ParseRendererChoice(opt.renderer, choice);
+        device = Engine::RenderDevice::CreateWindowed(width, height, "Stretch Car", error, choice);
         if (!device) {
             std::fprintf(stderr,
                          "stretchcar: cannot open the game's window: %s.\n"
@@ -224,12 +234,23 @@ int main(int argc, char** argv) {
         // A recording made in a window gives each frame the length it had then.
         if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
         Engine::Runtime::Frame(dt);
+        if (framesRun == 1 && !opt.headless) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
+            char line[64];
+            std::snprintf(line, sizeof line, "first frame shown %.3f s after start", s);
+            Engine::Log::Info(line);
+        }
         return !Engine::Application::quitRequested();
     };
     // Exit status: 0 after a normal run, 1 when the game could not go on, 128 + the signal number
     // after Ctrl+C (130) or SIGTERM (143).
     int status = 0;
     auto finish = [&]() {
+        if (!opt.headless && device) {
+            const auto& shown = device->frameStats();
+            Engine::Log::Info("frames drawn: " + std::to_string(shown.shown) + " of " + std::to_string(shown.shown + shown.unchanged) +
+                              ", " + std::to_string(shown.partial) + " of them only where they changed");
+        }
         if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {
             status = Cli::Refuse(failure);
 #ifndef __EMSCRIPTEN__

@@ -71,9 +71,18 @@ void StretchSpline::Rebuild() {
         sampleNormals.push_back(LeftOf(dir));
     }
 
-    const Engine::Transform& xf = transform();
+    // Outline band and caps, body rows and caps: the room for every vertex and triangle at once.
+    const size_t capVertices = 2 * (kCapSegments + 2);
+    const size_t vertexCount = (outlineWidth > 0 ? m * 2 + capVertices : 0) + m * 5 + capVertices;
+    const size_t triangleCount = (outlineWidth > 0 ? (m - 1) * 6 + 2 * kCapSegments * 3 : 0) + (m - 1) * 24 +
+                                 2 * kCapSegments * 3;
+    mesh->vertices.reserve(vertexCount);
+    mesh->colors.reserve(vertexCount);
+    mesh->triangles.reserve(triangleCount);
+    // One inverse for the whole mesh: every vertex goes from the world into this object's space.
+    const Engine::Matrix4 worldToLocal = transform().worldToLocalMatrix();
     auto add = [&](const Vector3& world, const Color& c) {
-        mesh->vertices.push_back(xf.InverseTransformPoint(world));
+        mesh->vertices.push_back(Vector3(worldToLocal * Engine::Vector4(world, 1)));
         mesh->colors.push_back(c);
         return static_cast<int>(mesh->vertices.size() - 1);
     };

@@ -103,13 +103,14 @@ void Runtime::Frame(double unscaledSeconds) {
 
     // 7. Render: world cameras and UI (modules), then the immediate overlay pass.
     //    A headless frame that nobody looks at may skip the drawing; the overlay pass still runs, since
-    //    its components keep time in it (the fade). Screen captures read the finished frame before it
-    //    is presented (a presented back buffer is undefined).
+    //    its components keep time in it (the fade), but what it draws goes nowhere. Screen captures read
+    //    the finished frame before it is presented (a presented back buffer is undefined).
     RenderDevice* device = RenderDevice::Current();
     const int64_t frame = Time::frameCount();
     const bool shotDue = gShotEvery > 0 && frame % gShotEvery == 0;
     const bool draw =
         device && (!device->headless() || gRasterizeUncaptured || shotDue || gCapture || ScreenCapture::FrameWanted());
+    if (device) device->SetDrawing(draw);
     if (draw) {
         device->Clear(gClear);
         for (size_t i = 0; i < modules.size(); ++i) modules[i]->Render();

@@ -12,6 +12,7 @@ const std::string& Component::name() const { return owner->name; }
 void Component::setEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
+    ShapeChanged();
     if (!owner || !owner->activeInHierarchy() || IsDestroying()) return;
     if (value) World::Get().EnableComponent(this);
     else World::Get().DisableComponent(this);

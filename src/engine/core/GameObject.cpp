@@ -21,6 +21,7 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
         raw->xform.parentT = parent;
         raw->ownerScene = parent->gameObject()->ownerScene;
         parent->children.push_back(std::move(go));
+        Object::ShapeChanged();
         raw->live = parent->gameObject()->live;
         if (raw->live) raw->RefreshActive(raw->ParentActive());
     } else {
@@ -38,6 +39,7 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> component, uin
     c->owner = this;
     c->hooks = hooks;
     comps.push_back(std::move(component));
+    ShapeChanged();
     if (live && hierarchyActive) {
         World& w = World::Get();
         c->awoken = true;
@@ -70,6 +72,7 @@ void GameObject::RefreshActive(bool parentActive) {
         const bool now = go->live && go->selfActive && parent && !go->destroying;
         if (now == go->hierarchyActive) continue;  // nothing below changes either
         go->hierarchyActive = now;
+        ShapeChanged();
         changed.emplace_back(go->id(), now);
         auto& kids = go->xform.children;
         for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i].get(), now});
@@ -99,6 +102,7 @@ void ObjectBuilding::AppendChild(Transform& parent, std::unique_ptr<GameObject> 
     child->xform.MarkDirty();
     SetSceneOfSubtree(child.get(), parent.gameObject()->ownerScene);
     parent.children.push_back(std::move(child));
+    Object::ShapeChanged();
 }
 
 void ObjectBuilding::SetSceneOfSubtree(GameObject* root, Scene* scene) {

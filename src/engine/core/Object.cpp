@@ -21,6 +21,7 @@ size_t gLive = 0;
 }  // namespace
 
 Object::Object() {
+    ShapeChanged();
     auto& slots = Slots();
     auto& freeList = FreeSlots();
     uint32_t index;
@@ -37,6 +38,7 @@ Object::Object() {
 }
 
 Object::~Object() {
+    ShapeChanged();
     auto& slot = Slots()[objectId.index];
     slot.object = nullptr;
     ++slot.generation;

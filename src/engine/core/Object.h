@@ -30,12 +30,19 @@ public:
     // Number of live objects (tests and leak checks).
     static size_t LiveCount();
 
+    // A counter that moves on every change to which objects and components are live and where they
+    // sit: creation, destruction, activation, enabling, re-parenting, reordering, scene loads. The
+    // world's cached look-ups are valid while it stands still.
+    static uint64_t worldShape() { return shape; }
+    static void ShapeChanged() { ++shape; }
+
 protected:
     friend class World;
     bool destroying = false;
 
 private:
     ObjectId objectId;
+    static inline uint64_t shape = 1;
 };
 
 // Weak handle. Compares by target; `get()` is null once the target is destroyed.

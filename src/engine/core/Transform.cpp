@@ -28,6 +28,7 @@ void Transform::SetSiblingIndex(int index) {
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, std::move(self));
+    Object::ShapeChanged();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -66,6 +67,7 @@ std::unique_ptr<GameObject> Transform::Detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parentT = nullptr;
+    Object::ShapeChanged();
     return self;
 }
 
@@ -77,6 +79,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     Scene* scene = go->ownerScene;
     std::unique_ptr<GameObject> self = Detach();
+    Object::ShapeChanged();
     if (newParent) {
         parentT = newParent;
         newParent->children.push_back(std::move(self));

@@ -9,10 +9,20 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 
 namespace Engine {
 
-World::World() : kept(std::make_unique<Scene>("DontDestroyOnLoad")) { kept->loaded = true; }
+World::World() : kept(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    kept->loaded = true;
+    if (const char* check = std::getenv("STRETCHCAR_CHECK_LOOKUPS"); check && std::string(check) == "1") checkLookups = true;
+}
+
+void World::CheckLookup(bool same, const char* what, const char* type) {
+    if (same) return;
+    Log::Error(std::string("world look-up ") + what + "<" + type + "> remembered a stale answer");
+    std::abort();
+}
 
 World& World::Get() {
     static World world;
@@ -26,6 +36,7 @@ void World::Reset() {
     w.UnloadSceneNow(w.kept.get());
     w.kept->loaded = true;
     w.active = nullptr;
+    Object::ShapeChanged();
     for (auto& l : w.lists) l.clear();
     w.pendingStart.clear();
     w.destroyQueue.clear();
@@ -41,6 +52,7 @@ Scene* World::CreateScene(const std::string& name) {
     Scene* s = scenes.back().get();
     s->loaded = true;
     active = s;
+    Object::ShapeChanged();
     return s;
 }
 
@@ -75,6 +87,7 @@ void World::DontDestroyOnLoad(GameObject* root) {
         for (auto& c : g->transform().children) stack.push_back(c.get());
     }
     kept->roots.push_back(std::move(self));
+    Object::ShapeChanged();
 }
 
 std::shared_ptr<AsyncOperation> World::LoadScene(const std::string& name, LoadSceneMode mode) {
@@ -103,6 +116,7 @@ void World::ProcessSceneOperations() {
             if (s) {
                 UnloadSceneNow(s);
                 scenes.erase(std::find_if(scenes.begin(), scenes.end(), [&](const auto& x) { return x.get() == s; }));
+                Object::ShapeChanged();
                 if (active == s) active = scenes.empty() ? nullptr : scenes.back().get();
             } else {
                 Log::Error("cannot unload scene \"" + p.name + "\": it is not loaded");
@@ -142,6 +156,7 @@ Scene* World::LoadSceneFromText(const std::string& name, const std::string& json
     Scene* scene = scenes.back().get();
     if (mode == LoadSceneMode::Single || !active) active = scene;
     scene->loaded = true;
+    Object::ShapeChanged();
     std::vector<GameObject*> rootsAdded;
     for (auto& root : built->roots) {
         rootsAdded.push_back(root.get());
@@ -156,6 +171,7 @@ void World::UnloadSceneNow(Scene* scene) {
     // Roots go last to first, as a scene is torn down; each one's hooks run as it is destroyed.
     while (!scene->roots.empty()) DestroyObjectNow(scene->roots.back().get());
     scene->loaded = false;
+    Object::ShapeChanged();
 }
 
 void World::AttachRoot(std::unique_ptr<GameObject> go, Scene* scene) {
@@ -168,6 +184,7 @@ void World::AttachRoot(std::unique_ptr<GameObject> go, Scene* scene) {
     }
     go->xform.parentT = nullptr;
     scene->roots.push_back(std::move(go));
+    Object::ShapeChanged();
 }
 
 void World::MakeLive(GameObject* root) {
@@ -292,6 +309,7 @@ void World::SendApplicationPause(bool paused) {
 void World::Destroy(Object* object) {
     if (!object || object->destroying) return;
     object->destroying = true;
+    Object::ShapeChanged();
     Get().destroyQueue.push_back(object->id());
 }
 
@@ -312,6 +330,7 @@ void World::FlushDestroys() {
 
 void World::DestroyComponentNow(Component* c) {
     c->destroying = true;
+    Object::ShapeChanged();
     if (!c->routines.empty()) Scheduler::StopOwnedBy(c);
     if (c->enabledCalled) DisableComponent(c);
     if (c->awoken) c->OnDestroy();
@@ -319,12 +338,14 @@ void World::DestroyComponentNow(Component* c) {
     auto& v = go->comps;
     auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
     if (it != v.end()) v.erase(it);
+    Object::ShapeChanged();
 }
 
 void World::DestroyObjectNow(GameObject* go) {
     if (!Object::Find(go->id())) return;
     ObjectId id = go->id();
     go->destroying = true;
+    Object::ShapeChanged();
     // OnDisable for everything that was active, then OnDestroy for every component that woke.
     if (go->hierarchyActive) go->RefreshActive(false);
     std::vector<GameObject*> order{go};
@@ -334,9 +355,11 @@ void World::DestroyObjectNow(GameObject* go) {
     }
     for (GameObject* g : order) {
         g->hierarchyActive = false;
+        Object::ShapeChanged();
         for (size_t i = 0; i < g->comps.size(); ++i) {
             Component* c = g->comps[i].get();
             c->destroying = true;
+            Object::ShapeChanged();
             if (!c->routines.empty()) Scheduler::StopOwnedBy(c);
             if (c->enabledCalled) DisableComponent(c);
             if (c->awoken) {

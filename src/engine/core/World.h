@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -51,20 +52,34 @@ public:
     static void Destroy(Object* object);
     static void DestroyImmediate(Object* object);
     // First active and enabled component of type T in the loaded scenes (kept scene first).
+    // Look-ups are remembered until the world changes shape (Object::worldShape), so asking every
+    // frame costs a scan only in frames where something was created, destroyed, moved or switched.
     template <class T>
     T* FindFirstActive() const {
-        for (Scene* s : loadedScenes())
-            for (const auto& root : s->rootObjects())
-                if (auto* t = FindIn<T>(root.get())) return t;
-        return nullptr;
+        auto& cache = LookupCache<T>();
+        if (cache.firstShape != Object::worldShape()) {
+            cache.first = ScanFirst<T>();
+            cache.firstShape = Object::worldShape();
+        } else if (checkLookups) {
+            CheckLookup(cache.first == ScanFirst<T>(), "FindFirstActive", typeid(T).name());
+        }
+        return cache.first;
     }
+    // Every component of type T on active objects of the loaded scenes, in hierarchy order.
     template <class T>
     std::vector<T*> FindAllActive() const {
-        std::vector<T*> out;
-        for (Scene* s : loadedScenes())
-            for (const auto& root : s->rootObjects()) root->GetComponentsInChildren(out, false);
-        return out;
+        auto& cache = LookupCache<T>();
+        if (cache.allShape != Object::worldShape()) {
+            cache.all = ScanAll<T>();
+            cache.allShape = Object::worldShape();
+        } else if (checkLookups) {
+            CheckLookup(cache.all == ScanAll<T>(), "FindAllActive", typeid(T).name());
+        }
+        return cache.all;
     }
+    // Development check: every remembered look-up is compared with a fresh scan, and a difference
+    // aborts the run (also on with the environment variable STRETCHCAR_CHECK_LOOKUPS=1).
+    static void SetCheckLookups(bool check) { checkLookups = check; }
 
     // --- driven by the frame loop ---
     void ProcessSceneOperations();
@@ -87,6 +102,33 @@ public:
 
 private:
     World();
+    template <class T>
+    struct Lookup {
+        uint64_t firstShape = 0, allShape = 0;
+        T* first = nullptr;
+        std::vector<T*> all;
+    };
+    template <class T>
+    static Lookup<T>& LookupCache() {
+        static Lookup<T> cache;
+        return cache;
+    }
+    static void CheckLookup(bool same, const char* what, const char* type);
+    static inline bool checkLookups = false;
+    template <class T>
+    T* ScanFirst() const {
+        for (Scene* s : loadedScenes())
+            for (const auto& root : s->rootObjects())
+                if (auto* t = FindIn<T>(root.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> ScanAll() const {
+        std::vector<T*> out;
+        for (Scene* s : loadedScenes())
+            for (const auto& root : s->rootObjects()) root->GetComponentsInChildren(out, false);
+        return out;
+    }
     template <class T>
     static T* FindIn(GameObject* go) {
         if (!go->activeInHierarchy()) return nullptr;

@@ -75,7 +75,8 @@ struct Walker {
 };
 
 void CollectHits(GameObject* go, Vector2 screen, bool inside, std::vector<Graphic*>& out) {
-    if (!go->activeSelf()) return;
+    // Outside a mask nothing below can take the pointer.
+    if (!inside || !go->activeSelf()) return;
     RectTransform* rt = go->GetComponent<RectTransform>();
     for (Graphic* gr : go->GetComponents<Graphic>())
         if (inside && gr->enabled() && gr->raycastTarget && rt && rt->ContainsScreenPoint(screen) &&
@@ -95,9 +96,12 @@ void Canvas::Layout(int screenWidth, int screenHeight) {
     RectTransform* rt = gameObject()->GetComponent<RectTransform>();
     if (rt) {
         rt->rootSize = canvasSize;
-        transform().setLocalPosition({screen.x * rt->pivot.x, screen.y * rt->pivot.y, 0});
+        const Vector3 at(screen.x * rt->pivot.x, screen.y * rt->pivot.y, 0);
+        if (transform().localPosition() != at) transform().setLocalPosition(at);
     }
-    transform().setLocalScale({scale, scale, 1});
+    // Moving the root would make the whole tree recompute its matrices: only when it really moves.
+    const Vector3 scl(scale, scale, 1);
+    if (transform().localScale() != scl) transform().setLocalScale(scl);
     LayoutTree(gameObject());
 }
 

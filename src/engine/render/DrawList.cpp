@@ -58,6 +58,19 @@ Vector3 DrawList::Project(const Vector3& world) const {
     return {sx, targetH - sy, dist};
 }
 
+bool DrawList::OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const Vector2& c : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {
+        const Vector3 p = Project(Vector3(localToWorld * Vector4(c, 0, 1)));
+        if (!InFront(p)) return false;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    // The viewport in target pixels, top-left origin, with a pixel of margin for rounding.
+    const float left = viewport.x - 1, right = viewport.x + viewport.width + 1;
+    const float top = targetH - viewport.y - viewport.height - 1, bottom = targetH - viewport.y + 1;
+    return x1 < left || x0 > right || y1 < top || y0 > bottom;
+}
+
 float DrawList::PixelsPerUnit(const Vector3& world) const {
     if (orthographic) return orthoPixelsPerUnit;
     const float d = -(worldToView * Vector4(world, 1)).z;
@@ -118,6 +131,7 @@ void DrawList::Submit(RenderDevice& device, bool sort) {
             return a.sequence < b.sequence;
         });
     SDL_Renderer* r = device.renderer();
+    device.UseVertices(vertices);
     size_t i = 0;
     while (i < items.size()) {
         const Item& first = items[i];
@@ -133,7 +147,7 @@ void DrawList::Submit(RenderDevice& device, bool sort) {
             ++j;
         }
         if (first.clipped) device.SetClip(&first.clip);
-        device.DrawGeometry(tex, vertices, &runIndices);
+        device.DrawIndexed(tex, runIndices.data(), static_cast<int>(runIndices.size()));
         if (first.clipped) device.SetClip(nullptr);
         ++drawCalls;
         i = j;

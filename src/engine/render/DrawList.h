@@ -34,6 +34,9 @@ public:
     // camera (world units), negative or below the near plane when behind it.
     Vector3 Project(const Vector3& world) const;
     bool InFront(const Vector3& projected) const { return projected.z >= nearPlane; }
+    // Whether a rectangle of an object's local x-y plane lies wholly outside the view (false when a
+    // corner is behind the camera: it is left to the per-triangle checks).
+    bool OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const;
     // Pixels per world unit at a world point (for segment counts and line widths).
     float PixelsPerUnit(const Vector3& world) const;
     // The camera's view direction and its right and up axes in world space.

@@ -45,6 +45,8 @@ void ErrorScreen::Draw(RenderDevice& device, const std::string& line) {
 }
 
 void ErrorScreen::Show(RenderDevice& device, const std::string& line, const std::function<bool()>& stop) {
+    // The text goes straight to SDL, so every frame is drawn as it is made.
+    device.SetRetainedFrames(false);
     for (;;) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

@@ -6,8 +6,11 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -53,7 +56,10 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : w(width > 0 ? width : 1), h(height > 0 ? height : 1), rgba(static_cast<size_t>(w) * static_cast<size_t>(h), Pack(fill)) {}
 
 Texture2D::~Texture2D() {
-    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+    if (texture && IsLive(owner, ownerSerial)) {
+        RenderDevice::TexturesChanging();
+        SDL_DestroyTexture(texture);
+    }
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -69,10 +75,14 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
     if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
-        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+        if (IsLive(owner, ownerSerial)) {
+            RenderDevice::TexturesChanging();
+            SDL_DestroyTexture(texture);
+        }
         texture = nullptr;
     }
     if (!texture) {
+        RenderDevice::TexturesChanging();
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -81,6 +91,7 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
         uploaded = false;
     }
     if (!uploaded) {
+        RenderDevice::TexturesChanging();
         SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
         uploaded = true;
     }
@@ -108,15 +119,22 @@ std::shared_ptr<Texture2D> Texture2D::DecodeImage(std::span<const uint8_t> bytes
 // ---------------------------------------------------------------- RenderTexture
 
 RenderTexture::~RenderTexture() {
-    if (texture && IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+    if (texture && IsLive(owner, ownerSerial)) {
+        RenderDevice::TexturesChanging();
+        SDL_DestroyTexture(texture);
+    }
 }
 
 SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
     if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
-        if (IsLive(owner, ownerSerial)) SDL_DestroyTexture(texture);
+        if (IsLive(owner, ownerSerial)) {
+            RenderDevice::TexturesChanging();
+            SDL_DestroyTexture(texture);
+        }
         texture = nullptr;
     }
     if (!texture) {
+        RenderDevice::TexturesChanging();
         texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, w, h);
         if (!texture) return nullptr;
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -126,9 +144,117 @@ SDL_Texture* RenderTexture::DeviceTexture(SDL_Renderer* renderer) {
     return texture;
 }
 
+// ---------------------------------------------------------------- choosing the window's renderer
+
+namespace {
+// A GPU the GL drivers could use: a DRM render or card node, or NVIDIA's own device.
+bool HasGpuDevice() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) return true;
+    }
+    return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+bool ForcedSoftwareGl() {
+    const char* v = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    return v && *v && std::string(v) != "0" && std::string(v) != "false";
+}
+
+// GL_RENDERER of the current GL context, when the renderer is SDL's GL one.
+std::string GlRendererString() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get || !SDL_GL_GetCurrentContext()) return "";
+    const unsigned char* text = get(0x1F01);  // GL_RENDERER
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// Window events after which the picture on screen must be drawn again.
+int InvalidateOnWindowEvent(void* data, SDL_Event* e) {
+    auto* device = static_cast<RenderDevice*>(data);
+    if (e->type == SDL_WINDOWEVENT && SDL_GetWindowFromID(e->window.windowID) == device->sdlWindow()) {
+        switch (e->window.event) {
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESIZED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_RESTORED: device->Invalidate(); break;
+            default: break;
+        }
+    }
+    return 0;
+}
+}  // namespace
+
+bool RenderDevice::ParseRendererChoice(const std::string& text, RendererChoice& out) {
+    if (text == "auto") out = RendererChoice::Auto;
+    else if (text == "gl") out = RendererChoice::Gl;
+    else if (text == "software") out = RendererChoice::Software;
+    else return false;
+    return true;
+}
+
+bool RenderDevice::IsSoftwareGl(const std::string& glRenderer) {
+    std::string lower = glRenderer;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swr"})
+        if (lower.find(cpu) != std::string::npos) return true;
+    return false;
+}
+
+bool RenderDevice::OpenRenderer(RendererChoice choice, std::string& error) {
+    std::string why;
+    bool software = choice == RendererChoice::Software;
+    if (choice == RendererChoice::Software) why = "forced by --renderer software";
+    else if (choice == RendererChoice::Auto && ForcedSoftwareGl()) software = true, why = "LIBGL_ALWAYS_SOFTWARE is set";
+#ifndef __EMSCRIPTEN__
+    // (In a browser GL is WebGL, which the browser runs on the GPU whenever it can.)
+    else if (choice == RendererChoice::Auto && !HasGpuDevice()) software = true, why = "no GPU device";
+#endif
+    if (!software) {
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        SDL_RendererInfo info{};
+        if (sdl && SDL_GetRendererInfo(sdl, &info) == 0 && info.name && std::string(info.name).rfind("opengl", 0) == 0) {
+            const std::string gl = GlRendererString();
+            if (choice == RendererChoice::Auto && IsSoftwareGl(gl)) {
+                SDL_DestroyRenderer(sdl);
+                sdl = nullptr;
+                software = true;
+                why = "GL is emulated on the CPU (" + gl + ")";
+            } else {
+                why = choice == RendererChoice::Gl ? "forced by --renderer gl" : "GPU: " + gl;
+            }
+        } else if (sdl) {
+            why = std::string("SDL's ") + (info.name ? info.name : "?") + " renderer";
+        } else {
+            software = true;
+            why = std::string("no GL renderer (") + SDL_GetError() + ")";
+        }
+    }
+    if (software) {
+        // The software renderer draws into the window's own framebuffer (shared memory with the X
+        // server), not into a GL texture that would bring the emulated GL back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        kind = "software";
+    } else {
+        kind = "gl";
+    }
+    if (!sdl) {
+        error = SDL_GetError();
+        return false;
+    }
+    Log::Info("renderer: " + kind + " (" + why + "; --renderer auto|gl|software chooses)");
+    return true;
+}
+
 // ---------------------------------------------------------------- RenderDevice
 
-std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height, const std::string& title, std::string& error) {
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height, const std::string& title, std::string& error,
+                                                           RendererChoice choice) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -157,14 +283,11 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         error = SDL_GetError();
         return nullptr;
     }
-    d->sdl = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!d->sdl) d->sdl = SDL_CreateRenderer(d->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!d->sdl) {
-        error = SDL_GetError();
-        return nullptr;
-    }
+    if (!d->OpenRenderer(choice, error)) return nullptr;
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
     LiveRenderers().push_back({d->sdl, gNextSerial++});
+    d->retained = true;
+    SDL_AddEventWatch(&InvalidateOnWindowEvent, d.get());
     gCurrent = d.get();
     d->SyncScreen();
     return d;
@@ -203,6 +326,7 @@ bool RenderDevice::CreateHeadlessSurface(int width, int height) {
 }
 
 RenderDevice::~RenderDevice() {
+    if (window) SDL_DelEventWatch(&InvalidateOnWindowEvent, this);
     if (gCurrent == this) {
         gCurrent = nullptr;
         // Without a device the screen is the layout's size again.
@@ -226,6 +350,10 @@ void RenderDevice::SyncScreen() {
         if (Screen::width() != screenW || Screen::height() != screenH) CreateHeadlessSurface(Screen::width(), Screen::height());
         return;
     }
+    // What was recorded so far goes to the surface it was meant for.
+    if (retained) Flush();
+    const int oldW = screenW, oldH = screenH;
+    SDL_Texture* const oldTexture = screenTexture;
     // A simulated phone's window turns with it, keeping its height's share of the desktop.
     if (Screen::simulatedDevice()) {
         const DeviceOrientation shape = IsLandscape(Screen::currentOrientation()) ? DeviceOrientation::LandscapeLeft
@@ -257,6 +385,7 @@ void RenderDevice::SyncScreen() {
         }
     }
     SDL_SetRenderTarget(sdl, screenTexture);
+    if (screenW != oldW || screenH != oldH || screenTexture != oldTexture) invalid = true;
 }
 
 SDL_Rect RenderDevice::PresentRect() const {
@@ -288,49 +417,380 @@ Vector2 RenderDevice::WindowToScreen(float x, float y) const {
 }
 
 void RenderDevice::Clear(Color c) {
-    SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
-    SDL_RenderClear(sdl);
+    Command cmd;
+    cmd.kind = Command::Clear;
+    cmd.color = ToSdl(c);
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
 }
 
 void RenderDevice::FillRect(float x, float y, float w, float h, Color c) {
-    SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
-    SDL_FRect r{x, y, w, h};
-    SDL_RenderFillRectF(sdl, &r);
+    Command cmd;
+    cmd.kind = Command::FillRect;
+    cmd.color = ToSdl(c);
+    cmd.area = {x, y, w, h};
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
 }
 
 void RenderDevice::DrawTexture(Texture2D& texture, float x, float y, float w, float h, Color tint) {
     SDL_Texture* t = texture.DeviceTexture(sdl);
     if (!t) return;
-    SDL_Color s = ToSdl(tint);
-    SDL_SetTextureColorMod(t, s.r, s.g, s.b);
-    SDL_SetTextureAlphaMod(t, s.a);
-    SDL_FRect r{x, y, w, h};
-    SDL_RenderCopyF(sdl, t, nullptr, &r);
+    Command cmd;
+    cmd.kind = Command::Copy;
+    cmd.texture = t;
+    cmd.color = ToSdl(tint);
+    cmd.area = {x, y, w, h};
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
 }
 
 void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>* indices) {
     if (vertices.empty()) return;
-    if (geometryTap) geometryTap(texture, vertices, indices);
-    SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), indices ? indices->data() : nullptr,
-                       indices ? static_cast<int>(indices->size()) : 0);
+    if (indices) {
+        UseVertices(vertices);
+        DrawIndexed(texture, indices->data(), static_cast<int>(indices->size()));
+        return;
+    }
+    if (geometryTap) geometryTap(texture, vertices, nullptr);
+    if (!retained) {
+        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        return;
+    }
+    Command cmd;
+    cmd.kind = Command::Geometry;
+    cmd.texture = texture;
+    cmd.firstVertex = static_cast<uint32_t>(pending.vertices.size());
+    cmd.vertexCount = static_cast<uint32_t>(vertices.size());
+    pending.vertices.insert(pending.vertices.end(), vertices.begin(), vertices.end());
+    Record(cmd);
 }
 
-void RenderDevice::SetTarget(SDL_Texture* target) { SDL_SetRenderTarget(sdl, target ? target : screenTexture); }
+void RenderDevice::UseVertices(const std::vector<SDL_Vertex>& vertices) {
+    usedCount = static_cast<int>(vertices.size());
+    usedVertices = &vertices;
+    if (!retained) return;
+    usedBase = static_cast<uint32_t>(pending.vertices.size());
+    pending.vertices.insert(pending.vertices.end(), vertices.begin(), vertices.end());
+}
 
-void RenderDevice::SetClip(const SDL_Rect* rect) { SDL_RenderSetClipRect(sdl, rect); }
+void RenderDevice::DrawIndexed(SDL_Texture* texture, const int* indices, int count) {
+    if (count <= 0 || usedCount <= 0) return;
+    if (geometryTap) {
+        const std::vector<int> run(indices, indices + count);
+        geometryTap(texture, *usedVertices, &run);
+    }
+    if (!retained) {
+        SDL_RenderGeometry(sdl, texture, usedVertices->data(), usedCount, indices, count);
+        return;
+    }
+    Command cmd;
+    cmd.kind = Command::Geometry;
+    cmd.texture = texture;
+    cmd.firstVertex = usedBase;
+    cmd.vertexCount = static_cast<uint32_t>(usedCount);
+    cmd.firstIndex = static_cast<uint32_t>(pending.indices.size());
+    cmd.indexCount = static_cast<uint32_t>(count);
+    pending.indices.insert(pending.indices.end(), indices, indices + count);
+    Record(cmd);
+}
+
+void RenderDevice::SetTarget(SDL_Texture* target) {
+    Command cmd;
+    cmd.kind = Command::Target;
+    cmd.texture = target;
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
+}
+
+void RenderDevice::SetClip(const SDL_Rect* rect) {
+    Command cmd;
+    cmd.kind = Command::Clip;
+    cmd.hasRect = rect != nullptr;
+    if (rect) cmd.rect = *rect;
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
+}
 
 void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
-    SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl, s.r, s.g, s.b, s.a);
-    SDL_RenderFillRect(sdl, &rect);
-    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+    Command cmd;
+    cmd.kind = Command::ClearRect;
+    cmd.color = ToSdl(c);
+    cmd.rect = rect;
+    cmd.hasRect = true;
+    if (retained) Record(cmd);
+    else Execute(cmd, pending);
+}
+
+void RenderDevice::Execute(const Command& c, const Frame& f) {
+    switch (c.kind) {
+        case Command::Clear:
+            SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderClear(sdl);
+            break;
+        case Command::FillRect:
+            SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRectF(sdl, &c.area);
+            break;
+        case Command::Copy:
+            SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+            SDL_SetTextureAlphaMod(c.texture, c.color.a);
+            SDL_RenderCopyF(sdl, c.texture, nullptr, &c.area);
+            break;
+        case Command::Geometry:
+            SDL_RenderGeometry(sdl, c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                               c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount));
+            break;
+        case Command::Target: SDL_SetRenderTarget(sdl, c.texture ? c.texture : screenTexture); break;
+        case Command::Clip: SDL_RenderSetClipRect(sdl, c.hasRect ? &c.rect : nullptr); break;
+        case Command::ClearRect:
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+            SDL_RenderFillRect(sdl, &c.rect);
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            break;
+    }
+}
+
+bool RenderDevice::Command::operator==(const Command& o) const {
+    auto same = [](const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    return kind == o.kind && texture == o.texture && same(color, o.color) && area.x == o.area.x && area.y == o.area.y &&
+           area.w == o.area.w && area.h == o.area.h && hasRect == o.hasRect && (!hasRect || SDL_RectEquals(&rect, &o.rect)) &&
+           firstVertex == o.firstVertex && vertexCount == o.vertexCount && firstIndex == o.firstIndex && indexCount == o.indexCount;
+}
+
+bool RenderDevice::Frame::operator==(const Frame& o) const {
+    return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
+           (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+bool RenderDevice::KeepsItsPixels() const {
+    // The software renderer on the window's own framebuffer, drawing in window pixels (no logical
+    // size or scale): what was drawn stays there, and a rectangle of it can be sent to the screen.
+    if (kind != "software") return false;
+    if (!window) return true;  // a headless surface
+    if (screenTexture) return false;  // an off-screen screen is scaled into the window whole
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(sdl, &lw, &lh);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(sdl, &sx, &sy);
+    SDL_Rect view{};
+    SDL_RenderGetViewport(sdl, &view);
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    SDL_GetWindowSize(window, &ww, &wh);
+    return lw == 0 && lh == 0 && sx == 1 && sy == 1 && view.x == 0 && view.y == 0 && view.w == w && view.h == h && w == ww && h == wh;
+}
+
+bool RenderDevice::ClearIsOverwritten(size_t at) const {
+    // Only the screen's own clear, followed by an opaque clear of the whole screen (a camera's
+    // viewport) before anything else is drawn there.
+    const int w = screenW, h = screenH;
+    bool onScreen = true, clipped = false;
+    for (size_t i = at + 1; i < pending.commands.size(); ++i) {
+        const Command& c = pending.commands[i];
+        switch (c.kind) {
+            case Command::Target: onScreen = c.texture == nullptr; break;
+            case Command::Clip: clipped = c.hasRect; break;
+            case Command::ClearRect:
+                if (!onScreen) break;
+                if (!clipped && c.rect.x <= 0 && c.rect.y <= 0 && c.rect.x + c.rect.w >= w && c.rect.y + c.rect.h >= h) return true;
+                return false;
+            default:
+                if (onScreen) return false;
+                break;
+        }
+    }
+    return false;
+}
+
+void RenderDevice::Flush() {
+    bool onScreen = true;
+    for (size_t i = 0; i < flushed; ++i)
+        if (pending.commands[i].kind == Command::Target) onScreen = pending.commands[i].texture == nullptr;
+    for (; flushed < pending.commands.size(); ++flushed) {
+        const Command& c = pending.commands[flushed];
+        if (c.kind == Command::Target) onScreen = c.texture == nullptr;
+        if (c.kind == Command::Clear && onScreen && ClearIsOverwritten(flushed)) continue;
+        Execute(c, pending);
+    }
+}
+
+namespace {
+struct Bounds {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    void Add(float x, float y) {
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    void Add(const SDL_FRect& r) {
+        Add(r.x, r.y);
+        Add(r.x + r.w, r.y + r.h);
+    }
+};
+
+bool SameVertex(const SDL_Vertex& a, const SDL_Vertex& b) { return std::memcmp(&a, &b, sizeof(SDL_Vertex)) == 0; }
+}  // namespace
+
+bool RenderDevice::ChangedArea(SDL_Rect& out) const {
+    const auto& now = pending.commands;
+    const auto& before = shown.commands;
+    if (now.size() != before.size()) return false;
+    Bounds b;
+    bool onScreen = true;
+    // The vertices a geometry draw uses, added to the bounds; false when the two draws differ.
+    auto geometry = [&](const Command& n, const Command& o, bool add) {
+        auto vertexOf = [](const Frame& f, const Command& c, uint32_t k) -> const SDL_Vertex& {
+            const uint32_t v = c.indexCount ? static_cast<uint32_t>(f.indices[c.firstIndex + k]) : k;
+            return f.vertices[c.firstVertex + v];
+        };
+        const uint32_t count = n.indexCount ? n.indexCount : n.vertexCount;
+        bool same = n.indexCount == o.indexCount && (n.indexCount || n.vertexCount == o.vertexCount);
+        for (uint32_t k = 0; same && k < count; ++k)
+            same = (!n.indexCount || pending.indices[n.firstIndex + k] == shown.indices[o.firstIndex + k]) &&
+                   SameVertex(vertexOf(pending, n, k), vertexOf(shown, o, k));
+        if (same || !add) return same;
+        auto addCorner = [&](const SDL_Vertex& v) { b.Add(v.position.x, v.position.y); };
+        const uint32_t oldCount = o.indexCount ? o.indexCount : o.vertexCount;
+        if (count == oldCount && count % 3 == 0) {
+            // Batched draws change a triangle at a time: only the triangles that moved count.
+            for (uint32_t k = 0; k < count; k += 3) {
+                bool moved = false;
+                for (uint32_t j = k; j < k + 3 && !moved; ++j) moved = !SameVertex(vertexOf(pending, n, j), vertexOf(shown, o, j));
+                if (!moved) continue;
+                for (uint32_t j = k; j < k + 3; ++j) addCorner(vertexOf(pending, n, j)), addCorner(vertexOf(shown, o, j));
+            }
+            return false;
+        }
+        for (uint32_t k = 0; k < count; ++k) addCorner(vertexOf(pending, n, k));
+        for (uint32_t k = 0; k < oldCount; ++k) addCorner(vertexOf(shown, o, k));
+        return false;
+    };
+    for (size_t i = 0; i < now.size(); ++i) {
+        const Command& n = now[i];
+        const Command& o = before[i];
+        if (n.kind != o.kind || n.texture != o.texture) return false;
+        switch (n.kind) {
+            case Command::Target: onScreen = n.texture == nullptr; break;
+            case Command::Clear:
+            case Command::ClearRect:
+            case Command::Clip:
+                if (!(n == o)) return false;
+                break;
+            case Command::FillRect:
+            case Command::Copy: {
+                const bool same = n.area.x == o.area.x && n.area.y == o.area.y && n.area.w == o.area.w && n.area.h == o.area.h &&
+                                  std::memcmp(&n.color, &o.color, sizeof(SDL_Color)) == 0;
+                if (same) break;
+                if (!onScreen) return false;
+                b.Add(n.area);
+                b.Add(o.area);
+                break;
+            }
+            case Command::Geometry:
+                if (geometry(n, o, false)) break;
+                if (!onScreen) return false;
+                geometry(n, o, true);
+                break;
+        }
+    }
+    const int w = screenW, h = screenH;
+    if (b.x1 < b.x0) {
+        out = {0, 0, 0, 0};
+        return true;
+    }
+    // A margin for edges that the rasteriser rounds outwards.
+    const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)) - 2), y0 = std::max(0, static_cast<int>(std::floor(b.y0)) - 2);
+    const int x1 = std::min(w, static_cast<int>(std::ceil(b.x1)) + 2), y1 = std::min(h, static_cast<int>(std::ceil(b.y1)) + 2);
+    out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    return true;
+}
+
+void RenderDevice::FlushWithin(const SDL_Rect& area) {
+    bool onScreen = true;
+    bool screenClipped = false;  // the frame's own clip on the screen
+    SDL_Rect screenClip{};
+    bool hidden = false;  // the screen's clip and `area` do not meet: screen draws are skipped
+    auto applyScreenClip = [&] {
+        SDL_Rect r = area;
+        hidden = area.w <= 0 || area.h <= 0 || (screenClipped && !SDL_IntersectRect(&screenClip, &area, &r));
+        if (!hidden) SDL_RenderSetClipRect(sdl, &r);
+    };
+    applyScreenClip();
+    for (const Command& c : pending.commands) {
+        switch (c.kind) {
+            case Command::Target:
+                Execute(c, pending);
+                onScreen = c.texture == nullptr;
+                if (onScreen) applyScreenClip();
+                continue;
+            case Command::Clip:
+                if (!onScreen) break;
+                screenClipped = c.hasRect;
+                screenClip = c.rect;
+                applyScreenClip();
+                continue;
+            case Command::Clear:
+                if (!onScreen) break;
+                if (!hidden) {
+                    // A clear ignores the clip: fill the area instead, overwriting as a clear does.
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+                    SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
+                    SDL_RenderFillRect(sdl, nullptr);
+                    SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+                }
+                continue;
+            default:
+                if (onScreen && hidden) continue;
+                break;
+        }
+        Execute(c, pending);
+    }
+    // Leave the clip as the frame itself left it.
+    SDL_RenderSetClipRect(sdl, onScreen && screenClipped ? &screenClip : nullptr);
+    flushed = pending.commands.size();
+}
+
+void RenderDevice::TexturesChanging() {
+    RenderDevice* d = gCurrent;
+    if (!d || !d->retained) return;
+    d->Flush();
+    d->invalid = true;
+}
+
+void RenderDevice::SetRetainedFrames(bool retain) {
+    if (retained == retain) return;
+    if (retained) Flush();
+    retained = retain;
+    pending.clear();
+    shown.clear();
+    flushed = 0;
+    invalid = true;
 }
 
 void RenderDevice::Present() {
-    if (!window) return;
+    SDL_Rect area{};
+    if (retained && !invalid && flushed == 0 && pending == shown) {
+        stats.unchanged++;
+        pending.clear();
+        return;
+    }
+    if (retained && !invalid && flushed == 0 && KeepsItsPixels() && ChangedArea(area)) {
+        FlushWithin(area);
+        SDL_RenderFlush(sdl);
+        if (window && area.w > 0 && area.h > 0) SDL_UpdateWindowSurfaceRects(window, &area, 1);
+        stats.partial++;
+    } else {
+        if (retained) Flush();
+        if (window) ShowScreen();
+        invalid = false;
+    }
+    stats.shown++;
+    if (retained) std::swap(pending, shown);
+    pending.clear();
+    flushed = 0;
+}
+
+void RenderDevice::ShowScreen() {
     if (screenTexture) {
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
@@ -343,6 +803,7 @@ void RenderDevice::Present() {
 }
 
 std::vector<uint8_t> RenderDevice::ReadPixels() {
+    if (retained) Flush();
     int w = width(), h = height();
     std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
     SDL_Texture* previous = SDL_GetRenderTarget(sdl);
@@ -353,6 +814,7 @@ std::vector<uint8_t> RenderDevice::ReadPixels() {
 }
 
 std::vector<uint8_t> RenderDevice::ReadPixels(RenderTexture& target) {
+    if (retained) Flush();
     SDL_Texture* texture = target.DeviceTexture(sdl);
     if (!texture) return {};
     std::vector<uint8_t> px(static_cast<size_t>(target.width()) * static_cast<size_t>(target.height()) * 4);
@@ -375,11 +837,11 @@ bool RenderDevice::CapturePng(const std::string& path) {
 // ---------------------------------------------------------------- Overlay
 
 void Overlay::DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint) {
-    if (RenderDevice* d = RenderDevice::Current()) d->DrawTexture(texture, x, y, w, h, tint);
+    if (RenderDevice* d = RenderDevice::Current(); d && d->drawing()) d->DrawTexture(texture, x, y, w, h, tint);
 }
 
 void Overlay::FillRect(float x, float y, float w, float h, Color c) {
-    if (RenderDevice* d = RenderDevice::Current()) d->FillRect(x, y, w, h, c);
+    if (RenderDevice* d = RenderDevice::Current(); d && d->drawing()) d->FillRect(x, y, w, h, c);
 }
 
 

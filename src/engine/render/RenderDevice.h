@@ -1,7 +1,20 @@
-// RenderDevice: the drawing back end. In a window it is SDL's GPU-backed renderer on a resizable
-// portrait window; headless it is SDL's software renderer onto a surface. Both draw through one
-// SDL_Renderer, so everything above sees one device. It clears, draws textured or coloured triangles
-// and rectangles in screen pixels (origin top-left), and captures the frame to PNG.
+// RenderDevice: the drawing back end. In a window it is SDL's GL renderer on a resizable portrait
+// window where the GPU is real, and SDL's software renderer drawing straight into the window's
+// framebuffer where GL would only be emulated on the CPU (no GPU device, or Mesa's llvmpipe); the
+// choice is logged and can be forced. Headless it is SDL's software renderer onto a surface. All draw
+// through one SDL_Renderer, so everything above sees one device. It clears, draws textured or
+// coloured triangles and rectangles in screen pixels (origin top-left), and captures the frame to PNG.
+// In a window the game may draw into an off-screen picture of the screen, scaled into the window when
+// it is shown (a simulated phone, a letterboxed window, a lowered resolution).
+//
+// A window's device keeps its frames (retained frames): the draws of a frame are recorded and only
+// carried out when the frame is shown or its pixels are read. A frame whose draws are the same as the
+// one on screen, with no texture changed and the window not exposed or resized since, is not drawn
+// again and not presented: a still screen costs no rasterising, and anything that moves is drawn in
+// the frame it moves. The software renderer keeps the window's pixels between frames, so there a
+// frame that differs only in some draws is drawn again inside the rectangle those draws cover, old
+// and new, and only that rectangle goes to the screen. Reading the pixels (screenshots, captures)
+// always gives the current picture.
 // One per process (a declared singleton): created by main() or a test, reached by Current().
 #pragma once
 #include "engine/core/Math.h"
@@ -51,14 +64,22 @@ private:
 
 class RenderTexture;
 
+// Which renderer a window uses: chosen for the machine, or forced.
+enum class RendererChoice { Auto, Gl, Software };
+
 class RenderDevice {
 public:
     // Opens a window (false + error text when there is no display) or a headless surface.
-    static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height, const std::string& title, std::string& error);
+    static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height, const std::string& title, std::string& error,
+                                                        RendererChoice choice = RendererChoice::Auto);
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
     ~RenderDevice();
 
     static RenderDevice* Current();
+    // Parses "auto", "gl" or "software"; false for anything else.
+    static bool ParseRendererChoice(const std::string& text, RendererChoice& out);
+    // Whether the GL renderer's description names a CPU rasteriser (Mesa's llvmpipe, softpipe, ...).
+    static bool IsSoftwareGl(const std::string& glRenderer);
 
     bool headless() const { return window == nullptr; }
     // The game's screen in pixels (what it draws into): Screen::width() × Screen::height().
@@ -66,6 +87,8 @@ public:
     int height() const { return screenH; }
     SDL_Renderer* renderer() const { return sdl; }
     SDL_Window* sdlWindow() const { return window; }
+    // "gl" or "software" (headless: "software").
+    const std::string& rendererName() const { return kind; }
 
     void Clear(Color c);
     void FillRect(float x, float y, float w, float h, Color c);
@@ -76,6 +99,10 @@ public:
     using GeometryTap = std::function<void(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                                            const std::vector<int>* indices)>;
     void SetGeometryTap(GeometryTap tap) { geometryTap = std::move(tap); }
+    // The vertices that the following DrawIndexed calls index into (the caller keeps them unchanged
+    // until its last DrawIndexed).
+    void UseVertices(const std::vector<SDL_Vertex>& vertices);
+    void DrawIndexed(SDL_Texture* texture, const int* indices, int count);
     // Where the next draws go: an off-screen target texture, or the screen (null).
     void SetTarget(SDL_Texture* target);
     // Limits drawing to a rectangle in target pixels (origin top-left); null: no limit.
@@ -103,9 +130,67 @@ public:
     // The pixels of an off-screen target as RGBA bytes; empty when it has none on this device.
     std::vector<uint8_t> ReadPixels(RenderTexture& target);
 
+    // Retained frames (see above): on by default in a window, off headless.
+    void SetRetainedFrames(bool retain);
+    bool retainedFrames() const { return retained; }
+    // The next frame is drawn and shown even when it is the same (the window was exposed, resized).
+    void Invalidate() { invalid = true; }
+    // Whether this frame's draws are wanted; a headless frame nobody looks at turns it off and the
+    // overlay pass draws nothing.
+    void SetDrawing(bool drawing) { drawingFrame = drawing; }
+    bool drawing() const { return drawingFrame; }
+    struct FrameStats {
+        uint64_t shown = 0;      // frames drawn and presented
+        uint64_t unchanged = 0;  // frames the same as the one on screen, neither drawn nor presented
+        uint64_t partial = 0;    // of the shown frames, those drawn only where they changed
+    };
+    const FrameStats& frameStats() const { return stats; }
+    // Texture contents changed: a retained frame is drawn again. Draws recorded before it are carried
+    // out first, so they still see the old contents (as they would have when drawn at once).
+    static void TexturesChanging();
+
 private:
     RenderDevice() = default;
     bool CreateHeadlessSurface(int width, int height);
+    bool OpenRenderer(RendererChoice choice, std::string& error);
+
+    // One recorded draw of a retained frame.
+    struct Command {
+        enum Kind : uint8_t { Clear, FillRect, Copy, Geometry, Target, Clip, ClearRect } kind = Clear;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};
+        SDL_FRect area{};
+        SDL_Rect rect{};
+        bool hasRect = false;
+        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        bool operator==(const Command& o) const;
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void clear() {
+            commands.clear();
+            vertices.clear();
+            indices.clear();
+        }
+        bool operator==(const Frame& o) const;
+    };
+    void Record(const Command& c) { pending.commands.push_back(c); }
+    void Execute(const Command& c, const Frame& f);
+    // Carries out the recorded draws not yet carried out.
+    void Flush();
+    // Whether a full-screen clear is overwritten before anything is drawn on the screen.
+    bool ClearIsOverwritten(size_t at) const;
+    // The screen rectangle where the recorded frame differs from the one shown; false when they
+    // differ in more than where things are drawn (other draws, textures, targets, clips).
+    bool ChangedArea(SDL_Rect& out) const;
+    // Carries out the whole recorded frame with the screen's drawing limited to `area`.
+    void FlushWithin(const SDL_Rect& area);
+    bool KeepsItsPixels() const;
+    // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
+    void ShowScreen();
+
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
@@ -114,6 +199,18 @@ private:
     SDL_Texture* screenTexture = nullptr;  // windowed: the off-screen screen, when the window is not it
     DeviceOrientation windowShape = DeviceOrientation::Portrait;  // a simulated phone's window follows its turns
     GeometryTap geometryTap;
+    std::string kind = "software";
+    // The vertices of UseVertices (immediate mode draws from them, the tap sees them).
+    const std::vector<SDL_Vertex>* usedVertices = nullptr;
+    int usedCount = 0;
+    // Retained mode.
+    bool retained = false;
+    bool invalid = true;
+    bool drawingFrame = true;
+    Frame pending, shown;
+    size_t flushed = 0;  // commands of `pending` already carried out
+    uint32_t usedBase = 0;
+    FrameStats stats;
 };
 
 // The immediate-mode overlay pass (OnGUI): draws straight onto the screen after the world and the UI.

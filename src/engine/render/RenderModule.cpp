@@ -36,6 +36,11 @@ void RenderModule::RenderCamera(Camera& camera, bool draw) {
     for (Renderer* renderer : World::Get().FindAllActive<Renderer>()) {
         if (!renderer->enabled()) continue;
         if (!camera.cullingMask.Contains(renderer->gameObject()->layer)) continue;
+        Vector2 lo, hi;
+        if (renderer->LocalBounds(lo, hi) && list.OutsideView(renderer->transform().localToWorldMatrix(), lo, hi)) {
+            stats.culled++;
+            continue;
+        }
         renderer->Draw(list);
     }
     stats.cameras++;

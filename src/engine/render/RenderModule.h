@@ -1,6 +1,6 @@
 // RenderModule: draws the world every frame. It takes the active cameras (off-screen targets first,
-// then by depth), and for each one gathers the active renderers on its culling layers into a draw
-// list, clears the camera's viewport when asked, and submits the list. Passes added by other
+// then by depth), and for each one gathers the active renderers on its culling layers that are not
+// wholly outside its view into a draw list, clears the camera's viewport when asked, and submits the list. Passes added by other
 // modules (the GUI) draw after all cameras. It adds itself to the frame loop the first time a
 // camera or a renderer wakes, and is dropped with the loop's other modules.
 #pragma once
@@ -30,6 +30,7 @@ public:
         size_t items = 0;
         size_t triangles = 0;
         int drawCalls = 0;
+        size_t culled = 0;  // renderers wholly outside a camera's view, skipped before any draw work
     };
     const Stats& lastFrame() const { return stats; }
 

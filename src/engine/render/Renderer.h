@@ -16,6 +16,9 @@ public:
 
     // Adds this renderer's triangles for one camera.
     virtual void Draw(DrawList& list) = 0;
+    // What the renderer covers in its object's local x-y plane (world units), when it is that simple;
+    // a camera skips a renderer whose extent lies wholly outside its view before any draw work.
+    virtual bool LocalBounds(Vector2& /*lo*/, Vector2& /*hi*/) const { return false; }
     // The distance used to order renderers of one sorting order (world units from the camera).
     float SortDepth(const DrawList& list) const;
 

@@ -73,7 +73,7 @@ private:
 void RenderDevice::DrawScreenMask() {
     const DeviceProfile* phone = Screen::simulatedDevice();
     if (!phone) return;
-    SDL_SetRenderTarget(sdl, screenTexture);
+    SetTarget(nullptr);
     const DeviceOrientation shown = Screen::currentOrientation();
     MaskBuilder mask(*phone, shown, screenW, screenH);
     const Color black = Color::Black();

@@ -18,6 +18,19 @@ REGISTER_COMPONENT(ShapeRenderer, "ShapeRenderer") {
     t.Field("points", &ShapeRenderer::points);
 }
 
+bool ShapeRenderer::LocalBounds(Vector2& lo, Vector2& hi) const {
+    switch (shape) {
+        case ShapeType::Circle: lo = Vector2(-std::fabs(radius)), hi = Vector2(std::fabs(radius)); return true;
+        case ShapeType::RoundedBox: hi = glm::abs(size) * 0.5f, lo = -hi; return true;
+        case ShapeType::Polygon:
+            if (points.empty()) return false;
+            lo = hi = points[0];
+            for (const Vector2& p : points) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            return true;
+    }
+    return false;
+}
+
 void ShapeRenderer::Draw(DrawList& list) {
     const Transform& t = transform();
     const Vector3 centre = t.position();

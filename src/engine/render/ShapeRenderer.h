@@ -20,6 +20,7 @@ public:
     std::vector<Vector2> points;  // polygon outline, local world units
 
     void Draw(DrawList& list) override;
+    bool LocalBounds(Vector2& lo, Vector2& hi) const override;
     // Outline triangles built for the last draw (tests look at the segment count).
     size_t outlineCount() const { return outline.size(); }
 

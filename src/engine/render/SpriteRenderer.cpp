@@ -12,6 +12,15 @@ REGISTER_COMPONENT(SpriteRenderer, "SpriteRenderer") {
     t.Field("flipY", &SpriteRenderer::flipY);
 }
 
+bool SpriteRenderer::LocalBounds(Vector2& lo, Vector2& hi) const {
+    if (!sprite) return false;
+    const Vector2 size = sprite->worldSize();
+    lo = -sprite->pivot * size, hi = lo + size;
+    const Vector2 a = glm::min(lo, hi), b = glm::max(lo, hi);
+    lo = a, hi = b;
+    return true;
+}
+
 void SpriteRenderer::Draw(DrawList& list) {
     if (!sprite || !sprite->texture) return;
     const Vector2 size = sprite->worldSize();

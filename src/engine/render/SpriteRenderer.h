@@ -15,6 +15,7 @@ public:
     bool flipY = false;
 
     void Draw(DrawList& list) override;
+    bool LocalBounds(Vector2& lo, Vector2& hi) const override;
 };
 
 }  // namespace Engine

@@ -59,14 +59,8 @@ TEST_F(GalleryTest, HasOneOfEveryRendererAndWidget) {
     EXPECT_GT(stats->lastFrame().triangles, 500u);
 }
 
-TEST_F(GalleryTest, ScreenshotMatchesTheExpectedPicture) {
-    Frames(89);  // 1.5 s in: particles in flight, the trail drawn, the preview turned
-    const auto px = device->ReadPixels();
-    ASSERT_EQ(px.size(), 750u * 1334u * 4u);
-    if (std::getenv("STRETCHCAR_UPDATE_EXPECTED")) {
-        ASSERT_TRUE(stbi_write_png(kExpected, 750, 1334, 4, px.data(), 750 * 4));
-        GTEST_SKIP() << "expected picture rewritten";
-    }
+// Compares a 750x1334 frame with the expected picture, allowing for small rasteriser differences.
+void ExpectTheExpectedPicture(const std::vector<uint8_t>& px) {
     int w = 0, h = 0, n = 0;
     unsigned char* expected = stbi_load(kExpected, &w, &h, &n, 4);
     ASSERT_NE(expected, nullptr) << kExpected;
@@ -87,6 +81,32 @@ TEST_F(GalleryTest, ScreenshotMatchesTheExpectedPicture) {
     const double pixels = 750.0 * 1334.0;
     EXPECT_LT(total / (pixels * 3), 1.5) << "mean difference per channel";
     EXPECT_LT(static_cast<double>(far) / pixels, 0.003) << "share of clearly different pixels";
+}
+
+TEST_F(GalleryTest, ScreenshotMatchesTheExpectedPicture) {
+    Frames(89);  // 1.5 s in: particles in flight, the trail drawn, the preview turned
+    const auto px = device->ReadPixels();
+    ASSERT_EQ(px.size(), 750u * 1334u * 4u);
+    if (std::getenv("STRETCHCAR_UPDATE_EXPECTED")) {
+        ASSERT_TRUE(stbi_write_png(kExpected, 750, 1334, 4, px.data(), 750 * 4));
+        GTEST_SKIP() << "expected picture rewritten";
+    }
+    ExpectTheExpectedPicture(px);
+}
+
+// A window keeps its frames and draws only those that change: the picture is the same, and a
+// capture in the middle of a frame sees that frame.
+TEST_F(GalleryTest, RetainedFramesDrawTheSamePicture) {
+    device->SetRetainedFrames(true);
+    std::vector<uint8_t> captured;
+    Runtime::SetFrameCapture([&](int64_t frame) {
+        if (frame == 89) captured = device->ReadPixels();
+    });
+    Frames(88);
+    Runtime::SetFrameCapture(nullptr);
+    ASSERT_EQ(captured.size(), 750u * 1334u * 4u);
+    ExpectTheExpectedPicture(captured);
+    EXPECT_GT(device->frameStats().shown, 80u) << "the gallery moves in every frame";
 }
 
 TEST_F(GalleryTest, TheButtonPlaysDownUpAndNormal) {

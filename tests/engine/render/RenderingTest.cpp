@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/RenderModule.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -104,4 +105,38 @@ TEST_F(RenderingTest, TexturesAreRemadeForANewDevice) {
     device = RenderDevice::CreateHeadless(200, 200);  // the old texture went with the old device
     Frames(1);
     EXPECT_EQ(At(device->ReadPixels(), 200, 100, 100).g, 255);
+}
+
+// A renderer wholly outside the camera's view is skipped before it builds anything; one that
+// reaches into the view (even with its centre outside) or lies partly behind a perspective camera
+// is drawn. The left half of the screen is the view (100 x 200 pixels, 20 per unit).
+TEST_F(RenderingTest, RenderersOutsideTheViewAreSkippedBeforeDrawing) {
+    camera->rect = {0, 0, 0.5f, 1};
+    const struct {
+        const char* what;
+        Vector3 at;
+        float radius;
+        bool perspective;
+        bool drawn;
+    } cases[] = {
+        {"in the middle", {0, 0, 0}, 0.5f, false, true},
+        {"right of the viewport", {4, 0, 0}, 0.5f, false, false},
+        {"far above", {0, 40, 0}, 0.5f, false, false},
+        {"centre outside, edge inside", {3, 0, 0}, 1.0f, false, true},
+        {"behind a perspective camera", {0, 0, -20}, 0.5f, true, false},
+        {"huge, just in front of a perspective camera", {0, 0, -9}, 30.0f, true, true},
+    };
+    for (const auto& c : cases) {
+        camera->orthographic = !c.perspective;
+        auto* go = GameObject::Create(c.what);
+        go->transform().setPosition(c.at);
+        go->AddComponent<ShapeRenderer>()->radius = c.radius;
+        Frames(1);
+        const auto& stats = Runtime::GetModule<RenderModule>()->lastFrame();
+        // Behind the camera the bounds say nothing; the triangles are dropped one by one instead.
+        const size_t culled = c.drawn || c.perspective ? 0u : 1u;
+        EXPECT_EQ(stats.culled, culled) << c.what;
+        EXPECT_EQ(stats.items, c.drawn ? 1u : 0u) << c.what;
+        World::DestroyImmediate(go);
+    }
 }

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# CPU (% of one core), first paint and peak memory of the windowed game, beside the floors measured in
+# the same run: a bare SDL2 window cleared and presented at 60 fps, on GL and on the software
+# framebuffer (build/bench/window_floor). Each case runs RUNS times for FRAMES frames (60 fps); the
+# medians are printed, with the game's figures as ratios to the floor of the renderer it chose.
+# Needs a display; without one it starts Xvfb (`bash scripts/deps.sh --window` installs it).
+# Usage: bench/windowed_cpu.sh [frames] [runs] [busiest stage number]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+frames="${1:-1200}"
+runs="${2:-5}"
+stage="${3:-12}"
+game=./build/stretchcar
+floor=./build/bench/window_floor
+[ -x "$game" ] && [ -x "$floor" ] || { echo "build first: bash scripts/build.sh"; exit 1; }
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  command -v Xvfb >/dev/null || { echo "no display and no Xvfb (bash scripts/deps.sh --window)"; exit 1; }
+  Xvfb :78 -screen 0 600x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  export DISPLAY=:78
+  sleep 1
+fi
+
+median() { sort -g | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else if (NR % 2) print v[(NR+1)/2]; else print (v[NR/2]+v[NR/2+1])/2}'; }
+
+# run NAME COMMAND...: RUNS runs; writes NAME.cpu, NAME.paint, NAME.rss (one figure a line).
+run() {
+  local name="$1"; shift
+  for i in $(seq "$runs"); do
+    rm -rf "$tmp/data"
+    /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "$@" >"$tmp/out" 2>&1 || { echo "$name failed:"; cat "$tmp/out"; exit 1; }
+    read -r wall user sys rss < "$tmp/time"
+    awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN {printf "%.1f\n", 100 * (u + s) / w}' >> "$tmp/$name.cpu"
+    echo $(( rss / 1024 )) >> "$tmp/$name.rss"
+    grep -o 'first frame shown [0-9.]*' "$tmp/out" | grep -o '[0-9.]*$' | head -1 >> "$tmp/$name.paint" || true
+  done
+}
+report() {
+  local name="$1" label="$2"
+  printf "%-44s first paint %6s s   CPU %5s %%   peak RSS %4s MiB\n" "$label" \
+    "$(median < "$tmp/$name.paint")" "$(median < "$tmp/$name.cpu")" "$(median < "$tmp/$name.rss")"
+}
+ratio() {  # ratio NAME FLOOR FIELD
+  awk -v a="$(median < "$tmp/$1.$3")" -v b="$(median < "$tmp/$2.$3")" 'BEGIN {if (b > 0) printf "%.2f", a / b; else print "nan"}'
+}
+
+run floor_gl "$floor" gl "$frames"
+run floor_sw "$floor" software "$frames"
+run title "$game" --verbose --frames "$frames" --data-dir "$tmp/data"
+run play "$game" --verbose --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
+run play_gl "$game" --verbose --renderer gl --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
+chosen="$("$game" --verbose --frames 2 --data-dir "$tmp/data" 2>&1 | grep -o 'renderer: [a-z]*' | head -1 | cut -d' ' -f2 || true)"
+floor_of_choice=floor_sw
+[ "$chosen" = "gl" ] && floor_of_choice=floor_gl
+
+echo "windowed, $frames frames ($runs runs each, medians); the game chose the '$chosen' renderer"
+report floor_gl "bare SDL2 window, GL"
+report floor_sw "bare SDL2 window, software framebuffer"
+report title "game, title screen doing nothing"
+report play "game, autoplay from stage $stage"
+report play_gl "game, autoplay from stage $stage, --renderer gl"
+echo "ratios to the floor of the chosen renderer ($floor_of_choice):"
+echo "  title: CPU $(ratio title $floor_of_choice cpu)x, first paint $(ratio title $floor_of_choice paint)x, peak RSS $(ratio title $floor_of_choice rss)x"
+echo "  play:  CPU $(ratio play $floor_of_choice cpu)x, peak RSS $(ratio play $floor_of_choice rss)x"
+echo "  play on GL against the GL floor: CPU $(ratio play_gl floor_gl cpu)x"
