@@ -47,10 +47,10 @@ ratio() {  # ratio NAME FLOOR FIELD
 
 run floor_gl "$floor" gl "$frames"
 run floor_sw "$floor" software "$frames"
-run title "$game" --verbose --frames "$frames" --data-dir "$tmp/data"
-run play "$game" --verbose --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
-run play_gl "$game" --verbose --renderer gl --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
-chosen="$("$game" --verbose --frames 2 --data-dir "$tmp/data" 2>&1 | grep -o 'renderer: [a-z]*' | head -1 | cut -d' ' -f2 || true)"
+run title "$game" --offline --verbose --frames "$frames" --data-dir "$tmp/data"
+run play "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
+run play_gl "$game" --offline --verbose --renderer gl --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
+chosen="$("$game" --offline --verbose --frames 2 --data-dir "$tmp/data" 2>&1 | grep -o 'renderer: [a-z]*' | head -1 | cut -d' ' -f2 || true)"
 floor_of_choice=floor_sw
 [ "$chosen" = "gl" ] && floor_of_choice=floor_gl
 

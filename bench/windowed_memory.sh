@@ -12,5 +12,5 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=:77
   sleep 1
 fi
-/usr/bin/time -f "%M" -o "$tmp/rss" ./build/stretchcar --autoplay --frames "$frames" --data-dir "$tmp/data" >/dev/null 2>&1
+/usr/bin/time -f "%M" -o "$tmp/rss" ./build/stretchcar --offline --autoplay --frames "$frames" --data-dir "$tmp/data" >/dev/null 2>&1
 echo "windowed game, $frames frames: peak resident memory $(( $(cat "$tmp/rss") / 1024 )) MB"

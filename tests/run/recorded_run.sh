@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A recorded run replays to the event log it gave when it was recorded: the busiest stage (a copy kept
+# here, so tuning the shipped stages does not touch it) is cleared from a recording of the bot's input,
+# through the result card and the save, and the log must match the stored one line for line. A second
+# replay draws frames now and then and checks every remembered world look-up against a fresh scan:
+# drawing, culling and look-up caches change nothing a run computes.
+# After a change that is meant to change the game's behaviour, write the stored files again with
+#   bash tests/run/recorded_run.sh build/stretchcar . --update
+# and say in the commit why the log changed.
+set -euo pipefail
+bin="$1"
+src="$2"
+runs="$src/tests/data/runs"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
+frames=3600
+common=(--headless --assets "$src/assets" --stage "$runs/BusyStage.json" --frames $frames)
+
+if [ "${3:-}" = "--update" ]; then
+  "$bin" "${common[@]}" --autoplay --data-dir "$work/rec" --record "$runs/BusyStage.input.jsonl" --events "$runs/BusyStage.events.jsonl"
+  echo "recorded_run: wrote $(wc -l < "$runs/BusyStage.input.jsonl") input lines and $(wc -l < "$runs/BusyStage.events.jsonl") event lines"
+  exit 0
+fi
+
+"$bin" "${common[@]}" --data-dir "$work/a" --input "$runs/BusyStage.input.jsonl" --events "$work/a.jsonl"
+if ! diff "$runs/BusyStage.events.jsonl" "$work/a.jsonl" > "$work/diff"; then
+  echo "recorded_run: the replay's event log differs from the recorded one (first differences below)." >&2
+  head -20 "$work/diff" >&2
+  echo "If the game is meant to behave differently now: bash tests/run/recorded_run.sh BIN SRC --update" >&2
+  exit 1
+fi
+STRETCHCAR_CHECK_LOOKUPS=1 "$bin" "${common[@]}" --data-dir "$work/b" --input "$runs/BusyStage.input.jsonl" \
+  --events "$work/b.jsonl" --screenshot-every 157 --screenshot-dir "$work/shots"
+if ! diff "$runs/BusyStage.events.jsonl" "$work/b.jsonl" > "$work/diff"; then
+  echo "recorded_run: a replay that draws frames and checks its look-ups gives another event log:" >&2
+  head -20 "$work/diff" >&2
+  exit 1
+fi
+# The run is the one meant: the stage is cleared and the save after it is written.
+grep -q '"notice":"level_completed"' "$work/a.jsonl" || { echo "recorded_run: the stage was not cleared" >&2; exit 1; }
+grep -q '"event":"save","stage":2' "$work/a.jsonl" || { echo "recorded_run: no save after the clear" >&2; exit 1; }
+[ "$(ls "$work/shots" | wc -l)" -ge 20 ] || { echo "recorded_run: the drawing replay wrote too few pictures" >&2; exit 1; }
+echo "recorded_run: $(wc -l < "$work/a.jsonl") event lines as recorded"
