@@ -174,8 +174,8 @@ int main(int argc, char** argv) {
     }
 
     Engine::Runtime::SetScreenshots(opt.screenshotEvery, opt.screenshotDir);
-    // Headless, only the frames that are captured need drawing.
-    Engine::Runtime::SetRasterizeUncapturedFrames(!opt.headless);
+    // Headless, only the frames that are captured need drawing (all of them when frames are checked).
+    Engine::Runtime::SetRasterizeUncapturedFrames(!opt.headless || device->checkingFrames());
     Engine::Runtime::SetClearColor(Engine::Color::Hex(0x9fd8ef));
     Engine::Time::SetScaleListener(&OnTimeScale);
     Engine::World::Get().onSceneLoaded = [](const std::string& name) {

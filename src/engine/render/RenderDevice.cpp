@@ -284,6 +284,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
         return nullptr;
     }
     if (!d->OpenRenderer(choice, error)) return nullptr;
+    if (const char* check = std::getenv("STRETCHCAR_CHECK_FRAMES"); check && std::string(check) == "1") d->checkFrames = true;
     SDL_SetRenderDrawBlendMode(d->sdl, SDL_BLENDMODE_BLEND);
     LiveRenderers().push_back({d->sdl, gNextSerial++});
     d->retained = true;
@@ -295,6 +296,10 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(int width, int height) {
     auto d = std::unique_ptr<RenderDevice>(new RenderDevice());
+    if (const char* check = std::getenv("STRETCHCAR_CHECK_FRAMES"); check && std::string(check) == "1") {
+        d->checkFrames = true;
+        d->retained = true;
+    }
     d->headlessW = std::max(1, width);
     d->headlessH = std::max(1, height);
     Screen::SetWindowSize(d->headlessW, d->headlessH);
@@ -702,7 +707,50 @@ bool RenderDevice::ChangedArea(SDL_Rect& out) const {
     const int x0 = std::max(0, static_cast<int>(std::floor(b.x0)) - 2), y0 = std::max(0, static_cast<int>(std::floor(b.y0)) - 2);
     const int x1 = std::min(w, static_cast<int>(std::ceil(b.x1)) + 2), y1 = std::min(h, static_cast<int>(std::ceil(b.y1)) + 2);
     out = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    GrowOverPictures(out);
     return true;
+}
+
+void RenderDevice::GrowOverPictures(SDL_Rect& area) const {
+    // SDL's software renderer draws a textured rectangle (a quad of two triangles, or a copy) as a
+    // scaled blit, and a blit cut by the clip samples its picture from another starting point. So
+    // the area takes in every picture it cuts, until it cuts none: inside it, every picture is then
+    // drawn as a whole redraw draws it.
+    if (area.w <= 0 || area.h <= 0) return;
+    auto grow = [&](float fx0, float fy0, float fx1, float fy1) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(fx0)) - 1), y0 = std::max(0, static_cast<int>(std::floor(fy0)) - 1);
+        const int x1 = std::min(screenW, static_cast<int>(std::ceil(fx1)) + 1), y1 = std::min(screenH, static_cast<int>(std::ceil(fy1)) + 1);
+        if (x1 <= area.x || x0 >= area.x + area.w || y1 <= area.y || y0 >= area.y + area.h) return false;  // apart
+        if (x0 >= area.x && y0 >= area.y && x1 <= area.x + area.w && y1 <= area.y + area.h) return false;  // inside
+        const int ax1 = std::max(area.x + area.w, x1), ay1 = std::max(area.y + area.h, y1);
+        area.x = std::min(area.x, x0);
+        area.y = std::min(area.y, y0);
+        area.w = ax1 - area.x;
+        area.h = ay1 - area.y;
+        return true;
+    };
+    for (bool grown = true; grown;) {
+        grown = false;
+        bool onScreen = true;
+        for (const Command& c : pending.commands) {
+            if (c.kind == Command::Target) onScreen = c.texture == nullptr;
+            if (!onScreen || !c.texture) continue;
+            if (c.kind == Command::Copy) {
+                grown |= grow(c.area.x, c.area.y, c.area.x + c.area.w, c.area.y + c.area.h);
+            } else if (c.kind == Command::Geometry) {
+                const uint32_t count = c.indexCount ? c.indexCount : c.vertexCount;
+                for (uint32_t k = 0; k + 2 < count; k += 3) {
+                    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+                    for (uint32_t j = k; j < k + 3; ++j) {
+                        const uint32_t v = c.indexCount ? static_cast<uint32_t>(pending.indices[c.firstIndex + j]) : j;
+                        const SDL_FPoint& p = pending.vertices[c.firstVertex + v].position;
+                        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+                    }
+                    grown |= grow(x0, y0, x1, y1);
+                }
+            }
+        }
+    }
 }
 
 void RenderDevice::FlushWithin(const SDL_Rect& area) {
@@ -777,6 +825,7 @@ void RenderDevice::Present() {
     if (retained && !invalid && flushed == 0 && KeepsItsPixels() && ChangedArea(area)) {
         FlushWithin(area);
         SDL_RenderFlush(sdl);
+        if (checkFrames) CheckPartialFrame(area);
         if (window && area.w > 0 && area.h > 0) SDL_UpdateWindowSurfaceRects(window, &area, 1);
         stats.partial++;
     } else {
@@ -788,6 +837,21 @@ void RenderDevice::Present() {
     if (retained) std::swap(pending, shown);
     pending.clear();
     flushed = 0;
+}
+
+void RenderDevice::CheckPartialFrame(const SDL_Rect& area) {
+    const std::vector<uint8_t> partial = ReadPixels();
+    flushed = 0;
+    Flush();  // the same frame drawn whole over it
+    const std::vector<uint8_t> whole = ReadPixels();
+    size_t at = 0;
+    while (at < partial.size() && at < whole.size() && partial[at] == whole[at]) ++at;
+    if (partial.size() == whole.size() && at == partial.size()) return;
+    const int pixel = static_cast<int>(at / 4);
+    Log::Error("a frame drawn only inside " + std::to_string(area.x) + "," + std::to_string(area.y) + " " +
+               std::to_string(area.w) + "x" + std::to_string(area.h) + " differs from the whole frame at pixel " +
+               std::to_string(pixel % std::max(1, screenW)) + "," + std::to_string(pixel / std::max(1, screenW)));
+    std::abort();
 }
 
 void RenderDevice::ShowScreen() {

@@ -145,6 +145,10 @@ public:
         uint64_t partial = 0;    // of the shown frames, those drawn only where they changed
     };
     const FrameStats& frameStats() const { return stats; }
+    // Checking mode (STRETCHCAR_CHECK_FRAMES=1, for tests): a headless device keeps its frames too,
+    // and every frame drawn only where it changed is drawn again whole and compared; a difference
+    // stops the run. What the game computes does not change.
+    bool checkingFrames() const { return checkFrames; }
     // Texture contents changed: a retained frame is drawn again. Draws recorded before it are carried
     // out first, so they still see the old contents (as they would have when drawn at once).
     static void TexturesChanging();
@@ -185,11 +189,15 @@ private:
     // The screen rectangle where the recorded frame differs from the one shown; false when they
     // differ in more than where things are drawn (other draws, textures, targets, clips).
     bool ChangedArea(SDL_Rect& out) const;
+    // Widens a changed area until no picture (textured rectangle) crosses its edge.
+    void GrowOverPictures(SDL_Rect& area) const;
     // Carries out the whole recorded frame with the screen's drawing limited to `area`.
     void FlushWithin(const SDL_Rect& area);
     bool KeepsItsPixels() const;
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
+    // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.
+    void CheckPartialFrame(const SDL_Rect& area);
 
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;
@@ -207,6 +215,7 @@ private:
     bool retained = false;
     bool invalid = true;
     bool drawingFrame = true;
+    bool checkFrames = false;
     Frame pending, shown;
     size_t flushed = 0;  // commands of `pending` already carried out
     uint32_t usedBase = 0;

@@ -164,10 +164,21 @@ TEST_F(RetainedFramesTest, AFrameThatChangesInOnePlaceIsDrawnThereOnly) {
                                           {{kW, kH}, {0, 0, 255, 255}, {0, 0}}, {{0, kH}, {255, 255, 0, 255}, {0, 0}}};
     const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
     const SDL_Rect left{0, 0, kW / 2, kH};
+    // A picture stretched across the screen, which the moving square's area cuts: SDL blits a
+    // textured rectangle, and a blit cut short samples its picture differently.
+    Texture2D stripes(7, 3), referenceStripes(7, 3);  // one for each device
+    for (Texture2D* t : {&stripes, &referenceStripes})
+        for (int y = 0; y < 3; ++y)
+            for (int sx = 0; sx < 7; ++sx) t->SetPixel(sx, y, (sx + y) % 2 ? Color::Hex(0x00ffff) : Color(1, 0, 1, 0.5f));
+    std::vector<SDL_Vertex> picture = {{{1, 11}, {255, 255, 255, 255}, {0, 0}},
+                                       {{kW - 1.5f, 11}, {255, 255, 255, 255}, {1, 0}},
+                                       {{kW - 1.5f, 19}, {255, 255, 255, 255}, {1, 1}},
+                                       {{1, 19}, {255, 255, 255, 255}, {0, 1}}};
     float x = 2;
     auto frame = [&](RenderDevice& d) {
         d.Clear(Color::Hex(0x102030));
         d.DrawGeometry(nullptr, background, &quad);
+        d.DrawGeometry((&d == device.get() ? stripes : referenceStripes).DeviceTexture(d.renderer()), picture, &quad);
         d.SetClip(&left);
         d.FillRect(0, 0, kW, kH, Color(1, 1, 1, 0.5f));  // blended: drawn twice it would show
         d.SetClip(nullptr);
