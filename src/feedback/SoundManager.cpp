@@ -21,7 +21,7 @@ SoundManager::PlayingAudio::PlayingAudio(std::string clipName, Engine::AudioSour
 
 bool SoundManager::PlayingAudio::IsPlaying() const {
     Engine::AudioSource* s = audioSource.get();
-    return s && s->isPlaying();
+    return s && (s->isPlaying() || s->voice().isPaused());  // a held sound has not ended
 }
 
 void SoundManager::PlayingAudio::PlayCallBack() {
@@ -308,6 +308,25 @@ void SoundManager::ResetBGMAudioMixerGroup() {
 
 // ---------------------------------------------------------------------------------------------------
 // SE and voice
+
+void SoundManager::PauseSE() {
+    auto hold = [this](const PlayingAudio& a) {
+        Engine::AudioSource* s = a.Source();
+        if (!s || !s->isPlaying()) return;
+        s->Pause();
+        heldSources.emplace_back(s);
+    };
+    for (const PlayingAudio& a : seSourceList) hold(a);
+    for (const auto& [key, a] : seLoopSourceDic) hold(a);
+    for (const PlayingAudio& a : voiceSourceList) hold(a);
+}
+
+void SoundManager::UnPauseSE() {
+    std::vector<Engine::Ref<Engine::AudioSource>> held;
+    held.swap(heldSources);
+    for (const auto& ref : held)
+        if (Engine::AudioSource* s = ref.get()) s->UnPause();
+}
 
 SoundManager::PlayingAudio* SoundManager::FindCountOverPlayingAudio(const std::string& clipName, int maxCount,
                                                                     std::vector<PlayingAudio>& list) {

@@ -118,6 +118,12 @@ public:
     Engine::AudioSource* PlaySELoop(const std::string& filePath, float volume = 1.0f, float pitch = 1.0f);
     // A loop keyed by the clip's name.
     Engine::AudioSource* PlaySELoop(const AudioClipPtr& clip, float volume = 1.0f, float pitch = 1.0f);
+    // The game is paused: every one-shot, loop and voice sounding now holds where it is (a held one-shot
+    // has not ended: its callback waits too). Sounds started meanwhile (the pause dialog's taps) play as
+    // usual. UnPauseSE goes on with the held ones; calling either twice changes nothing more.
+    void PauseSE();
+    void UnPauseSE();
+    bool IsSEPaused() const { return !heldSources.empty(); }
     // Stops one-shots without calling their callbacks.
     void StopSE();
     void StopSE(const AudioClipPtr& clip);
@@ -187,6 +193,7 @@ private:
     bool isPause = false;
     bool isPausing = false;
     TimerHandle returnTimer;  // the 20-frame wait after coming back from the background
+    std::vector<Engine::Ref<Engine::AudioSource>> heldSources;  // held by PauseSE
 };
 
 }  // namespace MyLib

@@ -326,7 +326,10 @@ void GameManager::OnPause() {
     paused = true;
     pausedTimeScale = Engine::Time::timeScale();
     if (auto* tm = TimeManager::Instance()) tm->Stop();
-    if (auto* sound = MyLib::SoundManager::Instance()) sound->PauseBGM();
+    if (auto* sound = MyLib::SoundManager::Instance()) {
+        sound->PauseBGM();
+        sound->PauseSE();  // what sounds now (a crash, a stretch) holds until play goes on
+    }
     Engine::EventLog::Emit("pause", {{"paused", true}});
     if (gameContainer && gameContainer->Ui()) gameContainer->Ui()->OpenPauseDialog([this] { OnResume(); });
 }
@@ -339,7 +342,10 @@ void GameManager::OnResume() {
         else if (pausedTimeScale == tm->DefaultTimeScale()) tm->Reset();
         else tm->ChangeTimeScale(pausedTimeScale);
     }
-    if (auto* sound = MyLib::SoundManager::Instance()) sound->UnPauseBGM();
+    if (auto* sound = MyLib::SoundManager::Instance()) {
+        sound->UnPauseBGM();
+        sound->UnPauseSE();
+    }
     Engine::EventLog::Emit("pause", {{"paused", false}});
 }
 

@@ -340,3 +340,35 @@ TEST_F(SoundManagerTest, DuplicateManagerRemovesItself) {
 }
 
 }  // namespace
+
+TEST_F(SoundManagerTest, PausedEffectsHoldWhereTheyAreWhileNewOnesPlayAndGoOnWhenResumed) {
+    int ended = 0, tapEnded = 0;
+    manager->PlaySE(longTone, [&] { ++ended; });
+    AudioSource* loop = manager->PlaySELoop(beep);
+    manager->PlayVoice(longTone);
+    Seconds(0.5);
+    AudioSource* effect = manager->SeSources()[0].Source();
+    AudioSource* voice = manager->VoiceSources()[0].Source();
+    manager->PauseSE();
+    manager->PauseSE();  // twice: still one hold
+    EXPECT_TRUE(manager->IsSEPaused());
+    const float effectAt = effect->time(), loopAt = loop->time(), voiceAt = voice->time();
+    manager->PlaySE(beep, [&] { ++tapEnded; });  // a tap in the pause dialog
+    Seconds(3.0);  // longer than the held tone has left
+    EXPECT_EQ(tapEnded, 1) << "a sound started during the pause plays and ends";
+    EXPECT_EQ(ended, 0) << "a held one-shot has not ended";
+    ASSERT_EQ(manager->SeSources().size(), 1u);
+    EXPECT_FLOAT_EQ(effect->time(), effectAt);
+    EXPECT_FLOAT_EQ(loop->time(), loopAt);
+    EXPECT_FLOAT_EQ(voice->time(), voiceAt);
+    EXPECT_FALSE(effect->isPlaying());
+
+    manager->UnPauseSE();
+    EXPECT_FALSE(manager->IsSEPaused());
+    Seconds(0.5);
+    EXPECT_GT(effect->time(), effectAt + 0.3f) << "goes on from where it was held";
+    EXPECT_TRUE(loop->isPlaying());
+    Seconds(1.5);
+    EXPECT_EQ(ended, 1) << "and ends, calling back, once its rest has played";
+    manager->UnPauseSE();  // nothing held: nothing happens
+}

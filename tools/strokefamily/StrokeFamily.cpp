@@ -1,7 +1,8 @@
 // stroke_family: plays a family of plausible one-finger strokes on stages, headless and in parallel,
 // and prints per stage how many of them cleared the stage, failed, or left the car waiting (neither
 // within 30 s of the last stroke), how many strokes stayed open after the finger lifted, and the
-// median time from a stall (the car standing still) to its respawn.
+// median time from a stall (the car standing still) to its respawn, and what the stalled cars stood on
+// (their wheels, nose, tail or roof).
 //
 // A trial plays one stage from the title: at every slow area but one it draws the stage's own solution
 // stroke, as the autoplay does; at the chosen slow area (trial k takes area k mod n, so every obstacle
@@ -11,7 +12,8 @@
 // reaction time. On a stage without slow areas the stroke comes once the car drives, 0.5 to 3 s in.
 // Every trial is seeded from (seed, stage, index), so a run is the same run whatever the job count.
 //
-//   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--csv FILE]
+//   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--skin K]
+//                                          [--csv FILE] [--solutions]
 //
 // LIST names catalogue stage numbers and stage files, comma-separated (default: stages 1-12 and every
 // tools/strokefamily/stages/*.json). Times are seconds of real time at 60 frames per second.
@@ -65,6 +67,7 @@ constexpr int kApproachFrames = 90 * 60;   // the chosen obstacle must be reache
 constexpr float kStillDistance = 0.2f;     // the front moving less than this counts as standing still
 constexpr int kStallFrames = 60;           // standing still this long before a failure makes it a stall
 bool solutionsOnly = false;                // --solutions: the stage's own strokes everywhere (a check of the tool)
+int skinId = 0;                            // --skin: the car played (0: a new player's)
 
 struct StageSpec {
     std::string label;  // "3" or the file's stem
@@ -79,7 +82,21 @@ struct TrialResult {
     bool strokeLeftOpen = false;
     double stallToRespawn = -1;  // seconds; -1: no stall; +inf: stalled and never respawned
     std::string reason;          // of the failure, from the event log's "fail" event when there is one
+    // How the car stood when it stalled (before a failure, or when left waiting): the angle of its up
+    // direction from the world's, degrees counter-clockwise; NaN when it never stalled.
+    double restAngle = std::nan("");
 };
+
+// What the car rests on, from the angle of its up direction: its wheels (level or on a slope), its
+// tail (nose up), its nose (nose down) or its roof.
+constexpr const char* kRestNames[4] = {"wheels", "nose", "tail", "roof"};
+const char* RestName(double angle) {
+    if (std::isnan(angle)) return "";
+    const double a = std::fabs(angle);
+    if (a <= 60) return "wheels";
+    if (a >= 120) return "roof";
+    return angle > 0 ? "tail" : "nose";
+}
 
 // ------------------------------------------------------------------------------------ strokes
 
@@ -229,6 +246,10 @@ private:
         data = Project::Game::GameDataManager::CreateData();
         // A stage file plays as stage 2: past the tutorial, which stops time until the first stroke.
         data.stage = stage.number > 0 ? stage.number : 2;
+        if (skinId > 0) {
+            data.AddSkin(skinId);
+            data.ChangeSkin(skinId);
+        }
         GameManager::stageFileOverride = stage.file;
         Project::Common::InitializeRuntimeSettings::Initialize();
         Engine::World::Get().LoadScene("Main");
@@ -394,6 +415,7 @@ private:
             failFrame = frame;
             stalledAtFail = frame - anchorFrame >= kStallFrames;
             stallFrame = anchorFrame;
+            if (stalledAtFail) result.restAngle = UpAngle(car);
             result.reason = lastReason;
         } else if (failFrame >= 0 && state == GameState::InGame) {
             // Respawned.
@@ -403,8 +425,15 @@ private:
         } else if (failFrame < 0 && frame - std::max(lastStrokeFrame, familyReleasedAt) > kWaitingFrames) {
             result.outcome = Outcome::Waiting;
             result.stallToRespawn = std::numeric_limits<double>::infinity();
+            if (frame - anchorFrame >= kStallFrames) result.restAngle = UpAngle(car);
             done = true;
         }
+    }
+
+    static double UpAngle(const Car& car) {
+        const auto* front = car.Front();
+        if (!front) return std::nan("");
+        return std::remainder(static_cast<double>(front->rotation()), 360.0);
     }
 
     const StageSpec& stage;
@@ -429,7 +458,7 @@ private:
 std::string Encode(const TrialResult& r) {
     std::ostringstream s;
     s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
-      << (r.reason.empty() ? "-" : r.reason);
+      << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle;
     return s.str();
 }
 
@@ -437,8 +466,9 @@ TrialResult Decode(const std::string& line) {
     std::istringstream s(line);
     TrialResult r;
     int outcome = 3, open = 0;
-    std::string stall;
-    s >> outcome >> open >> stall >> r.reason;
+    std::string stall, rest;
+    s >> outcome >> open >> stall >> r.reason >> rest;
+    r.restAngle = rest.empty() || rest == "nan" || rest == "-nan" ? std::nan("") : std::stod(rest);
     r.outcome = static_cast<Outcome>(outcome);
     r.strokeLeftOpen = open != 0;
     r.stallToRespawn = stall == "inf" ? std::numeric_limits<double>::infinity() : std::stod(stall);
@@ -468,6 +498,7 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of the family (default 1)");
     app.add_option("--stages", stageList, "Comma-separated catalogue stage numbers and stage files (default: all)");
     app.add_option("--csv", csv, "Also write one line per trial to FILE");
+    app.add_option("--skin", skinId, "Play with this skin's car (default: a new player's)")->check(CLI::Range(1, 12));
     app.add_flag("--solutions", solutionsOnly, "Draw the stages' own solution strokes instead of the family (a check)");
     CLI11_PARSE(app, argc, argv);
 
@@ -544,24 +575,31 @@ int main(int argc, char** argv) {
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
-    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason\n");
-    std::printf("stroke family: %d strokes per stage, seed %u\n\n", strokes, seed);
-    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | median stall→respawn (s) | failures by reason |\n");
-    std::printf("|---|---|---|---|---|---|---|---|\n");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle\n");
+    std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
+                skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
+    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    int allRests[4] = {0, 0, 0, 0};
     const char* names[] = {"cleared", "failed", "waiting", "skipped"};
     for (size_t s = 0; s < stages.size(); ++s) {
         int count[4] = {0, 0, 0, 0}, open = 0;
         std::vector<double> stalls;
         std::map<std::string, int> reasons;
+        int rests[4] = {0, 0, 0, 0};
         for (const auto& [k, r] : results[s]) {
             ++count[static_cast<int>(r.outcome)];
             if (r.outcome == Outcome::Skipped) continue;
             if (r.strokeLeftOpen) ++open;
             if (r.stallToRespawn >= 0) stalls.push_back(r.stallToRespawn);
             if (r.outcome == Outcome::Failed) ++reasons[r.reason.empty() ? "?" : r.reason];
+            const std::string rest = RestName(r.restAngle);
+            for (int i = 0; i < 4; ++i)
+                if (rest == kRestNames[i]) ++rests[i], ++allRests[i];
             if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
-                             r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str());
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
+                             r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
+                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str());
         }
         const int played = count[0] + count[1] + count[2];
         auto pct = [&](int n) {
@@ -571,9 +609,12 @@ int main(int argc, char** argv) {
         };
         std::string why;
         for (const auto& [name, n] : reasons) why += (why.empty() ? "" : ", ") + name + " " + std::to_string(n);
-        std::printf("| %s | %d | %s | %s | %s | %d | %s | %s |\n", stages[s].label.c_str(), played, pct(count[0]).c_str(),
-                    pct(count[1]).c_str(), pct(count[2]).c_str(), open, Median(stalls).c_str(), why.empty() ? "-" : why.c_str());
+        std::printf("| %s | %d | %s | %s | %s | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
+                    pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), open, Median(stalls).c_str(),
+                    why.empty() ? "-" : why.c_str(), rests[0], rests[1], rests[2], rests[3]);
     }
+    std::printf("\nstalled, all stages: wheels %d, nose %d, tail %d, roof %d\n", allRests[0], allRests[1], allRests[2],
+                allRests[3]);
     if (csvOut) std::fclose(csvOut);
     return 0;
 }

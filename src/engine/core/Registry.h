@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
@@ -227,6 +228,18 @@ void FromJson(const Json& j, std::vector<T>& out, LoadContext& ctx) {
         out.emplace_back();
         FromJson(j[i], out.back(), ctx);
     }
+}
+
+// A value that content may leave out: null (or no entry) keeps it empty.
+template <class T>
+void FromJson(const Json& j, std::optional<T>& out, LoadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return;
+    }
+    T value{};
+    FromJson(j, value, ctx);
+    out = std::move(value);
 }
 
 // Data assets and plain value types registered with REGISTER_DATA: a string is an asset address

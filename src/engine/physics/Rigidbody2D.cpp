@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
+#include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/Collider2D.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 
 #include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
 #include <box2d/b2_world.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@ REGISTER_COMPONENT(Rigidbody2D, "Rigidbody2D") {
     t.Field("gravityScale", &Rigidbody2D::gravityScale);
     t.Field("mass", &Rigidbody2D::mass);
     t.Field("useAutoMass", &Rigidbody2D::useAutoMass);
+    t.Field("centerOfMass", &Rigidbody2D::centerOfMass);
     t.Field("linearDrag", &Rigidbody2D::linearDrag);
     t.Field("angularDrag", &Rigidbody2D::angularDrag);
     t.Field("constraints", &Rigidbody2D::constraints);
@@ -80,7 +83,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     gameObject()->GetComponentsInChildren(below, false);
     for (Collider2D* c : below)
         if (c->isActiveAndEnabled() && c->FindBody() == this) c->Attach();
-    ApplyMass();
+    ApplyMass(true);
 }
 
 void Rigidbody2D::DestroyBody() {
@@ -117,21 +120,61 @@ void Rigidbody2D::Detach(Collider2D* c) {
     ApplyMass();
 }
 
-void Rigidbody2D::ApplyMass() {
+void Rigidbody2D::ApplyMass(bool report) {
     if (!body || body->GetType() != b2_dynamicBody) return;
     body->ResetMassData();  // density × area of the shapes, and the fixed-rotation flag
-    if (useAutoMass) return;
     b2MassData md;
     body->GetMassData(&md);
-    const float m = mass > 0 ? mass : 1.0f;
-    if (md.mass > 0) {
-        md.I *= m / md.mass;  // same spread of mass, scaled (I is about the body origin)
-    } else {
-        md.I = 0;
-        md.center.SetZero();
+    if (!useAutoMass) {
+        const float m = mass > 0 ? mass : 1.0f;
+        if (md.mass > 0) {
+            md.I *= m / md.mass;  // same spread of mass, scaled (I is about the body origin)
+        } else {
+            md.I = 0;
+            md.center.SetZero();
+        }
+        md.mass = m;
     }
-    md.mass = m;
+    if (centerOfMass) {
+        // The solid shapes' bounds, in the body's space.
+        b2AABB bounds;
+        bool any = false;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (f->IsSensor()) continue;
+            for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, b2Transform(b2Vec2_zero, b2Rot(0)), child);
+                if (any) bounds.Combine(box);
+                else bounds = box;
+                any = true;
+            }
+        }
+        const b2Vec2 c = Pose2D::ToB2(*centerOfMass);
+        if (any && c.x >= bounds.lowerBound.x && c.x <= bounds.upperBound.x && c.y >= bounds.lowerBound.y &&
+            c.y <= bounds.upperBound.y) {
+            // The same inertia about the centre, carried to the new centre.
+            if (md.I > 0) md.I += md.mass * (b2Dot(c, c) - b2Dot(md.center, md.center));
+            md.center = c;
+        } else if (report) {
+            Log::Error("Rigidbody2D on \"" + gameObject()->Path() + "\": centerOfMass (" + std::to_string(c.x) + ", " +
+                       std::to_string(c.y) + ") lies outside the body's shapes; their middle is used");
+        }
+    }
     body->SetMassData(&md);
+}
+
+Vector2 Rigidbody2D::GetCenterOfMass() const {
+    if (body) return FromB2(body->GetLocalCenter());
+    return centerOfMass.value_or(Vector2(0, 0));
+}
+
+void Rigidbody2D::SetCenterOfMass(std::optional<Vector2> local) {
+    centerOfMass = local;
+    ApplyMass(true);
+}
+
+Vector2 Rigidbody2D::worldCenterOfMass() const {
+    return body ? FromB2(body->GetWorldCenter()) : GetRelativePoint(GetCenterOfMass());
 }
 
 // ---------------------------------------------------------------- properties
@@ -297,21 +340,26 @@ void Rigidbody2D::PreStep(float step) {
     // The velocity that covers the move in one step. For a dynamic body, Box2D adds gravity and then
     // damps the velocity before it moves the body; undo both so that a free body arrives on target.
     const bool dynamic = body->GetType() == b2_dynamicBody;
-    if (hasMovePosition) {
-        velocityBeforeMove = FromB2(body->GetLinearVelocity());
-        Vector2 v = (movePosition - FromB2(body->GetPosition())) / step;
-        if (dynamic) {
-            const b2Vec2 g = body->GetWorld()->GetGravity();
-            v = (v * (1.0f + step * body->GetLinearDamping())) - Vector2(g.x, g.y) * (step * body->GetGravityScale());
-        }
-        body->SetLinearVelocity(Pose2D::ToB2(v));
-        body->SetAwake(true);
-    }
     if (hasMoveRotation) {
         angularVelocityBeforeMove = body->GetAngularVelocity();
         float w = (moveAngle - body->GetAngle()) / step;
         if (dynamic) w *= 1.0f + step * body->GetAngularDamping();
         body->SetAngularVelocity(w);
+        body->SetAwake(true);
+    }
+    if (hasMovePosition) {
+        velocityBeforeMove = FromB2(body->GetLinearVelocity());
+        // Box2D moves the centre of mass: aim it where it will sit, turned as the body will be, when
+        // the body's origin is on the target.
+        const float turning = (constraints & FreezeRotation) ? 0.0f : body->GetAngularVelocity();
+        const float nextAngle = hasMoveRotation ? moveAngle : body->GetAngle() + turning * step;
+        const Vector2 centreThere = movePosition + FromB2(b2Mul(b2Rot(nextAngle), body->GetLocalCenter()));
+        Vector2 v = (centreThere - FromB2(body->GetWorldCenter())) / step;
+        if (dynamic) {
+            const b2Vec2 g = body->GetWorld()->GetGravity();
+            v = (v * (1.0f + step * body->GetLinearDamping())) - Vector2(g.x, g.y) * (step * body->GetGravityScale());
+        }
+        body->SetLinearVelocity(Pose2D::ToB2(v));
         body->SetAwake(true);
     }
     if (constraints & FreezeRotation) body->SetAngularVelocity(0);

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <vector>
 
 class b2Body;
@@ -38,6 +39,10 @@ public:
     float gravityScale = 1.0f;
     float mass = 1.0f;             // kg; ignored with useAutoMass (then colliders' density × area)
     bool useAutoMass = false;
+    // Where the mass sits, in the body's own space (world units, as its shapes are placed); empty: at
+    // the middle of its shapes. A ballast low in a vehicle keeps it on its wheels. A centre outside the
+    // bounds of the body's solid shapes is a content mistake: it is reported and the shapes' middle used.
+    std::optional<Vector2> centerOfMass;
     float linearDrag = 0.0f;       // 1/s
     float angularDrag = 0.05f;     // 1/s
     int constraints = RigidbodyConstraintsNone;  // RigidbodyConstraints2D bits
@@ -58,6 +63,10 @@ public:
     void SetConstraints(int bits);
     float GetMass() const;
     void SetMass(float kilograms);
+    // The centre of mass in the body's own space, as the simulation uses it.
+    Vector2 GetCenterOfMass() const;
+    void SetCenterOfMass(std::optional<Vector2> local);
+    Vector2 worldCenterOfMass() const;
 
     Vector2 velocity() const;                  // world units per second
     void setVelocity(Vector2 v);
@@ -96,7 +105,8 @@ private:
     friend class Collider2D;
     void CreateBody(PhysicsWorld2D& world);
     void DestroyBody();
-    void ApplyMass();
+    // `report`: a configured centre of mass outside the shapes is logged (once the body has all its shapes).
+    void ApplyMass(bool report = false);
     void ApplyConstraints();
     void Attach(Collider2D* c);
     void Detach(Collider2D* c);

@@ -3,6 +3,7 @@
 #include "PhysicsFixture.h"
 
 #include "engine/app/Log.h"
+#include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/physics/PolygonCollider2D.h"
 
@@ -171,4 +172,94 @@ TEST_F(PhysicsFixture, BodiesSurviveTheWorldBeingRemovedAndComeBackInANewOne) {
     Steps(100);
     EXPECT_NE(PhysicsWorld2D::Find(), nullptr);
     EXPECT_LT(go->transform().position().y, 4.0f);
+}
+
+namespace {
+// A post 0.5 wide and 2 tall standing on its foot (its origin), tilted 30° onto one corner, with the
+// given "centerOfMass" entry of its Rigidbody2D (empty: none).
+GameObject* TiltedPost(const std::string& centerOfMass) {
+    const std::string text = R"({"name": "Post", "rotation": 30, "position": [0, 0.13, 0], "components": [
+        {"type": "Rigidbody2D")" + (centerOfMass.empty() ? "" : ", \"centerOfMass\": " + centerOfMass) + R"(},
+        {"type": "BoxCollider2D", "size": [0.5, 2], "offset": [0, 1], "friction": 1}]})";
+    return TemplateLoader::InstantiateText(text, "Post.json");
+}
+}  // namespace
+
+TEST_F(PhysicsFixture, CentreOfMassFromContentDecidesWhetherATiltedPostFallsOrRightsItself) {
+    Ground();
+    struct Case {
+        const char* centre;
+        Vector2 expected;  // in the body's space
+        bool standsUp;
+    } cases[] = {
+        {"", {0, 1}, false},                // the box's middle: over the corner, it falls
+        {"null", {0, 1}, false},            // left out explicitly
+        {"[0, 0.1]", {0, 0.1f}, true},      // a ballast at the foot: it rocks back onto its base
+        {"[-0.2, 0.1]", {-0.2f, 0.1f}, false},  // low, but already past the corner it leans on
+    };
+    for (const Case& c : cases) {
+        GameObject* post = TiltedPost(c.centre);
+        ASSERT_NE(post, nullptr) << c.centre;
+        auto* rb = post->GetComponent<Rigidbody2D>();
+        EXPECT_NEAR(rb->GetCenterOfMass().x, c.expected.x, 1e-5f) << c.centre;
+        EXPECT_NEAR(rb->GetCenterOfMass().y, c.expected.y, 1e-5f) << c.centre;
+        EXPECT_FLOAT_EQ(rb->GetMass(), 1.0f) << "the mass stays the configured one";
+        Steps(150);
+        const float tilt = std::fabs(std::remainder(rb->rotation(), 360.0f));
+        if (c.standsUp) EXPECT_LT(tilt, 2.0f) << c.centre;
+        else EXPECT_GT(tilt, 60.0f) << c.centre;
+        World::DestroyImmediate(post);
+    }
+}
+
+TEST_F(PhysicsFixture, ACentreOfMassOutsideTheShapesIsReportedAndTheShapesMiddleUsed) {
+    struct Case {
+        const char* centre;
+        const char* error;  // expected in the log; empty: loads cleanly
+    } cases[] = {
+        {"[0.25, 2]", ""},  // on the bounds' corner: still inside
+        {"[0, 2.5]", "Rigidbody2D on \"Post\": centerOfMass (0.000000, 2.500000) lies outside the body's shapes"},
+        {"[-1, 1]", "lies outside the body's shapes; their middle is used"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        GameObject* post = TiltedPost(c.centre);
+        ASSERT_NE(post, nullptr);
+        auto* rb = post->GetComponent<Rigidbody2D>();
+        if (*c.error) {
+            EXPECT_TRUE(log.Contains(c.error)) << c.centre;
+            EXPECT_EQ(log.Count(LogLevel::Error), 1) << "reported once, not once per shape";
+            EXPECT_NEAR(rb->GetCenterOfMass().y, 1.0f, 1e-5f);
+        } else {
+            EXPECT_EQ(log.Count(LogLevel::Error), 0) << c.centre;
+        }
+        World::DestroyImmediate(post);
+    }
+    // Not a pair of numbers: the load fails naming the file and the field.
+    LogCapture log;
+    EXPECT_EQ(TiltedPost("\"low\""), nullptr);
+    EXPECT_TRUE(log.Contains("Post.json")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+}
+
+TEST_F(PhysicsFixture, MovesLandOnTheirTargetWhenTheMassSitsOffTheOrigin) {
+    Physics2D::setGravity({0, 0});
+    GameObject* box = Box("Front", {0, 0}, {1, 1}, RigidbodyType2D::Dynamic);
+    auto* rb = box->GetComponent<Rigidbody2D>();
+    rb->SetCenterOfMass(Vector2(0.4f, -0.3f));
+    rb->MovePosition({0.5f, 0.25f});
+    rb->MoveRotation(90);
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(rb->position().y, 0.25f, 1e-4f);
+    EXPECT_NEAR(rb->rotation(), 90.0f, 1e-3f);
+    // Turning on its own while moved.
+    rb->setAngularVelocity(-180);
+    rb->MovePosition({1, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(rb->position().y, 0.0f, 1e-3f);
+    const Vector2 world = rb->worldCenterOfMass();
+    const Vector2 expected = rb->GetRelativePoint(Vector2(0.4f, -0.3f));
+    EXPECT_NEAR(world.x, expected.x, 1e-4f);
+    EXPECT_NEAR(world.y, expected.y, 1e-4f);
 }
