@@ -2,7 +2,9 @@
 // and prints per stage how many of them cleared the stage, failed, or left the car waiting (neither
 // within 30 s of the last stroke), how many strokes stayed open after the finger lifted, and the
 // median time from a stall (the car standing still) to its respawn, and what the stalled cars stood on
-// (their wheels, nose, tail or roof).
+// (their wheels, nose, tail or roof). Where the game answers a stroke thrown away by stopping time and
+// showing the drawing hand again (the tutorial), the trial draws again, as a player would; the trials
+// in which that happened are counted as "asked again", and their outcome is that of the last stroke.
 //
 // A trial plays one stage from the title: at every slow area but one it draws the stage's own solution
 // stroke, as the autoplay does; at the chosen slow area (trial k takes area k mod n, so every obstacle
@@ -29,6 +31,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
+#include "flow/GameContainer.h"
 #include "flow/GameManager.h"
 #include "flow/InitializeRuntimeSettings.h"
 #include "persistence/GameDataManager.h"
@@ -66,6 +69,7 @@ constexpr int kWaitingFrames = 30 * 60;    // neither goal nor fail this long af
 constexpr int kApproachFrames = 90 * 60;   // the chosen obstacle must be reached within this
 constexpr float kStillDistance = 0.2f;     // the front moving less than this counts as standing still
 constexpr int kStallFrames = 60;           // standing still this long before a failure makes it a stall
+constexpr int kMostAskedAgain = 5;         // strokes the trial draws again when the game asks for another
 bool solutionsOnly = false;                // --solutions: the stage's own strokes everywhere (a check of the tool)
 int skinId = 0;                            // --skin: the car played (0: a new player's)
 
@@ -85,6 +89,9 @@ struct TrialResult {
     // How the car stood when it stalled (before a failure, or when left waiting): the angle of its up
     // direction from the world's, degrees counter-clockwise; NaN when it never stalled.
     double restAngle = std::nan("");
+    // Strokes thrown away (too short) where the game stopped time and showed the drawing hand for
+    // another: the trial draws again, as a player would, and its outcome is that of the last stroke.
+    int askedAgain = 0;
 };
 
 // What the car rests on, from the angle of its up direction: its wheels (level or on a slope), its
@@ -211,6 +218,7 @@ public:
         Start(dataDir);
         auto previous = Engine::EventLog::SetListener([this](const nlohmann::ordered_json& e) {
             if (e.value("event", "") == "fail") lastReason = e.value("reason", "");
+            if (e.value("event", "") == "stroke") lastStrokeAccepted = e.value("accepted", true);
         });
         Play();
         Engine::EventLog::SetListener(previous);
@@ -376,6 +384,22 @@ private:
         const auto* slow = gm->SlowAreas();
         const SlowArea* area = car->SlowArea();
         const bool slowHere = slow && slow->IsSlow() && area && !area->IsClosed();
+        // A family stroke thrown away where the game stops time and shows the hand again (the tutorial):
+        // the game asks for another, and the player draws one.
+        if (familyDrawn && !drawingFamily && !lastStrokeAccepted && result.askedAgain < kMostAskedAgain &&
+            gm->gameContainer && gm->gameContainer->IsOpenTutorial()) {
+            if (++waited < reactionFrames) return;
+            waited = 0;
+            lastStrokeAccepted = true;
+            ++result.askedAgain;
+            if (solutionsOnly) {
+                if (area) DrawSolution(*gm, *area);
+                drawingFamily = true;
+            } else {
+                DrawFamily(*gm);
+            }
+            return;
+        }
         if (!familyDrawn && !target) {
             if (frame - playFrame >= startFrames) DrawFamily(*gm);
             return;
@@ -443,7 +467,7 @@ private:
     int frame = 0, playFrame = 0, lastStrokeFrame = -1, familyReleasedAt = -1, waited = 0, reactionFrames = 30,
         startFrames = 60, anchorFrame = -1, failFrame = -1, stallFrame = -1;
     bool done = false, played = false, areasTaken = false, familyDrawn = false, drawingFamily = false,
-         stalledAtFail = false;
+         stalledAtFail = false, lastStrokeAccepted = true;
     std::vector<SlowArea*> areas;
     const SlowArea* target = nullptr;
     const SlowArea* drawnFor = nullptr;
@@ -458,7 +482,7 @@ private:
 std::string Encode(const TrialResult& r) {
     std::ostringstream s;
     s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
-      << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle;
+      << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle << ' ' << r.askedAgain;
     return s.str();
 }
 
@@ -467,7 +491,7 @@ TrialResult Decode(const std::string& line) {
     TrialResult r;
     int outcome = 3, open = 0;
     std::string stall, rest;
-    s >> outcome >> open >> stall >> r.reason >> rest;
+    s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain;
     r.restAngle = rest.empty() || rest == "nan" || rest == "-nan" ? std::nan("") : std::stod(rest);
     r.outcome = static_cast<Outcome>(outcome);
     r.strokeLeftOpen = open != 0;
@@ -575,31 +599,32 @@ int main(int argc, char** argv) {
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
-    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle\n");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
                 skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
-    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | asked again | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
     int allRests[4] = {0, 0, 0, 0};
     const char* names[] = {"cleared", "failed", "waiting", "skipped"};
     for (size_t s = 0; s < stages.size(); ++s) {
         int count[4] = {0, 0, 0, 0}, open = 0;
         std::vector<double> stalls;
         std::map<std::string, int> reasons;
-        int rests[4] = {0, 0, 0, 0};
+        int rests[4] = {0, 0, 0, 0}, asked = 0;
         for (const auto& [k, r] : results[s]) {
             ++count[static_cast<int>(r.outcome)];
             if (r.outcome == Outcome::Skipped) continue;
             if (r.strokeLeftOpen) ++open;
+            if (r.askedAgain > 0) ++asked;
             if (r.stallToRespawn >= 0) stalls.push_back(r.stallToRespawn);
             if (r.outcome == Outcome::Failed) ++reasons[r.reason.empty() ? "?" : r.reason];
             const std::string rest = RestName(r.restAngle);
             for (int i = 0; i < 4; ++i)
                 if (rest == kRestNames[i]) ++rests[i], ++allRests[i];
             if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
                              r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
-                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str());
+                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain);
         }
         const int played = count[0] + count[1] + count[2];
         auto pct = [&](int n) {
@@ -609,8 +634,8 @@ int main(int argc, char** argv) {
         };
         std::string why;
         for (const auto& [name, n] : reasons) why += (why.empty() ? "" : ", ") + name + " " + std::to_string(n);
-        std::printf("| %s | %d | %s | %s | %s | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
-                    pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), open, Median(stalls).c_str(),
+        std::printf("| %s | %d | %s | %s | %s | %d | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
+                    pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), open, asked, Median(stalls).c_str(),
                     why.empty() ? "-" : why.c_str(), rests[0], rests[1], rests[2], rests[3]);
     }
     std::printf("\nstalled, all stages: wheels %d, nose %d, tail %d, roof %d\n", allRests[0], allRests[1], allRests[2],
