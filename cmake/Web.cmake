@@ -39,6 +39,8 @@ stretchcar_web_library(SQLite::SQLite3 sqlite3)
 stretchcar_web_library(nlohmann_json::nlohmann_json)
 stretchcar_web_library(pugixml::pugixml pugixml)
 stretchcar_web_library(PkgConfig::VORBISFILE vorbis ogg)
+# JPEG in the browser is stb_image's (JpegDecoderWeb.cpp): nothing to link.
+add_library(PkgConfig::LIBJPEG INTERFACE IMPORTED GLOBAL)
 set(CLI11_FOUND TRUE)
 
 # GoogleTest from the source Debian ships with it, for the unit tests run under node.

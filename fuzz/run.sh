@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for SECONDS (default 180), all at
-# once, with the seeds in fuzz/seeds/. Corpora, logs and any crash inputs land in build-fuzz/runs/.
+# once (JOBS sets the build's parallelism), with the seeds in fuzz/seeds/. Corpora, logs and any crash inputs land in build-fuzz/runs/.
 # Usage: bash fuzz/run.sh [SECONDS] [target ...]
 #   (targets: save_string storage_file master_table infinite_float ntp_packet audio_decoder image content_loader)
 set -euo pipefail
@@ -12,6 +12,8 @@ targets=("$@")
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSTRETCHCAR_FUZZ=ON -DSTRETCHCAR_TESTS=OFF -DSTRETCHCAR_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"${JOBS:-$(nproc)}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 mkdir -p build-fuzz/runs
+# Leaks inside system libraries that the game cannot free are the ones the sanitizer build ignores too.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 for t in "${targets[@]}"; do
   mkdir -p "build-fuzz/runs/corpus_$t" "build-fuzz/runs/art_$t"
   ./build-fuzz/fuzz/fuzz_"$t" "build-fuzz/runs/corpus_$t" "fuzz/seeds/$t" -max_total_time="$seconds" -timeout=10 \

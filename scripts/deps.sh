@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game, its tests and its tools need, when any are missing.
 # (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock;
-# desktop-file-utils and appstream check the desktop entry and the metainfo.)
+# desktop-file-utils and appstream check the desktop entry and the metainfo;
+# xvfb and xdotool the window tests: a display of their own, keys pressed on it.)
 # With --package, also what scripts/package.sh needs to build and check the Debian package.
 # Safe to run again: it does nothing when everything is there.
 # With --window, also what the windowed benchmarks run under when there is no display
@@ -14,9 +15,10 @@ PACKAGES=(
   nettle-dev zlib1g-dev libsqlite3-dev
   nlohmann-json3-dev libpugixml-dev libglm-dev libstb-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libvorbis-dev
+  libvorbis-dev libjpeg62-turbo-dev
   chrony faketime
   desktop-file-utils appstream
+  xvfb xdotool
 )
 if [ "${1:-}" = "--package" ]; then
   PACKAGES+=(dpkg-dev lintian fonts-dejavu-core mmdebstrap)

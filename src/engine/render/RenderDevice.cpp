@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/app/Log.h"
+#include "engine/render/JpegDecoder.h"
 #include "engine/render/PngFile.h"
 
 #include <stb_image.h>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <span>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -47,6 +50,33 @@ uint32_t Pack(Color c) {
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+// Walks a PNG's chunks before stb_image sees them. False when a chunk claims more bytes than the file
+// has left (stb_image would first grow its buffer to the claimed size, up to gigabytes, before finding
+// the bytes missing). Empty image-data chunks are taken out into `mended` (they add nothing to the
+// image data, which is all its data chunks joined; stb_image copies an empty first one through a null
+// pointer); `mended` stays empty when there are none. Not a PNG: true, and stb_image reads it as it is.
+bool CheckPngChunks(std::span<const uint8_t> bytes, std::vector<uint8_t>& mended) {
+    static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    mended.clear();
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) return true;
+    size_t at = 8;
+    while (at < bytes.size()) {
+        if (bytes.size() - at < 12) return false;
+        const uint8_t* chunk = bytes.data() + at;
+        const size_t length = (size_t(chunk[0]) << 24) | (size_t(chunk[1]) << 16) | (size_t(chunk[2]) << 8) | chunk[3];
+        if (length > bytes.size() - at - 12) return false;
+        const size_t next = at + 12 + length;
+        if (length == 0 && std::memcmp(chunk + 4, "IDAT", 4) == 0) {
+            if (mended.empty()) mended.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (!mended.empty()) {
+            mended.insert(mended.end(), chunk, chunk + (next - at));
+        }
+        at = next;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0) break;  // what follows the end is not read
+    }
+    return true;
 }
 }  // namespace
 
@@ -107,8 +137,22 @@ std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::string& path) {
 
 std::shared_ptr<Texture2D> Texture2D::DecodeImage(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
+    static constexpr uint8_t kJpegStart[3] = {0xff, 0xd8, 0xff};
+    if (bytes.size() >= 3 && std::memcmp(bytes.data(), kJpegStart, 3) == 0) {
+        int w = 0, h = 0;
+        std::vector<uint32_t> pixels;
+        if (!JpegDecoder::Decode(bytes, kMaxPicturePixels, w, h, pixels)) return nullptr;
+        auto t = std::make_shared<Texture2D>(w, h);
+        t->rgba = std::move(pixels);
+        return t;
+    }
+    std::vector<uint8_t> mended;
+    if (!CheckPngChunks(bytes, mended)) return nullptr;
+    if (!mended.empty()) bytes = mended;
     int w = 0, h = 0, n = 0;
-    unsigned char* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    const int size = static_cast<int>(bytes.size());
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &n) || size_t(w) * size_t(h) > kMaxPicturePixels) return nullptr;
+    unsigned char* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &n, 4);
     if (!data) return nullptr;
     auto t = std::make_shared<Texture2D>(w, h);
     std::memcpy(t->rgba.data(), data, static_cast<size_t>(w) * static_cast<size_t>(h) * 4);

@@ -36,9 +36,12 @@ namespace Engine {
 class Texture2D {
 public:
     Texture2D(int width, int height, Color fill = Color::White());
+    // The largest picture decoded, in pixels (256 MB of RGBA); a file that claims more is refused.
+    static constexpr size_t kMaxPicturePixels = size_t(8192) * 8192;
     // Decodes a PNG (or JPEG) file; null when it cannot be read.
     static std::shared_ptr<Texture2D> LoadImageFile(const std::string& path);
-    // Decodes the bytes of a PNG (or JPEG) file; null when they are not a picture.
+    // Decodes the bytes of a PNG (or JPEG) file; null when they are not a whole picture (damaged,
+    // cut short, or more than kMaxPicturePixels).
     static std::shared_ptr<Texture2D> DecodeImage(std::span<const uint8_t> bytes);
     ~Texture2D();
     Texture2D(const Texture2D&) = delete;
