@@ -7,8 +7,10 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/UiModule.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "flow/Autoplay.h"
 #include "flow/InitializeRuntimeSettings.h"
@@ -137,6 +139,7 @@ bool GameDriver::ScreenCentre(const Engine::GameObject* uiObject, Vector2& out) 
     if (!uiObject || !uiObject->activeInHierarchy()) return false;
     auto* rect = uiObject->GetComponent<Engine::RectTransform>();
     if (!rect) return false;
+    Engine::UiModule::Ensure().BuildOnly();  // without a screen the layout runs only when asked
     Vector2 corners[4];
     rect->GetScreenCorners(corners);
     out = (corners[0] + corners[2]) * 0.5f;
@@ -152,9 +155,9 @@ bool GameDriver::TapObject(const Engine::GameObject* uiObject) {
 
 Vector2 GameDriver::DrawAreaPoint(Vector2 offset) const {
     auto* gm = Manager();
-    if (!gm) return {0, 0};
-    const auto points = Project::Game::Autoplay::StrokeOnDrawArea(*gm, {offset - Vector2(0.5f, 0.5f), offset + Vector2(0.5f, 0.5f), offset});
-    return points.empty() ? Vector2(0, 0) : points.back();
+    if (!gm || !gm->DrawCamera() || !gm->DrawArea()) return {0, 0};
+    const Engine::Vector3 centre = gm->DrawArea()->transform().position();
+    return Vector2(gm->DrawCamera()->WorldToScreenPoint(centre + Engine::Vector3(offset, 0)));
 }
 
 void GameDriver::DrawStroke(const std::vector<Vector2>& shape, int pointsPerFrame, bool lift) {
