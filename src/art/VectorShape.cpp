@@ -14,6 +14,8 @@ void VectorShape::Clear() {
     points.clear();
     colors.clear();
     indices.clear();
+    chunks.clear();
+    chunkedIndices = 0;
 }
 
 int VectorShape::Vertex(Vector2 p, Color c) {
@@ -86,15 +88,53 @@ void VectorShape::Skyline(const std::vector<Vector2>& line, float floor, Color t
         Quad({line[i].x, floor}, {line[i + 1].x, floor}, line[i + 1], line[i], bottom, bottom, top, top);
 }
 
+void VectorShape::MakeChunks() const {
+    // Triangles are built primitive by primitive along the art, so a run of neighbours is compact.
+    constexpr size_t kTrianglesPerChunk = 24;
+    chunks.clear();
+    for (size_t first = 0; first < indices.size(); first += kTrianglesPerChunk * 3) {
+        Chunk c;
+        c.firstIndex = first;
+        c.indexCount = std::min(kTrianglesPerChunk * 3, indices.size() - first);
+        c.lo = Vector2(1e30f, 1e30f);
+        c.hi = Vector2(-1e30f, -1e30f);
+        for (size_t i = first; i < first + c.indexCount; ++i) {
+            const Vector2& p = points[static_cast<size_t>(indices[i])];
+            c.lo = glm::min(c.lo, p);
+            c.hi = glm::max(c.hi, p);
+        }
+        chunks.push_back(c);
+    }
+    chunkedIndices = indices.size();
+}
+
 void VectorShape::Draw(Engine::DrawList& list, const Engine::Matrix4& local, Color tint, int sortingOrder, float depth) const {
     if (indices.empty()) return;
-    verts.resize(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        const Color& c = colors[i];
-        verts[i] = {Engine::Vector3(local * Engine::Vector4(points[i].x, points[i].y, 0, 1)),
-                    Color(c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a), {0, 0}};
+    if (chunkedIndices != indices.size()) MakeChunks();
+    // Only the vertices of the runs in view are moved, each once, in the order first used.
+    verts.clear();
+    drawIndices.clear();
+    remap.assign(points.size(), -1);
+    for (const Chunk& c : chunks) {
+        if (list.OutsideView(local, c.lo, c.hi)) continue;
+        for (size_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
+            const auto v = static_cast<size_t>(indices[i]);
+            if (remap[v] < 0) {
+                remap[v] = static_cast<int>(verts.size());
+                const Color& k = colors[v];
+                // local * Vector4(x, y, 0, 1), written out: the z column adds nothing, w is 1.
+                const Vector2& q = points[v];
+                const Engine::Vector3 world((local[0][0] * q.x + local[1][0] * q.y) + (local[2][0] * 0.0f + local[3][0]),
+                                            (local[0][1] * q.x + local[1][1] * q.y) + (local[2][1] * 0.0f + local[3][1]),
+                                            (local[0][2] * q.x + local[1][2] * q.y) + (local[2][2] * 0.0f + local[3][2]));
+                verts.push_back({world,
+                                 Color(k.r * tint.r, k.g * tint.g, k.b * tint.b, k.a * tint.a), {0, 0}});
+            }
+            drawIndices.push_back(remap[v]);
+        }
     }
-    list.AddWorld(nullptr, verts.data(), verts.size(), indices.data(), indices.size(), sortingOrder, depth);
+    if (drawIndices.empty()) return;
+    list.AddWorld(nullptr, verts.data(), verts.size(), drawIndices.data(), drawIndices.size(), sortingOrder, depth);
 }
 
 float ArtRandom::Next() {

@@ -40,15 +40,26 @@ public:
     // The area under a polyline down to y = `floor`: `top` colour along the line, `bottom` at the floor.
     void Skyline(const std::vector<Engine::Vector2>& line, float floor, Engine::Color top, Engine::Color bottom);
 
-    // Adds the triangles to `list` through `local` (the object's local-to-world matrix), tinted.
+    // Adds the triangles to `list` through `local` (the object's local-to-world matrix), tinted. Runs
+    // of triangles wholly outside the list's view are left out before any of their vertices is moved.
     void Draw(Engine::DrawList& list, const Engine::Matrix4& local, Engine::Color tint, int sortingOrder,
               float depth) const;
 
 private:
+    // A run of consecutive triangles and the local box round their corners.
+    struct Chunk {
+        size_t firstIndex = 0, indexCount = 0;
+        Engine::Vector2 lo{0, 0}, hi{0, 0};
+    };
+    void MakeChunks() const;
+
     std::vector<Engine::Vector2> points;
     std::vector<Engine::Color> colors;
     std::vector<int> indices;
+    mutable std::vector<Chunk> chunks;
+    mutable size_t chunkedIndices = 0;  // how many indices `chunks` covers
     mutable std::vector<Engine::DrawVertex> verts;
+    mutable std::vector<int> drawIndices, remap;
 };
 
 // A small deterministic noise source for art that must look the same on every run.

@@ -49,15 +49,6 @@ void DrawList::BeginScreen(int targetWidth, int targetHeight) {
     orthoPixelsPerUnit = 1;
 }
 
-Vector3 DrawList::Project(const Vector3& world) const {
-    const Vector4 clip = worldToClip * Vector4(world, 1);
-    const float w = std::fabs(clip.w) > 1e-9f ? clip.w : 1e-9f;
-    const float sx = viewport.x + (clip.x / w + 1) * 0.5f * viewport.width;
-    const float sy = viewport.y + (clip.y / w + 1) * 0.5f * viewport.height;
-    const float dist = orthographic ? -(worldToView * Vector4(world, 1)).z : clip.w;
-    return {sx, targetH - sy, dist};
-}
-
 bool DrawList::OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vector2& c : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {

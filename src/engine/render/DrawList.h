@@ -32,7 +32,20 @@ public:
 
     // Projects a world point to target pixels (top-left origin); z is the distance in front of the
     // camera (world units), negative or below the near plane when behind it.
-    Vector3 Project(const Vector3& world) const;
+    Vector3 Project(const Vector3& world) const {
+        // Written out (only the rows used, w = 1) with the sums in the order of the full product, so
+        // the figures are those of worldToClip * Vector4(world, 1).
+        const Matrix4& m = worldToClip;
+        const float cx = (m[0][0] * world.x + m[1][0] * world.y) + (m[2][0] * world.z + m[3][0]);
+        const float cy = (m[0][1] * world.x + m[1][1] * world.y) + (m[2][1] * world.z + m[3][1]);
+        const float cw = (m[0][3] * world.x + m[1][3] * world.y) + (m[2][3] * world.z + m[3][3]);
+        const float w = std::fabs(cw) > 1e-9f ? cw : 1e-9f;
+        const float sx = viewport.x + (cx / w + 1) * 0.5f * viewport.width;
+        const float sy = viewport.y + (cy / w + 1) * 0.5f * viewport.height;
+        const Matrix4& v = worldToView;
+        const float dist = orthographic ? -((v[0][2] * world.x + v[1][2] * world.y) + (v[2][2] * world.z + v[3][2])) : cw;
+        return {sx, targetH - sy, dist};
+    }
     bool InFront(const Vector3& projected) const { return projected.z >= nearPlane; }
     // Whether a rectangle of an object's local x-y plane lies wholly outside the view (false when a
     // corner is behind the camera: it is left to the per-triangle checks).

@@ -59,15 +59,20 @@ void Finish(uint32_t index) {
 void RunStep(uint32_t index) {
     State& s = S();
     Wait next;
+    // The step is taken out of its slot while it runs (it may start routines and grow the slots), and
+    // put back unless the routine ended meanwhile; a step keeps its state in what it shares, so
+    // moving it instead of copying it each time changes nothing but the cost.
+    const uint32_t generation = s.slots[index].generation;
+    Scheduler::Step step = std::move(s.slots[index].step);
     try {
-        Scheduler::Step step = s.slots[index].step;  // the step may start routines and grow the slots
         next = step();
     } catch (const std::exception& e) {
         Log::Error(std::string("a routine failed and was ended: ") + e.what());
         next = Wait::Done();
     }
     Routine& r = s.slots[index];
-    if (!r.running) return;  // stopped from inside its own step
+    if (!r.running || r.generation != generation) return;  // stopped from inside its own step
+    r.step = std::move(step);
     r.wait = std::move(next);
     const State::Entry entry{index, r.generation};
     switch (r.wait.kind) {
