@@ -39,6 +39,8 @@ void StretchSpline::Rebuild() {
     samples.clear();
     sampleNormals.clear();
     if (!mesh) Awake();
+    mesh->fill = nullptr;
+    mesh->stale = false;
     mesh->Clear();
 
     std::vector<Vector3> p;
@@ -52,7 +54,8 @@ void StretchSpline::Rebuild() {
 
     const size_t n = p.size();
     const int sub = std::max(1, subdivisions);
-    std::vector<float> sampleSizes;
+    auto tube = std::make_shared<Tube>();
+    std::vector<float>& sampleSizes = tube->sizes;
     for (size_t i = 0; i + 1 < n; ++i) {
         const Vector3 a = i > 0 ? p[i - 1] : 2.0f * p[0] - p[1];
         const Vector3 d = i + 2 < n ? p[i + 2] : 2.0f * p[n - 1] - p[n - 2];
@@ -71,6 +74,25 @@ void StretchSpline::Rebuild() {
         sampleNormals.push_back(LeftOf(dir));
     }
 
+    // The mesh is filled when it is drawn, from what the tube is now (where the object stands, the
+    // colours and sizes): a frame nobody looks at does not build it.
+    tube->samples = samples;
+    tube->normals = sampleNormals;
+    tube->worldToLocal = transform().worldToLocalMatrix();
+    tube->radius = radius;
+    tube->outlineWidth = outlineWidth;
+    tube->color = color;
+    tube->edgeColor = edgeColor;
+    tube->highlightColor = highlightColor;
+    tube->outlineColor = outlineColor;
+    mesh->MarkStale([tube](Engine::Mesh& into) { tube->Fill(into); });
+}
+
+void StretchSpline::Tube::Fill(Engine::Mesh& into) const {
+    Engine::Mesh* mesh = &into;
+    const std::vector<float>& sampleSizes = sizes;
+    const std::vector<Vector3>& sampleNormals = normals;
+    const size_t m = samples.size();
     // Outline band and caps, body rows and caps: the room for every vertex and triangle at once.
     const size_t capVertices = 2 * (kCapSegments + 2);
     const size_t vertexCount = (outlineWidth > 0 ? m * 2 + capVertices : 0) + m * 5 + capVertices;
@@ -79,10 +101,12 @@ void StretchSpline::Rebuild() {
     mesh->vertices.reserve(vertexCount);
     mesh->colors.reserve(vertexCount);
     mesh->triangles.reserve(triangleCount);
-    // One inverse for the whole mesh: every vertex goes from the world into this object's space.
-    const Engine::Matrix4 worldToLocal = transform().worldToLocalMatrix();
     auto add = [&](const Vector3& world, const Color& c) {
-        mesh->vertices.push_back(Vector3(worldToLocal * Engine::Vector4(world, 1)));
+        // worldToLocal * Vector4(world, 1), written out (w is 1) with the sums in the product's order.
+        const Engine::Matrix4& to = worldToLocal;
+        mesh->vertices.emplace_back((to[0][0] * world.x + to[1][0] * world.y) + (to[2][0] * world.z + to[3][0]),
+                                    (to[0][1] * world.x + to[1][1] * world.y) + (to[2][1] * world.z + to[3][1]),
+                                    (to[0][2] * world.x + to[1][2] * world.y) + (to[2][2] * world.z + to[3][2]));
         mesh->colors.push_back(c);
         return static_cast<int>(mesh->vertices.size() - 1);
     };
@@ -98,7 +122,8 @@ void StretchSpline::Rebuild() {
             float ang = Engine::Mathf::PI * static_cast<float>(k) / static_cast<float>(kCapSegments);
             Vector3 rimPoint = centre + nrm * (std::cos(ang) * rr) + along * (std::sin(ang) * rr);
             int v = add(rimPoint, rim);
-            if (prev >= 0) mesh->triangles.insert(mesh->triangles.end(), {c0, prev, v});
+            if (prev >= 0)
+                for (int corner : {c0, prev, v}) mesh->triangles.push_back(corner);
             prev = v;
         }
     };
@@ -110,7 +135,7 @@ void StretchSpline::Rebuild() {
                 add(samples[i] + sampleNormals[i] * (side * (radius * sampleSizes[i] + outlineWidth)), outlineColor);
         for (size_t i = 0; i + 1 < m; ++i) {
             int a = base + static_cast<int>(i * 2), b = a + 1, c = a + 2, d = a + 3;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+            for (int k : {a, c, b, b, c, d}) mesh->triangles.push_back(k);
         }
         cap(0, -1.0f, outlineWidth, outlineColor, outlineColor);
         cap(m - 1, 1.0f, outlineWidth, outlineColor, outlineColor);
@@ -124,7 +149,7 @@ void StretchSpline::Rebuild() {
     for (size_t i = 0; i + 1 < m; ++i)
         for (int r = 0; r < 4; ++r) {
             int a = body + static_cast<int>(i * 5) + r, b = a + 1, c = a + 5, d = a + 6;
-            mesh->triangles.insert(mesh->triangles.end(), {a, c, b, b, c, d});
+            for (int k : {a, c, b, b, c, d}) mesh->triangles.push_back(k);
         }
     cap(0, -1.0f, 0.0f, color, edgeColor);
     cap(m - 1, 1.0f, 0.0f, color, edgeColor);

@@ -27,7 +27,7 @@ public:
 
     void SetControlPoints(std::vector<SplineControlPoint> points);
     const std::vector<SplineControlPoint>& ControlPoints() const { return controlPoints; }
-    // Rebuilds the curve samples and the mesh now.
+    // Rebuilds the curve samples now; the mesh follows when it is next drawn (or read through Ensure).
     void Rebuild();
     // Curve samples of the last Rebuild, world units.
     const std::vector<Engine::Vector3>& Samples() const { return samples; }
@@ -35,6 +35,16 @@ public:
     void Awake() override;
 
 private:
+    // What the mesh is built from: the curve as it was at the last Rebuild.
+    struct Tube {
+        std::vector<Engine::Vector3> samples, normals;
+        std::vector<float> sizes;
+        Engine::Matrix4 worldToLocal{1.0f};  // into the object's space as it stood then
+        float radius = 0, outlineWidth = 0;
+        Engine::Color color, edgeColor, highlightColor, outlineColor;
+        void Fill(Engine::Mesh& into) const;
+    };
+
     std::vector<SplineControlPoint> controlPoints;
     std::vector<Engine::Vector3> samples;
     std::vector<Engine::Vector3> sampleNormals;

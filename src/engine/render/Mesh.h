@@ -3,6 +3,7 @@
 #pragma once
 #include "engine/core/Math.h"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -17,6 +18,20 @@ struct Mesh {
         colors.clear();
         uv.clear();
         triangles.clear();
+    }
+    // A mesh that its owner fills only when it is drawn: after MarkStale, Ensure (called before the
+    // mesh is read) runs `fill` once.
+    std::function<void(Mesh&)> fill;
+    bool stale = false;
+    void MarkStale(std::function<void(Mesh&)> filler) {
+        Clear();
+        fill = std::move(filler);
+        stale = true;
+    }
+    void Ensure() {
+        if (!stale) return;
+        stale = false;
+        if (fill) fill(*this);
     }
 };
 

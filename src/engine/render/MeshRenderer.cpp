@@ -19,7 +19,9 @@ REGISTER_COMPONENT(MeshRenderer, "MeshRenderer") {
 }
 
 void MeshRenderer::Draw(DrawList& list) {
-    if (!mesh || mesh->vertices.empty()) return;
+    if (!mesh) return;
+    mesh->Ensure();
+    if (mesh->vertices.empty()) return;
     const Matrix4& m = transform().localToWorldMatrix();
     const size_t n = mesh->vertices.size();
     verts.resize(n);
