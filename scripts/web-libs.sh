@@ -37,11 +37,12 @@ fi
 
 versions=""
 for p in "${SOURCES[@]}"; do
-  v=$(apt-cache showsrc "$p" | awk '/^Version:/ {print $2; exit}')
+  # (The readers take all their input: a reader that stops early breaks the pipe under pipefail.)
+  v=$(apt-cache showsrc "$p" | awk '/^Version:/ && v == "" {v = $2} END {print v}')
   [ -n "$v" ] || { echo "web-libs: no Debian source package $p" >&2; exit 1; }
   versions+="$p=$v "
 done
-emver=$(emcc --version | head -1)
+emver=$(emcc --version | sed -n 1p)
 recipe=$(sha256sum "$0" | cut -c1-16)
 key=$(printf '%s\n%s\n%s\n' "$emver" "$versions" "$recipe" | sha256sum | cut -c1-16)
 cache=${STRETCHCAR_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/stretchcar-web}
@@ -65,7 +66,7 @@ unpack() {
   (cd "$cache/src" && ls "$1"_*.dsc >/dev/null 2>&1 || apt-get source -qq --download-only "$1" >/dev/null 2>&1 ||
     { echo "web-libs: apt-get source $1 failed" >&2; exit 1; })
   local dsc
-  dsc=$(ls -t "$cache/src/$1"_*.dsc | head -1)
+  dsc=$(ls -t "$cache/src/$1"_*.dsc | sed -n 1p)
   dpkg-source --no-check -x "$dsc" "$work/$1" >/dev/null
   echo "$work/$1"
 }
