@@ -1,6 +1,7 @@
 # Project-wide warning flags; STRETCHCAR_WERROR turns them into errors (CI does).
 function(stretchcar_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
+  # -Wshadow=local is GCC's (clang, which builds the browser version, does not know it).
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor
     -Wno-missing-field-initializers)
   if(STRETCHCAR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

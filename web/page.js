@@ -98,7 +98,11 @@
     },
     printErr: function (line) { console.warn(line); },
     setStatus: function (text) { status.textContent = text; status.style.display = text ? 'flex' : 'none'; },
-    onRuntimeInitialized: function () { status.style.display = 'none'; fit(); },
+    onRuntimeInitialized: function () {
+      window.stretchcarRuntimeReady = performance.now();  // program compiled, assets unpacked
+      status.style.display = 'none';
+      fit();
+    },
     // The game reads the safe area at start and after every resize: game pixels of the canvas as it is
     // now (SDL's high-DPI canvas is devicePixelRatio times the game's size in CSS pixels).
     safeAreaInsets: function () {

@@ -1,6 +1,6 @@
-// Storage in the browser: the data folder mounted on IDBFS. FS.syncfs copies the whole folder between
-// the page's memory and IndexedDB; one copy runs at a time, and requests that arrive meanwhile wait for
-// the next one (it must include their writes).
+// Storage in the browser: the data folder mounted on IDBFS. At start IndexedDB's copy is loaded into
+// the page's memory; each sync copies the files that changed back. One copy runs at a time, and
+// requests that arrive meanwhile wait for the next one (it must include their writes).
 #include "engine/app/Storage.h"
 
 #include "engine/app/Log.h"
@@ -17,6 +17,8 @@ bool gInFlight = false;
 std::vector<std::function<void(bool, const std::string&)>> gWaiting;  // for the next copy
 std::vector<std::function<void(bool, const std::string&)>> gRunning;  // for the copy in flight
 
+// Module.storage: the mount, and what IndexedDB holds as far as this page knows (path -> time stamp;
+// null: unknown, ask IndexedDB).
 EM_JS(void, StretchCarMount, (const char* folder), {
     var path = UTF8ToString(folder);
     var parts = path.split('/').filter(function(p) { return p.length > 0; });
@@ -25,16 +27,22 @@ EM_JS(void, StretchCarMount, (const char* folder), {
         at += '/' + p;
         try { FS.mkdir(at); } catch (e) {}
     });
-    FS.mount(IDBFS, {}, path);
+    var storage = Module['storage'] = { mount: FS.mount(IDBFS, {}, path).mount, kept: null };
     FS.syncfs(true, function(err) {
         if (err) console.error('storage: IndexedDB could not be read: ' + err);
+        else IDBFS.getLocalSet(storage.mount, function(e, local) { storage.kept = e ? null : local.entries; });
         _StretchCarStorageLoaded();
     });
 });
 
+// Copies what changed since the last copy. IDBFS's own sync first reads every time stamp back from
+// IndexedDB (a transaction of its own); the page is the only writer, so what it copied last is what
+// IndexedDB holds, and one transaction does. After a failure IndexedDB is asked again.
 EM_JS(void, StretchCarStartSync, (), {
     var started = performance.now();
-    FS.syncfs(false, function(err) {
+    var storage = Module['storage'];
+    function finish(err, entries) {
+        storage.kept = err ? null : entries;
         var ms = performance.now() - started;
         var text = err ? String(err && err.message ? err.message : err) : '';
         var length = lengthBytesUTF8(text) + 1;
@@ -42,6 +50,15 @@ EM_JS(void, StretchCarStartSync, (), {
         stringToUTF8(text, buffer, length);
         _StretchCarStorageSynced(err ? 0 : 1, buffer, ms);
         _free(buffer);
+    }
+    IDBFS.getLocalSet(storage.mount, function(err, local) {
+        if (err) return finish(err, null);
+        var db = IDBFS.dbs[storage.mount.mountpoint];
+        if (storage.kept && db) {
+            IDBFS.reconcile(local, { type: 'remote', db: db, entries: storage.kept }, function(e) { finish(e, local.entries); });
+        } else {
+            IDBFS.syncfs(storage.mount, false, function(e) { finish(e, local.entries); });
+        }
     });
 });
 
