@@ -4,9 +4,10 @@
 # desktop-file-utils and appstream check the desktop entry and the metainfo;
 # xvfb and xdotool the window tests: a display of their own, keys pressed on it.)
 # With --package, also what scripts/package.sh needs to build and check the Debian package.
-# Safe to run again: it does nothing when everything is there.
 # With --window, also what the windowed benchmarks run under when there is no display
 # (a virtual X server, Mesa's software GL, a timer that reports peak memory).
+# With --window-tools, the virtual X server and the tools scripts/shots.sh drives a real window with.
+# Safe to run again: it does nothing when everything is there.
 set -euo pipefail
 
 PACKAGES=(
@@ -25,6 +26,9 @@ if [ "${1:-}" = "--package" ]; then
 fi
 if [ "${1:-}" = "--window" ]; then
   PACKAGES+=(xvfb libgl1-mesa-dri time)
+fi
+if [ "${1:-}" = "--window-tools" ]; then
+  PACKAGES+=(xvfb xdotool x11-apps)
 fi
 
 missing=()

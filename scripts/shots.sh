@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Plays the game headless and writes a contact sheet of what a player sees: the title, every stage
 # at the start of its first slow motion (a little after, once the slow-motion cue shows), the stage
-# result at a normal and at a full skin gauge, and the skin dialog. Runs are deterministic, so each
-# picture is taken by running the game again up to the frame found in a first run's event log.
+# result at a normal and at a full skin gauge, the skin dialog, the pause and the settings dialogs.
+# Runs are deterministic, so each picture is taken by running the game again up to the frame found in
+# a first run's event log. Then the same screens in a real landscape window (a private X server; its
+# tools are installed when missing), black bars included.
 #
 #   bash scripts/shots.sh [OUT_DIR]      (default: shots/; the sheet is OUT_DIR/contact_sheet.png)
+#   NO_WINDOW=1 bash scripts/shots.sh    (headless pictures only)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-shots}"
@@ -41,7 +44,7 @@ for n in $(seq 1 12); do
   "$bin" --headless --autoplay --stage-number "$n" --frames 4000 --data-dir "$work/data" --events "$log" >/dev/null 2>&1
   # The first slow motion of the stage: the first slowed (or, in the tutorial, stopped) time after
   # play began.
-  f=$(grep -E '"state":"InGame"|"scale":0(\.1[0-9]*)?[,}]' "$log" | grep -A1 '"InGame"' | grep '"scale"' | head -1 |
+  f=$(grep -E '"state":"InGame"|"scale":0(\.[0-9]+)?[,}]' "$log" | grep -A1 '"InGame"' | grep '"scale"' | head -1 |
       sed -E 's/^\{"frame":([0-9]+).*/\1/' || true)
   if [ -n "$f" ]; then
     shot "stage$n" $((f + 20)) --autoplay --stage-number "$n"
@@ -64,16 +67,44 @@ if [ -n "$g" ]; then
   captions+=("RESULT 100%=$out/result100.png")
 fi
 
-# The skin dialog of a player with coins from the bot's five stages: tap the HUD's skin button.
+# tap NAME X Y FRAME: a recording line pair, a tap at a point of the 450 x 800 screen (y from the bottom).
+tap() {
+  printf '{"frame":%d,"type":"down","x":%s,"y":%s}\n{"frame":%d,"type":"up","x":%s,"y":%s}\n' \
+    "$4" "$2" "$3" "$(($4 + 2))" "$2" "$3" >> "$work/$1.jsonl"
+}
+# shot_from DATA NAME FRAME [options...]: a picture of a run from a copy of the data folder DATA.
+shot_from() {
+  local data="$1" name="$2" frame="$3"
+  shift 3
+  rm -rf "$work/data-$name" "$work/pic"
+  cp -r "$data" "$work/data-$name"
+  "$bin" --headless --frames "$frame" --screenshot-every "$frame" --screenshot-dir "$work/pic" \
+    --data-dir "$work/data-$name" "$@" >/dev/null 2>&1
+  mv "$work/pic/$(ls "$work/pic" | tail -1)" "$out/$name.png"
+}
+
+# A player with coins from the bot's stages: the skin dialog (the HUD's skin button), the settings
+# (the round button at the top right on the title) and the pause dialog (start, then the same corner).
 cp -r "$work/data" "$work/rich"
-cat > "$work/skin.jsonl" <<'JSON'
-{"frame":60,"type":"down","x":59.4,"y":605.4}
-{"frame":62,"type":"up","x":59.4,"y":605.4}
-JSON
-rm -rf "$work/pic"
-"$bin" --headless --frames 130 --screenshot-every 130 --screenshot-dir "$work/pic" \
-  --data-dir "$work/rich" --input "$work/skin.jsonl" >/dev/null 2>&1
-mv "$work/pic/$(ls "$work/pic" | tail -1)" "$out/skins.png"
+tap skins 59.4 605.4 60
+shot_from "$work/rich" skins 130 --input "$work/skins.jsonl"
 captions+=("SKINS=$out/skins.png")
+tap settings 402 625 60
+shot_from "$work/rich" settings 130 --input "$work/settings.jsonl"
+captions+=("SETTINGS=$out/settings.png")
+tap pause 225 500 60
+tap pause 402 625 150
+shot_from "$work/rich" pause 220 --input "$work/pause.jsonl"
+captions+=("PAUSE=$out/pause.png")
+
+# The same screens in a landscape window. The gauge-filling clear needs a save just before it.
+if [ -z "${NO_WINDOW:-}" ]; then
+  s=$(frame_of "$work/run.log" '"event":"save","stage":5,')
+  rm -rf "$work/gauge80"
+  "$bin" --headless --autoplay --stage-number 1 --frames "$((s + 5))" --data-dir "$work/gauge80" >/dev/null 2>&1
+  bash scripts/deps.sh --window-tools
+  while IFS= read -r line; do captions+=("$line"); done < <(
+    python3 tools/shots/window_shots.py "$bin" "$out" "$work/rich" "$work/gauge80" 1280x720)
+fi
 
 python3 tools/shots/contact_sheet.py "$out/contact_sheet.png" 6 2 "${captions[@]}"

@@ -4,6 +4,8 @@
 with a box filter, and writes an RGB PNG.
 
     python3 tools/shots/contact_sheet.py OUT.png COLUMNS SHRINK caption=file.png [caption=file.png ...]
+
+COLUMNS counts cells as wide as the first picture; wider pictures take the room of several.
 """
 import struct
 import sys
@@ -131,18 +133,30 @@ def main():
     tiles = []
     for arg in sys.argv[4:]:
         caption, _, path = arg.partition("=")
-        w, h, rows = shrink(*read_png(path), k)
+        picture = read_png(path)
+        # A wide picture (a landscape window) is shrunk further, to at most 0.6 of the first one's height.
+        factor = k
+        if tiles and picture[0] > picture[1]:
+            while picture[1] // factor > 0.6 * tiles[0][2]:
+                factor += 1
+        w, h, rows = shrink(*picture, factor)
         tiles.append((caption, w, h, rows))
-    cell_w = max(t[1] for t in tiles) + 16
-    cell_h = max(t[2] for t in tiles) + 40
-    rows_n = (len(tiles) + columns - 1) // columns
-    width, height = cell_w * columns + 16, cell_h * rows_n + 16
+    # Rows of COLUMNS cells as wide as the first picture's; a wider picture (a landscape window)
+    # takes the room of several and starts a new row when it does not fit.
+    cell_w = tiles[0][1] + 16
+    width = cell_w * columns + 16
+    places, x, y, row_h = [], 16, 16, 0
+    for caption, w, h, rows in tiles:
+        if x > 16 and x + w > width - 16:
+            x, y, row_h = 16, y + row_h, 0
+        places.append((x, y))
+        x += max(cell_w, w + 16)
+        row_h = max(row_h, h + 40)
+    height = y + row_h + 16
     canvas = [bytearray(bytes((24, 28, 40)) * width) for _ in range(height)]
-    for i, (caption, w, h, rows) in enumerate(tiles):
-        cx = 16 + (i % columns) * cell_w
-        cy = 16 + (i // columns) * cell_h
-        for y in range(h):
-            canvas[cy + y][cx * 3:(cx + w) * 3] = rows[y]
+    for (caption, w, h, rows), (cx, cy) in zip(tiles, places):
+        for yy in range(h):
+            canvas[cy + yy][cx * 3:(cx + w) * 3] = rows[yy]
         draw_text(canvas, cx, cy + h + 10, caption[: max(1, w // 12)])
     write_png(out, width, height, canvas)
     print(f"{out}: {len(tiles)} pictures, {width} x {height}")

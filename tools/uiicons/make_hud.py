@@ -149,8 +149,8 @@ def upgrade_button(name, title, icon, icon_color, what):
     return obj(name, rect((0.5, 0), (x, 40), size, pivot=(0.5, 0)),
                button_components("UpgradeButton", PANEL, fields, "UI/UpgradeButtonAnimator.json"),
                [label("Title", title, 38, NAVY, pos=(0, 132), box=(320, 56)),
-                obj("Icon", rect((0.5, 0.5), (-88, 62), (84, 84)), [image(icon_color, icon)]),
-                obj("What", rect((0.5, 0.5), (44, 62), (200, 90)), [text(what, 24, "#457b9d", True, "MiddleLeft")]),
+                obj("Icon", rect((0.5, 0.5), (-114, 62), (64, 64)), [image(icon_color, icon)]),
+                obj("What", rect((0.5, 0.5), (32, 62), (220, 90)), [text(what, 22, "#457b9d", True, "MiddleLeft")]),
                 label("Level", "Lv 1", 34, NAVY, pos=(0, -20), box=(320, 44)),
                 obj("Cost", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(BUY_BLUE)], [
                     obj("Icon", rect((0, 0.5), (44, 0), (52, 52)), [image(WHITE, "UI/Images/Coin.png")]),
@@ -307,7 +307,8 @@ def slow_motion_cue():
 
 
 def hud():
-    return obj("Hud", rect(**FULL), [{
+    # SafeArea keeps every control inside the screen's safe area (notches, rounded corners).
+    return obj("Hud", rect(**FULL), [{"type": "SafeArea"}, {
         "type": "UiManager",
         "_resultSuccess": ref("ResultSuccess", "GameResultSuccess"), "_resultFailure": ref("ResultFailure", "GameResult"),
         "_coinCounter": ref("TopBar/CoinCounter", "CounterText"), "_skinButton": ref("SkinButton", "SkinButton"),

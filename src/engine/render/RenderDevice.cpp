@@ -298,7 +298,7 @@ bool RenderDevice::OpenRenderer(RendererChoice choice, std::string& error) {
 // ---------------------------------------------------------------- RenderDevice
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height, const std::string& title, std::string& error,
-                                                           RendererChoice choice) {
+                                                          RendererChoice choice, bool acceptInvisible) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
@@ -306,7 +306,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(int width, int height
     // SDL falls back to drivers that show nothing when there is no display; treat those as none.
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string name = driver ? driver : "";
-    if (name == "offscreen" || name == "dummy" || name == "evdev") {
+    if (!acceptInvisible && (name == "offscreen" || name == "dummy" || name == "evdev")) {
         error = "no display found (SDL video driver \"" + name + "\")";
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
@@ -414,8 +414,11 @@ void RenderDevice::SyncScreen() {
             windowShape = shape;
         }
     }
+    // The window's own pixels: SDL_GetRendererOutputSize would answer with the size of the render
+    // target in use (the screen's picture, set at the end of the last frame), and the screen would then
+    // flip between letterboxed and direct every other frame.
     int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    SDL_GetWindowSizeInPixels(window, &outW, &outH);
     Screen::SetWindowSize(outW, outH);
     Screen::BeginFrame();
     screenW = Screen::width();
@@ -439,7 +442,7 @@ void RenderDevice::SyncScreen() {
 
 SDL_Rect RenderDevice::PresentRect() const {
     int outW = screenW, outH = screenH;
-    if (window) SDL_GetRendererOutputSize(sdl, &outW, &outH);
+    if (window) SDL_GetWindowSizeInPixels(window, &outW, &outH);
     // The largest rectangle of the screen's proportions that fits the window, centred: never cropped,
     // never stretched.
     const double scale = std::min(static_cast<double>(outW) / screenW, static_cast<double>(outH) / screenH);
@@ -453,7 +456,7 @@ Vector2 RenderDevice::WindowToScreen(float x, float y) const {
     if (window) {
         int winW = 1, winH = 1, outW = 1, outH = 1;
         SDL_GetWindowSize(window, &winW, &winH);
-        SDL_GetRendererOutputSize(sdl, &outW, &outH);
+        SDL_GetWindowSizeInPixels(window, &outW, &outH);
         px *= static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
         py *= static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
     }

@@ -72,9 +72,12 @@ enum class RendererChoice { Auto, Gl, Software };
 
 class RenderDevice {
 public:
-    // Opens a window (false + error text when there is no display) or a headless surface.
+    // Opens a window (false + error text when there is no display) or a headless surface. SDL's
+    // invisible video drivers count as no display unless `acceptInvisible` (tests of the window's own
+    // code paths run on the offscreen driver).
     static std::unique_ptr<RenderDevice> CreateWindowed(int width, int height, const std::string& title, std::string& error,
-                                                        RendererChoice choice = RendererChoice::Auto);
+                                                        RendererChoice choice = RendererChoice::Auto,
+                                                        bool acceptInvisible = false);
     static std::unique_ptr<RenderDevice> CreateHeadless(int width, int height);
     ~RenderDevice();
 
