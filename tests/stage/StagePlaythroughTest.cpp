@@ -79,3 +79,20 @@ TEST(StageLavaTest, CarDrivingIntoLavaFailsOncePerLife) {
 }
 
 }  // namespace
+
+// No stage clears by itself: a player who draws nothing (slow areas letting go on their own, every
+// obstacle met at driving speed) never reaches the goal, whatever the respawns.
+class StageWithoutStrokesTest : public testing::TestWithParam<int> {};
+
+TEST_P(StageWithoutStrokesTest, NoStageIsClearedWithoutAStroke) {
+    GameDriver game({.stageNumber = GetParam()});
+    ASSERT_TRUE(game.StartPlay());
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        game.Frames(1);
+        ASSERT_NE(game.State(), Project::Game::GameState::Goal) << "stage " << GetParam() << " cleared with no stroke";
+    }
+    EXPECT_EQ(game.Count("sdk", "notice", "level_completed"), 0);
+    EXPECT_EQ(game.Count("stroke"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StageWithoutStrokesTest, testing::Range(1, 13));

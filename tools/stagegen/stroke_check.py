@@ -4,7 +4,7 @@ so that stage tuning can see whether one stroke shape solves everything. For eac
 solution strokes are replaced by that shape (the autoplay bot then draws it at every slow area) and
 the game is run headless; a stage is cleared when the run reports level_completed.
 
-    python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...]
+    python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...] [--shapes none,...]
 """
 import argparse
 import json
@@ -65,14 +65,22 @@ def main():
     ap.add_argument("--bin", default="build/stretchcar")
     ap.add_argument("--stages", default=",".join(str(i) for i in range(1, 13)))
     ap.add_argument("--frames", type=int, default=5400)
+    ap.add_argument("--shapes", help="comma-separated shape names to try (default: all); the solution always")
     args = ap.parse_args()
+    family = dict(FAMILY)
+    if args.shapes:
+        wanted_shapes = set(args.shapes.split(","))
+        unknown = wanted_shapes - set(FAMILY)
+        if unknown:
+            sys.exit(f"stroke_check: no shape {', '.join(sorted(unknown))}; shapes: {', '.join(FAMILY)}")
+        family = {k: v for k, v in FAMILY.items() if k == "solution" or k in wanted_shapes}
     stages = {s.number: s for s in make_stages.stages()}
     wanted = [int(x) for x in args.stages.split(",")]
-    wins = {name: 0 for name in FAMILY}
+    wins = {name: 0 for name in family}
     with tempfile.TemporaryDirectory() as work:
         for n in wanted:
             row = []
-            for name, stroke in FAMILY.items():
+            for name, stroke in family.items():
                 tree = stages[n].build()
                 with_strokes(tree, stroke)
                 path = os.path.join(work, f"Stage{n:02d}.json")
@@ -84,8 +92,8 @@ def main():
                     row.append(name)
             solved = "solution" in row
             others = [r for r in row if r != "solution"]
-            share = len(others) / (len(FAMILY) - 1)
-            print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(FAMILY) - 1} other "
+            share = len(others) / max(1, len(family) - 1)
+            print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(family) - 1} other "
                   f"shapes clear ({share:.0%}): {', '.join(others)}", flush=True)
     print("shapes that clear the most stages:")
     for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution"), key=lambda kv: -kv[1])[:5]:

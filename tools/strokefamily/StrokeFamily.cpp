@@ -92,6 +92,8 @@ struct TrialResult {
     // Strokes thrown away (too short) where the game stopped time and showed the drawing hand for
     // another: the trial draws again, as a player would, and its outcome is that of the last stroke.
     int askedAgain = 0;
+    std::string shape;           // of the family stroke drawn ("arc", "line", ...), empty when none was
+    float length = 0;            // its length in world units
 };
 
 // What the car rests on, from the angle of its up direction: its wheels (level or on a slope), its
@@ -109,10 +111,10 @@ const char* RestName(double angle) {
 
 // One stroke of the family: points of the finger's path in world units of the drawing plane, relative
 // to where it begins, x towards the goal.
-std::vector<Vector2> MakeStroke(std::mt19937& rng, std::string& shapeName) {
+std::vector<Vector2> MakeStroke(std::mt19937& rng, std::string& shapeName, float& length) {
     std::uniform_real_distribution<float> u(0, 1);
     auto range = [&](float a, float b) { return a + (b - a) * u(rng); };
-    const float length = std::exp(range(std::log(0.6f), std::log(24.0f)));
+    length = std::exp(range(std::log(0.6f), std::log(24.0f)));
     const int shape = static_cast<int>(u(rng) * 5) % 5;
     const float deg = 3.14159265f / 180.0f;
     std::vector<Vector2> raw;
@@ -317,7 +319,10 @@ private:
         if (!cam || !panel) return;
         std::uniform_real_distribution<float> u(0, 1);
         std::string shape;
-        const auto path = MakeStroke(rng, shape);
+        float length = 0;
+        const auto path = MakeStroke(rng, shape, length);
+        result.shape = shape;
+        result.length = length;
         Vector2 lo = path[0], hi = path[0];
         for (const auto& p : path) lo = glm::min(lo, p), hi = glm::max(hi, p);
         // The drawing area is 16.6 × 9.2 units; the player aims to fit the stroke in it and begins it
@@ -482,7 +487,8 @@ private:
 std::string Encode(const TrialResult& r) {
     std::ostringstream s;
     s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
-      << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle << ' ' << r.askedAgain;
+      << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle << ' ' << r.askedAgain << ' '
+      << (r.shape.empty() ? "-" : r.shape) << ' ' << r.length;
     return s.str();
 }
 
@@ -491,12 +497,13 @@ TrialResult Decode(const std::string& line) {
     TrialResult r;
     int outcome = 3, open = 0;
     std::string stall, rest;
-    s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain;
+    s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain >> r.shape >> r.length;
     r.restAngle = rest.empty() || rest == "nan" || rest == "-nan" ? std::nan("") : std::stod(rest);
     r.outcome = static_cast<Outcome>(outcome);
     r.strokeLeftOpen = open != 0;
     r.stallToRespawn = stall == "inf" ? std::numeric_limits<double>::infinity() : std::stod(stall);
     if (r.reason == "-") r.reason.clear();
+    if (r.shape == "-") r.shape.clear();
     return r;
 }
 
@@ -508,6 +515,45 @@ std::string Median(std::vector<double> v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", m);
     return buf;
+}
+
+// Which kinds of stroke clear which stage: per shape and length band, the share of its trials on each
+// stage that cleared, and on how many stages that share is at least one half. A stroke kind that
+// clears most stages turns them from puzzles into one gesture.
+void PrintShapes(const std::vector<StageSpec>& stages, const std::vector<std::map<int, TrialResult>>& results) {
+    struct Band {
+        const char* name;
+        float lo, hi;
+    };
+    const Band bands[] = {{"short (<4)", 0, 4}, {"medium (4-10)", 4, 10}, {"long (>=10)", 10, 1e9f}};
+    const char* shapes[] = {"arc", "line", "rise-flat", "hook", "wobble"};
+    std::printf("\ncleared by shape and length (share of that kind's trials on the stage; '.' under 5 trials)\n\n");
+    std::printf("| shape | length |");
+    for (const auto& st : stages) std::printf(" %s |", st.label.c_str());
+    std::printf(" stages >= 50 %% |\n|---|---|");
+    for (size_t s = 0; s < stages.size(); ++s) std::printf("---|");
+    std::printf("---|\n");
+    for (const char* shape : shapes)
+        for (const Band& band : bands) {
+            std::printf("| %s | %s |", shape, band.name);
+            int most = 0, counted = 0;
+            for (size_t s = 0; s < stages.size(); ++s) {
+                int played = 0, cleared = 0;
+                for (const auto& [k, r] : results[s]) {
+                    if (r.outcome == Outcome::Skipped || r.shape != shape || r.length < band.lo || r.length >= band.hi) continue;
+                    ++played;
+                    if (r.outcome == Outcome::Cleared) ++cleared;
+                }
+                if (played < 5) {
+                    std::printf(" . |");
+                    continue;
+                }
+                ++counted;
+                if (2 * cleared >= played) ++most;
+                std::printf(" %.0f |", 100.0 * cleared / played);
+            }
+            std::printf(" %d/%d |\n", most, counted);
+        }
 }
 
 }  // namespace
@@ -599,7 +645,7 @@ int main(int argc, char** argv) {
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
-    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again\n");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
                 skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
     std::printf("| stage | played | cleared | failed | left waiting | strokes left open | asked again | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
@@ -622,9 +668,10 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 4; ++i)
                 if (rest == kRestNames[i]) ++rests[i], ++allRests[i];
             if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d\n", stages[s].label.c_str(), k, names[static_cast<int>(r.outcome)],
-                             r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
-                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain);
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f\n", stages[s].label.c_str(), k,
+                             names[static_cast<int>(r.outcome)], r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
+                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain, r.shape.c_str(),
+                             r.length);
         }
         const int played = count[0] + count[1] + count[2];
         auto pct = [&](int n) {
@@ -641,5 +688,6 @@ int main(int argc, char** argv) {
     std::printf("\nstalled, all stages: wheels %d, nose %d, tail %d, roof %d\n", allRests[0], allRests[1], allRests[2],
                 allRests[3]);
     if (csvOut) std::fclose(csvOut);
+    if (!solutionsOnly) PrintShapes(stages, results);
     return 0;
 }
