@@ -243,6 +243,13 @@ class Stage:
                 {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
         return self
 
+    def gate(self, dx, clearance=1.5, radius=1.4, count=2):
+        """A column of saws hanging `dx` after the current x: the car drives under it (`clearance` above
+        the ground), but a stroke that carries it on through the air past its landing gets cut."""
+        for k in range(count):
+            self.air_saw(dx, clearance + radius * (2 * k + 1), radius)
+        return self
+
     def slope(self, length, rise, power=False):
         """A straight ramp from the current ground height up by `rise` over `length`."""
         self.mark()
@@ -455,9 +462,9 @@ SLOW_W = 3.0
 LOW_HOP = [[0, 0], [1.5, 0.5], [3.0, 0.8], [9.5, 0.8], [11.5, 0.5], [12.5, 0.4]]
 
 
-def before(s, stroke):
-    """A slow area ending LEAD − SLOW_W before the next piece, carrying `stroke`."""
-    s.slow_area(SLOW_W, stroke, dx=-LEAD)
+def before(s, stroke, lead=LEAD):
+    """A slow area ending `lead` − SLOW_W before the next piece, carrying `stroke`."""
+    s.slow_area(SLOW_W, stroke, dx=-lead)
 
 
 def stages():
@@ -466,8 +473,8 @@ def stages():
     # 1. The tutorial: a low wall after a flat run; time stops in the slow area and the hand shows.
     s = Stage(1, "tutorial: one stroke over a low wall")
     s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
-    before(s, up_and_over(2.8, 9.0))
-    s.wall(1.0, 1.6).coins([(0.5, 2.8)], value=10)
+    before(s, up_and_over(2.4, 8.0), lead=5.0)
+    s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=10)
     s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
@@ -477,14 +484,16 @@ def stages():
     s.respawn(-9.0)
     before(s, up_and_over(5.4, 9.5))
     s.wall(1.2, 4.2).coins([(0.6, 5.6)], value=10)
+    s.gate(4.5)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
     # 3. A gap.
     s = Stage(3, "a gap")
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
-    before(s, arc(13.0, 2.5))
-    s.gap(5.0).coins([(0.5, 2.9)], value=10)
+    before(s, arc(10.5, 2.5), lead=4.5)
+    s.gap(4.0).coins([(0.5, 2.9)], value=10)
+    s.gate(5.5)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -507,8 +516,9 @@ def stages():
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(13.0, 2.5))
+    before(s, arc(11.0, 2.5), lead=4.0)
     s.gap(4.5).coins([(0.5, 2.6)], value=10)
+    s.gate(5.5)
     s.ground(6)
     s.slope(10.0, -3.0)
     s.ground(14).coins([(3, 0.6), (5, 0.6)])
@@ -527,8 +537,8 @@ def stages():
     # 7. A belt conveyor running against the car: hop over it.
     s = Stage(7, "a belt conveyor")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(15.0, 2.5))
-    s.belt(7.0, -4.0).coins([(2.0, 3.0), (4.0, 2.8)], value=10)
+    before(s, arc(14.0, 2.5))
+    s.belt(6.0, -4.0).coins([(2.0, 3.0), (4.0, 2.8)], value=10)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -536,8 +546,9 @@ def stages():
     # 8. A saw over a destroyer.
     s = Stage(8, "a saw over a destroyer")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, up_and_over(3.6, 12.0))
+    before(s, up_and_over(3.6, 10.5), lead=4.5)
     s.saw().coins([(1.6, 4.2)], value=10)
+    s.gate(6.0)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6), (10, 0.6)])
     out.append(s)
@@ -547,8 +558,9 @@ def stages():
     s.ground(12).coins([(4, 0.6), (6, 0.6)])
     s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
     s.ground(4.0)
-    before(s, arc(13.0, 3.0))
+    before(s, arc(11.5, 3.0), lead=4.5)
     s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.gate(4.5)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
@@ -556,12 +568,14 @@ def stages():
     # 10. A wall, then a gap.
     s = Stage(10, "a wall and a gap")
     s.ground(18).coins([(4, 0.6)])
-    before(s, up_and_over(4.0, 9.5))
+    before(s, up_and_over(4.2, 8.8))
     s.wall(1.2, 2.6).coins([(0.6, 4.0)], value=10)
+    s.gate(4.5)
     s.ground(16).coins([(4, 0.6)])
     s.respawn(-12.0)
-    before(s, arc(13.0, 2.5))
+    before(s, arc(11.5, 2.5), lead=4.5)
     s.gap(5.0).coins([(0.5, 2.9)], value=10)
+    s.gate(4.5)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
@@ -573,8 +587,9 @@ def stages():
     s.lava(5.0).coins([(2.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
-    before(s, up_and_over(3.6, 12.0))
+    before(s, up_and_over(3.6, 10.0), lead=4.5)
     s.saw().coins([(1.6, 4.2)], value=10)
+    s.gate(6.5)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
@@ -588,12 +603,14 @@ def stages():
     s.belt(7.0, -4.0).coins([(3.0, 3.0)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(3, 0.6)])
-    before(s, arc(13.0, 3.0))
+    before(s, arc(11.5, 3.0), lead=4.5)
     s.lava(5.0).coins([(2.5, 3.6)], value=10)
+    s.gate(4.5)
     s.respawn(2.0)
     s.ground(16)
-    before(s, up_and_over(3.6, 12.0))
+    before(s, up_and_over(3.6, 10.0), lead=4.5)
     s.saw().coins([(1.6, 4.2)], value=10)
+    s.gate(6.5)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
     out.append(s)
