@@ -47,6 +47,21 @@ uint32_t Pack(Color c) {
     auto b = [](float v) { return static_cast<uint32_t>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return b(c.r) | (b(c.g) << 8) | (b(c.b) << 16) | (b(c.a) << 24);
 }
+// SDL's software renderer blends a triangle pixel by pixel. Untextured triangles whose corners are all
+// opaque cover what is under them whatever the blend, so they are drawn without blending: the same
+// pixels, sooner.
+void DrawTriangles(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount) {
+    bool opaque = texture == nullptr;
+    if (opaque && idx) {
+        for (int i = 0; i < indexCount && opaque; ++i) opaque = idx[i] >= 0 && idx[i] < count && v[idx[i]].color.a == 255;
+    } else if (opaque) {
+        for (int i = 0; i < count && opaque; ++i) opaque = v[i].color.a == 255;
+    }
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl, texture, v, count, idx, indexCount);
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+}
+
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
     return {b(c.r), b(c.g), b(c.b), b(c.a)};
@@ -506,7 +521,7 @@ void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vert
     }
     if (geometryTap) geometryTap(texture, vertices, nullptr);
     if (!retained) {
-        SDL_RenderGeometry(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        DrawTriangles(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
         return;
     }
     Command cmd;
@@ -533,7 +548,7 @@ void RenderDevice::DrawIndexed(SDL_Texture* texture, const int* indices, int cou
         geometryTap(texture, *usedVertices, &run);
     }
     if (!retained) {
-        SDL_RenderGeometry(sdl, texture, usedVertices->data(), usedCount, indices, count);
+        DrawTriangles(sdl, texture, usedVertices->data(), usedCount, indices, count);
         return;
     }
     Command cmd;
@@ -590,8 +605,8 @@ void RenderDevice::Execute(const Command& c, const Frame& f) {
             SDL_RenderCopyF(sdl, c.texture, nullptr, &c.area);
             break;
         case Command::Geometry:
-            SDL_RenderGeometry(sdl, c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
-                               c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount));
+            DrawTriangles(sdl, c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                          c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount));
             break;
         case Command::Target: SDL_SetRenderTarget(sdl, c.texture ? c.texture : screenTexture); break;
         case Command::Clip: SDL_RenderSetClipRect(sdl, c.hasRect ? &c.rect : nullptr); break;
