@@ -243,7 +243,7 @@ class Stage:
                 {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
         return self
 
-    def gate(self, dx, clearance=1.5, radius=1.4, count=2):
+    def gate(self, dx, clearance=1.1, radius=1.4, count=2):
         """A column of saws hanging `dx` after the current x: the car drives under it (`clearance` above
         the ground), but a stroke that carries it on through the air past its landing gets cut."""
         for k in range(count):
