@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider2D.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -25,11 +26,14 @@ void BoxCollider2D::CreateFixtures(b2Body& body, b2FixtureDef& def, const ShapeF
     const Vector2 half = size * 0.5f;
     const Vector2 corners[4] = {offset + Vector2(-half.x, -half.y), offset + Vector2(half.x, -half.y),
                                 offset + Vector2(half.x, half.y), offset + Vector2(-half.x, half.y)};
-    b2Vec2 v[4];
-    for (int i = 0; i < 4; ++i) {
-        const Vector2 p = frame.Map(corners[i]);
-        v[i].Set(p.x, p.y);
+    Vector2 mapped[4];
+    for (int i = 0; i < 4; ++i) mapped[i] = frame.Map(corners[i]);
+    if (!WorldRange::Holds(mapped)) {
+        ShapeError(WorldRange::kOutside);
+        return;
     }
+    b2Vec2 v[4];
+    for (int i = 0; i < 4; ++i) v[i].Set(mapped[i].x, mapped[i].y);
     b2PolygonShape shape;
     shape.Set(v, 4);
     shape.m_radius = std::max(edgeRadius, b2_polygonRadius);

@@ -1,6 +1,7 @@
 #include "engine/physics/CircleCollider2D.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_circle_shape.h>
@@ -22,8 +23,12 @@ void CircleCollider2D::CreateFixtures(b2Body& body, b2FixtureDef& def, const Sha
         ShapeError("radius must be larger than zero");
         return;
     }
-    b2CircleShape shape;
     const Vector2 c = frame.Map(offset);
+    if (!WorldRange::Holds(c) || !(r <= WorldRange::kMaxCoordinate)) {
+        ShapeError(WorldRange::kOutside);
+        return;
+    }
+    b2CircleShape shape;
     shape.m_p.Set(c.x, c.y);
     shape.m_radius = r;
     def.shape = &shape;

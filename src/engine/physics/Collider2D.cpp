@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/physics/Pose2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -88,6 +89,10 @@ void Collider2D::Attach() {
         frame.angle = a - ba;
         b = target->body;
     } else {
+        if (!WorldRange::HoldsPose(Vector2(p.x, p.y), a)) {
+            ShapeError(WorldRange::kOutside);
+            return;
+        }
         b2BodyDef def;
         def.type = b2_staticBody;
         def.position.Set(p.x, p.y);

@@ -1,6 +1,7 @@
 #include "engine/physics/EdgeCollider2D.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_edge_shape.h>
@@ -25,6 +26,10 @@ void EdgeCollider2D::CreateFixtures(b2Body& body, b2FixtureDef& def, const Shape
     // from behind, and the car meets ground from both sides.
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         const Vector2 a = frame.Map(offset + points[i]), b = frame.Map(offset + points[i + 1]);
+        if (!WorldRange::Holds(a) || !WorldRange::Holds(b)) {
+            ShapeError(WorldRange::kOutside);
+            return;
+        }
         if (glm::distance(a, b) <= b2_linearSlop) {
             ShapeError("points " + std::to_string(i) + " and " + std::to_string(i + 1) + " coincide");
             continue;

@@ -1,6 +1,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -86,6 +87,10 @@ void PolygonCollider2D::CreateFixtures(b2Body& body, b2FixtureDef& def, const Sh
     std::vector<Vector2> outline;
     outline.reserve(points.size());
     for (const Vector2& p : points) outline.push_back(frame.Map(offset + p));
+    if (!WorldRange::Holds(outline)) {
+        ShapeError(WorldRange::kOutside);
+        return;
+    }
     const float area = SignedArea(outline);
     if (std::fabs(area) < b2_linearSlop * b2_linearSlop) {
         ShapeError("the outline encloses no area");

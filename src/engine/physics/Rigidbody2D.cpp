@@ -6,6 +6,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Pose2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/WorldRange.h"
 
 #include <box2d/b2_body.h>
 #include <box2d/b2_fixture.h>
@@ -58,10 +59,15 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     wanted = true;
     const Transform& t = transform();
     const Vector3 p = t.position();
+    const float angle = AngleOf(t.rotation());
+    if (!WorldRange::HoldsPose(Vector2(p.x, p.y), angle)) {
+        Log::Error("Rigidbody2D on \"" + gameObject()->Path() + "\": " + WorldRange::kOutside);
+        return;
+    }
     b2BodyDef def;
     def.type = ToB2(bodyType);
     def.position.Set(p.x, p.y);
-    def.angle = AngleOf(t.rotation());
+    def.angle = angle;
     def.gravityScale = gravityScale;
     def.linearDamping = linearDrag;
     def.angularDamping = angularDrag;

@@ -263,3 +263,52 @@ TEST_F(PhysicsFixture, MovesLandOnTheirTargetWhenTheMassSitsOffTheOrigin) {
     EXPECT_NEAR(world.x, expected.x, 1e-4f);
     EXPECT_NEAR(world.y, expected.y, 1e-4f);
 }
+
+// Scales multiply down a hierarchy: each number is in range, but a shape or body far beyond what
+// Box2D can work with (it used to stop the game on an assertion) is left out with an error naming its
+// object, and the world steps on.
+TEST_F(PhysicsFixture, BodiesAndShapesNestedFarOutsideTheWorldAreLeftOut) {
+    Ground();
+    auto nested = [](int levels, const std::string& components) {
+        std::string text = R"({"name": "Box", "components": [)" + components + "]}";
+        for (int i = levels - 1; i >= 0; --i)
+            text = R"({"name": "S)" + std::to_string(i) + R"(", "scale": [1000000, 1000000, 1], "children": [)" + text + "]}";
+        return text;
+    };
+    const struct {
+        const char* name;
+        int levels;
+        std::string components;
+        const char* error;
+    } cases[] = {
+        {"box 1e24 units", 4, R"({"type": "BoxCollider2D"})", "BoxCollider2D on \"S0/S1/S2/S3/Box\": lies outside the physics world"},
+        {"circle 1e24 units", 4, R"({"type": "CircleCollider2D"})", "CircleCollider2D on \"S0/S1/S2/S3/Box\": lies outside"},
+        {"polygon 1e24 units", 4, R"({"type": "PolygonCollider2D", "points": [[0, 0], [1, 0], [0, 1]]})", "PolygonCollider2D on"},
+        {"edge 1e24 units", 4, R"({"type": "EdgeCollider2D", "points": [[0, 0], [1, 0]]})", "EdgeCollider2D on"},
+        {"static body at NaN", 7, R"({"type": "BoxCollider2D"})", "BoxCollider2D on \"S0/S1/S2/S3/S4/S5/S6/Box\": lies outside"},
+        {"dynamic body at NaN", 7, R"({"type": "Rigidbody2D"}, {"type": "BoxCollider2D"})", "Rigidbody2D on \"S0/S1/S2/S3/S4/S5/S6/Box\": lies outside"},
+        {"dynamic body 1e24 units", 4, R"({"type": "Rigidbody2D"}, {"type": "CircleCollider2D"})", "CircleCollider2D on"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        GameObject* root = TemplateLoader::InstantiateText(nested(c.levels, c.components), "Nested.json");
+        ASSERT_NE(root, nullptr) << c.name;
+        Steps(5);
+        EXPECT_TRUE(log.Contains(c.error)) << c.name << ": " << (log.Lines().empty() ? "no error" : log.Lines().back().text);
+        World::Destroy(root);
+        Steps(1);
+    }
+    // Within the range nesting works as before: scaled up a million times and back down, a box falls.
+    LogCapture log;
+    GameObject* root = TemplateLoader::InstantiateText(
+        R"({"name": "Up", "scale": [1000000, 1000000, 1], "children": [{"name": "Down", "scale": [0.000001, 0.000001, 1],
+            "position": [0, 0.000005, 0], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"}]}]})",
+        "Nested.json");
+    ASSERT_NE(root, nullptr);
+    Transform* down = root->transform().Find("Down");
+    ASSERT_NE(down, nullptr);
+    const float y0 = down->position().y;
+    Steps(20);
+    EXPECT_FALSE(log.Contains("outside the physics world"));
+    EXPECT_LT(down->position().y, y0 - 0.1f) << "the body is simulated";
+}
