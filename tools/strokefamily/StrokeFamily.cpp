@@ -1,6 +1,7 @@
 // stroke_family: plays a family of plausible one-finger strokes on stages, headless and in parallel,
 // and prints per stage how many of them cleared the stage, failed, or left the car waiting (neither
-// within 30 s of the last stroke), how many strokes stayed open after the finger lifted, and the
+// within 30 s of the last stroke), crashed the game or were skipped (the stage ended before the chosen
+// obstacle), how many strokes stayed open after the finger lifted, and the
 // median time from a stall (the car standing still) to its respawn, and what the stalled cars stood on
 // (their wheels, nose, tail or roof). Where the game answers a stroke thrown away by stopping time and
 // showing the drawing hand again (the tutorial), the trial draws again, as a player would; the trials
@@ -49,6 +50,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -79,7 +81,9 @@ struct StageSpec {
     std::string file;
 };
 
-enum class Outcome { Cleared = 0, Failed = 1, Waiting = 2, Skipped = 3 };
+// Skipped: the stage ended (or stalled) before the chosen obstacle, so the trial tried nothing.
+// Crashed: the game went down during the trial (its worker died).
+enum class Outcome { Cleared = 0, Failed = 1, Waiting = 2, Skipped = 3, Crashed = 4 };
 
 struct TrialResult {
     Outcome outcome = Outcome::Skipped;
@@ -597,69 +601,128 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Workers: job w plays trials w, w + J, w + 2J, … of every stage and writes one line per trial.
-    struct Worker {
-        pid_t pid;
-        FILE* in;
+    // Workers: job w plays trials w, w + J, w + 2J, … of every stage and writes one line per trial. A
+    // trial that takes its worker down (the game crashed) is counted as crashed, told on stderr, and a
+    // new worker goes on with the rest of that job's trials, so one crash costs one trial, not a third
+    // of the run.
+    std::vector<std::map<int, TrialResult>> results(stages.size());
+    std::vector<std::string> crashes;
+    struct Task {
+        size_t stage;
+        int trial;
     };
-    std::vector<Worker> workers;
-    for (int w = 0; w < jobs; ++w) {
+    struct Worker {
+        pid_t pid = -1;
+        int fd = -1;
+        std::vector<Task> tasks;  // this job's trials still to be reported, in the order it plays them
+        size_t reported = 0;
+        std::string pending;      // a line not yet ended
+    };
+    auto spawn = [&](Worker& w) {
         int fds[2];
-        if (pipe(fds) != 0) return 1;
+        if (pipe(fds) != 0) std::exit(1);
+        const std::vector<Task> todo(w.tasks.begin() + static_cast<std::ptrdiff_t>(w.reported), w.tasks.end());
         const pid_t pid = fork();
         if (pid == 0) {
             close(fds[0]);
             FILE* out = fdopen(fds[1], "w");
             Engine::Log::SetVerbose(false);
             const auto dataDir = std::filesystem::temp_directory_path() / ("stretchcar-strokes-" + std::to_string(::getpid()));
-            for (size_t s = 0; s < stages.size(); ++s)
-                for (int k = w; k < strokes; k += jobs) {
-                    Trial trial(stages[s], k, seed);
-                    const TrialResult r = trial.Run(dataDir);
-                    std::fprintf(out, "%zu %d %s\n", s, k, Encode(r).c_str());
-                    std::fflush(out);
-                }
+            for (const Task& t : todo) {
+                Trial trial(stages[t.stage], t.trial, seed);
+                const TrialResult r = trial.Run(dataDir);
+                std::fprintf(out, "%zu %d %s\n", t.stage, t.trial, Encode(r).c_str());
+                std::fflush(out);
+            }
             std::error_code ec;
             std::filesystem::remove_all(dataDir, ec);
             std::fclose(out);
             std::_Exit(0);
         }
         close(fds[1]);
-        workers.push_back({pid, fdopen(fds[0], "r")});
+        w.pid = pid;
+        w.fd = fds[0];
+        w.pending.clear();
+    };
+    std::vector<Worker> workers(static_cast<size_t>(jobs));
+    for (int w = 0; w < jobs; ++w) {
+        for (size_t s = 0; s < stages.size(); ++s)
+            for (int k = w; k < strokes; k += jobs) workers[static_cast<size_t>(w)].tasks.push_back({s, k});
+        if (!workers[static_cast<size_t>(w)].tasks.empty()) spawn(workers[static_cast<size_t>(w)]);
     }
-    std::vector<std::map<int, TrialResult>> results(stages.size());
-    for (auto& w : workers) {
-        char line[512];
-        while (std::fgets(line, sizeof line, w.in)) {
-            std::istringstream s(line);
-            size_t stage = 0;
-            int k = 0;
-            s >> stage >> k;
-            std::string rest;
-            std::getline(s, rest);
-            if (stage < results.size()) results[stage][k] = Decode(rest);
+    auto take = [&](Worker& w, const std::string& line) {
+        std::istringstream s(line);
+        size_t stage = 0;
+        int k = 0;
+        s >> stage >> k;
+        std::string rest;
+        std::getline(s, rest);
+        if (stage < results.size()) results[stage][k] = Decode(rest);
+        ++w.reported;
+    };
+    for (;;) {
+        std::vector<pollfd> fds;
+        std::vector<Worker*> owners;
+        for (auto& w : workers)
+            if (w.fd >= 0) fds.push_back({w.fd, POLLIN, 0}), owners.push_back(&w);
+        if (fds.empty()) break;
+        if (poll(fds.data(), fds.size(), -1) < 0) continue;
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = *owners[i];
+            char buf[4096];
+            const ssize_t n = read(w.fd, buf, sizeof buf);
+            if (n > 0) {
+                w.pending.append(buf, static_cast<size_t>(n));
+                for (size_t eol; (eol = w.pending.find('\n')) != std::string::npos;) {
+                    take(w, w.pending.substr(0, eol));
+                    w.pending.erase(0, eol + 1);
+                }
+                continue;
+            }
+            // The worker is gone: finished, or taken down by the trial it was playing.
+            close(w.fd);
+            w.fd = -1;
+            int status = 0;
+            waitpid(w.pid, &status, 0);
+            if (w.reported >= w.tasks.size()) continue;
+            const Task t = w.tasks[w.reported];
+            TrialResult r;
+            r.outcome = Outcome::Crashed;
+            r.reason = WIFSIGNALED(status) ? "signal-" + std::to_string(WTERMSIG(status))
+                                           : "exit-" + std::to_string(WEXITSTATUS(status));
+            results[t.stage][t.trial] = r;
+            crashes.push_back("stage " + stages[t.stage].label + " trial " + std::to_string(t.trial) + " (" + r.reason + ")");
+            std::fprintf(stderr,
+                         "stroke_family: stage %s trial %d crashed the game (%s); to see it again: "
+                         "--stages %s --strokes %d --jobs 1 (the last trial)\n",
+                         stages[t.stage].label.c_str(), t.trial, r.reason.c_str(), stages[t.stage].label.c_str(), t.trial + 1);
+            ++w.reported;
+            if (w.reported < w.tasks.size()) spawn(w);
         }
-        std::fclose(w.in);
-        int status = 0;
-        waitpid(w.pid, &status, 0);
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
     if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
                 skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
-    std::printf("| stage | played | cleared | failed | left waiting | strokes left open | asked again | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| stage | played | cleared | failed | left waiting | crashed | skipped | strokes left open | asked again | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
     int allRests[4] = {0, 0, 0, 0};
-    const char* names[] = {"cleared", "failed", "waiting", "skipped"};
+    const char* names[] = {"cleared", "failed", "waiting", "skipped", "crashed"};
     for (size_t s = 0; s < stages.size(); ++s) {
-        int count[4] = {0, 0, 0, 0}, open = 0;
+        int count[5] = {0, 0, 0, 0, 0}, open = 0;
         std::vector<double> stalls;
         std::map<std::string, int> reasons;
         int rests[4] = {0, 0, 0, 0}, asked = 0;
         for (const auto& [k, r] : results[s]) {
             ++count[static_cast<int>(r.outcome)];
-            if (r.outcome == Outcome::Skipped) continue;
+            if (csvOut)
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f\n", stages[s].label.c_str(), k,
+                             names[static_cast<int>(r.outcome)], r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
+                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain, r.shape.c_str(),
+                             r.length);
+            if (r.outcome == Outcome::Skipped || r.outcome == Outcome::Crashed) continue;
             if (r.strokeLeftOpen) ++open;
             if (r.askedAgain > 0) ++asked;
             if (r.stallToRespawn >= 0) stalls.push_back(r.stallToRespawn);
@@ -667,13 +730,9 @@ int main(int argc, char** argv) {
             const std::string rest = RestName(r.restAngle);
             for (int i = 0; i < 4; ++i)
                 if (rest == kRestNames[i]) ++rests[i], ++allRests[i];
-            if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f\n", stages[s].label.c_str(), k,
-                             names[static_cast<int>(r.outcome)], r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
-                             std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain, r.shape.c_str(),
-                             r.length);
         }
-        const int played = count[0] + count[1] + count[2];
+        // A crash is what the player got from that stroke: it counts as played (and not cleared).
+        const int played = count[0] + count[1] + count[2] + count[4];
         auto pct = [&](int n) {
             char buf[16];
             std::snprintf(buf, sizeof buf, "%.1f %%", played ? 100.0 * n / played : 0.0);
@@ -681,13 +740,20 @@ int main(int argc, char** argv) {
         };
         std::string why;
         for (const auto& [name, n] : reasons) why += (why.empty() ? "" : ", ") + name + " " + std::to_string(n);
-        std::printf("| %s | %d | %s | %s | %s | %d | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
-                    pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), open, asked, Median(stalls).c_str(),
+        std::printf("| %s | %d | %s | %s | %s | %d | %d | %d | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
+                    pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), count[4], count[3], open, asked,
+                    Median(stalls).c_str(),
                     why.empty() ? "-" : why.c_str(), rests[0], rests[1], rests[2], rests[3]);
     }
     std::printf("\nstalled, all stages: wheels %d, nose %d, tail %d, roof %d\n", allRests[0], allRests[1], allRests[2],
                 allRests[3]);
     if (csvOut) std::fclose(csvOut);
     if (!solutionsOnly) PrintShapes(stages, results);
+    if (!crashes.empty()) {
+        std::printf("\n%zu trial(s) crashed the game:", crashes.size());
+        for (const auto& c : crashes) std::printf(" %s;", c.c_str());
+        std::printf("\n");
+        return 1;
+    }
     return 0;
 }
