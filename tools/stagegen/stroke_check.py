@@ -2,11 +2,14 @@
 """Plays every stage with a family of plausible strokes and prints which shapes clear which stage,
 so that stage tuning can see whether one stroke shape solves everything. For each shape the stage's
 solution strokes are replaced by that shape (the autoplay bot then draws it at every slow area) and
-the game is run headless; a stage is cleared when the run reports level_completed.
+the game is run headless as that stage from a fresh save; a stage is cleared when the run reports its
+level_completed.
 
-    python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...] [--shapes none,...]
+    python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...] [--shapes none,...] [--jobs N]
 """
 import argparse
+import concurrent.futures
+import copy
 import json
 import os
 import subprocess
@@ -53,11 +56,16 @@ def with_strokes(node, stroke):
         with_strokes(child, stroke)
 
 
-def cleared(binary, stage_file, frames):
+def cleared(binary, stage_file, number, frames):
+    """Plays the file as stage `number` from a fresh save (so only stage 1 plays as the tutorial, with time
+    stopped at its slow area) and tells whether that stage was completed."""
     with tempfile.TemporaryDirectory() as data:
-        out = subprocess.run([binary, "--headless", "--autoplay", "--stage", stage_file, "--frames", str(frames),
-                              "--data-dir", data, "--events", "-"], capture_output=True, text=True)
-    return '"level_completed"' in out.stdout
+        out = subprocess.run([binary, "--headless", "--autoplay", "--stage", stage_file, "--stage-number", str(number),
+                              "--frames", str(frames), "--data-dir", data, "--events", "-"], capture_output=True, text=True)
+    for line in out.stdout.splitlines():
+        if '"level_completed"' in line:
+            return json.loads(line).get("stage") == number
+    return False
 
 
 def main():
@@ -66,6 +74,7 @@ def main():
     ap.add_argument("--stages", default=",".join(str(i) for i in range(1, 13)))
     ap.add_argument("--frames", type=int, default=5400)
     ap.add_argument("--shapes", help="comma-separated shape names to try (default: all); the solution always")
+    ap.add_argument("--jobs", type=int, default=1, help="games run at once (default 1)")
     args = ap.parse_args()
     family = dict(FAMILY)
     if args.shapes:
@@ -77,16 +86,19 @@ def main():
     stages = {s.number: s for s in make_stages.stages()}
     wanted = [int(x) for x in args.stages.split(",")]
     wins = {name: 0 for name in family}
-    with tempfile.TemporaryDirectory() as work:
+    with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
+        def play(n, index, stroke):
+            tree = copy.deepcopy(stages[n].build())  # build() shares its pieces between calls
+            with_strokes(tree, stroke)
+            path = os.path.join(work, f"Stage{n:02d}-{index}.json")
+            with open(path, "w") as f:
+                json.dump(tree, f)
+            return cleared(args.bin, path, n, args.frames)
+        runs = {n: [pool.submit(play, n, i, stroke) for i, stroke in enumerate(family.values())] for n in wanted}
         for n in wanted:
             row = []
-            for name, stroke in family.items():
-                tree = stages[n].build()
-                with_strokes(tree, stroke)
-                path = os.path.join(work, f"Stage{n:02d}.json")
-                with open(path, "w") as f:
-                    json.dump(tree, f)
-                ok = cleared(args.bin, path, args.frames)
+            for name, run in zip(family, runs[n]):
+                ok = run.result()
                 wins[name] += ok
                 if ok:
                     row.append(name)
