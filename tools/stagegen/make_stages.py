@@ -138,6 +138,20 @@ def solid(name, x, y, w, h, art):
         {"type": "BoxCollider2D", "size": [w, h], "friction": 0.8}, art]}
 
 
+def standing_wall(name, x0, ground_y, w, h, theme, seed):
+    """A wall `w` wide standing `h` high on the ground line `ground_y` from x0. Its collider reaches as
+    deep as the ground, but it is drawn in wall colours only above the ground line: below, the ground
+    goes on under it, so the wall reads as standing on the ground, not as a pillar sunk through it."""
+    depth = h + DEPTH
+    return {"name": name, "layer": "Default", "position": [x0 + w / 2, ground_y + (h - DEPTH) / 2, 0], "components": [
+        {"type": "BoxCollider2D", "size": [w, depth], "friction": 0.8}],
+        "children": [
+            {"name": "Face", "position": [0, depth / 2 - h / 2, 0],
+             "components": [dict(ground_art(w, h, theme, seed, wall=True), sortingOrder=1)]},
+            {"name": "Ground", "position": [0, -h / 2, 0],
+             "components": [ground_art(w, DEPTH, theme, seed + 1000)]}]}
+
+
 def saw_teeth(radius, teeth=14):
     """Outline of a saw blade: hooked teeth around a disc, tips at `radius`."""
     import math
@@ -208,9 +222,8 @@ class Stage:
     def wall(self, width, height, length_after=0.0):
         """A wall standing on the ground at the current x (the ground continues after it)."""
         self.mark()
-        name = self.uid("Wall")
-        self.children.append(solid(name, self.x + width / 2, self.y + (height - DEPTH) / 2, width, height + DEPTH,
-                                   ground_art(width, height + DEPTH, self.theme, len(self.children) + 1, wall=True)))
+        self.children.append(standing_wall(self.uid("Wall"), self.x, self.y, width, height, self.theme,
+                                           len(self.children) + 1))
         self.x += width
         return self
 
@@ -409,8 +422,7 @@ class Stage:
                          "cornerRadius": 0.05, "color": PALETTE["goal"], "sortingOrder": 3}]}]}
         # Ground behind the start, closed by a wall, so the car never drives or tips off backwards.
         lead_in = [solid("LeadIn", -5.0, -DEPTH / 2, 10.0, DEPTH, ground_art(10.0, DEPTH, self.theme, 0)),
-                   solid("BackWall", -10.5, (8.0 - DEPTH) / 2, 1.0, 8.0 + DEPTH,
-                         ground_art(1.0, 8.0 + DEPTH, self.theme, 0, wall=True))]
+                   standing_wall("BackWall", -11.0, 0.0, 1.0, 8.0, self.theme, 0)]
         root = {
             "name": f"Stage{self.number:02d}",
             "components": [{"type": "StageManager", "startPivot": {"ref": "Start"}, "failHeight": FAIL_HEIGHT,
