@@ -1,6 +1,7 @@
 #include "progression/SkinManager.h"
 
 #include "car/Car.h"
+#include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/assets/Assets.h"
@@ -42,7 +43,12 @@ Car* SkinManager::GetSkin(int32_t id) {
     Engine::GameObject* go = asset ? asset->Instantiate(nullptr) : nullptr;
     Car* car = go ? go->GetComponent<Car>() : nullptr;
     if (!car) {
-        Engine::Log::Error("SkinManager: the template \"" + address + "\" has no Car on its root");
+        // A car that does not build leaves nothing to drive: the run ends with the reason, the
+        // loader's own line when it has one (it names the file, the object and the field).
+        std::string line = go ? address + ": the car template has no Car on its root" : Engine::Log::LastError();
+        if (line.empty()) line = "cannot load the car " + address;
+        if (go) Engine::Log::Error(line);
+        Engine::Application::Fail(line);
         return nullptr;
     }
     _cars[id] = car;

@@ -48,6 +48,16 @@ expect 1 "--stage-number would replace the save in $XDG_DATA_HOME/stretchcar: gi
 expect 0 "" -- --stage-number 5 --replace-save --frames 5 --events "$tmp/replaced.jsonl"
 grep -q '"event":"save","stage":5' "$tmp/replaced.jsonl" || { echo "FAIL: --replace-save did not save stage 5"; failures=$((failures + 1)); }
 
+# A car template that does not build ends the run with the loader's line, naming the file and the field,
+# instead of a stage with no car in it.
+assets="$(cd "$(dirname "$0")/../../assets" && pwd)"
+mkdir -p "$tmp/assets"
+for entry in "$assets"/*; do [ "$(basename "$entry")" = Cars ] || ln -s "$entry" "$tmp/assets/"; done
+cp -r "$assets/Cars" "$tmp/assets/Cars"
+sed -i '0,/"moveSpeed"/s//"moveSpeedd"/' "$tmp/assets/Cars/Car01.json"
+expect 1 "Cars/Car01.json" -- --assets "$tmp/assets" --frames 30 --data-dir "$tmp/d3"
+expect 1 "unknown field \"moveSpeedd\" of Car" -- --assets "$tmp/assets" --frames 30 --data-dir "$tmp/d4"
+
 # A signal ends a long run after the frame in progress: exit 128 + signal, every event line whole.
 for sig in TERM INT; do
   "$bin" --headless --autoplay --frames 2000000000 --data-dir "$tmp/sig$sig" --events "$tmp/sig$sig.jsonl" 2>"$tmp/err" &
