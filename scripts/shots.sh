@@ -4,7 +4,8 @@
 # result at a normal and at a full skin gauge, the skin dialog, the pause and the settings dialogs.
 # Runs are deterministic, so each picture is taken by running the game again up to the frame found in
 # a first run's event log. Then the same screens in a real landscape window (a private X server; its
-# tools are installed when missing), black bars included.
+# tools are installed when missing), black bars included: each picture waits on the game's own log and
+# clock (tools/shots/window_shots.py), so a loaded machine gives the same sheet.
 #
 #   bash scripts/shots.sh [OUT_DIR]      (default: shots/; the sheet is OUT_DIR/contact_sheet.png)
 #   NO_WINDOW=1 bash scripts/shots.sh    (headless pictures only)
@@ -103,8 +104,14 @@ if [ -z "${NO_WINDOW:-}" ]; then
   rm -rf "$work/gauge80"
   "$bin" --headless --autoplay --stage-number 1 --frames "$((s + 5))" --data-dir "$work/gauge80" >/dev/null 2>&1
   bash scripts/deps.sh --window-tools
-  while IFS= read -r line; do captions+=("$line"); done < <(
-    python3 tools/shots/window_shots.py "$bin" "$out" "$work/rich" "$work/gauge80" 1280x720)
+  # A picture that could not be taken at its screen is left off the sheet, and the script fails.
+  python3 tools/shots/window_shots.py "$bin" "$out" "$work/rich" "$work/gauge80" 1280x720 > "$work/window.txt" ||
+    window_failed=1
+  while IFS= read -r line; do [ -n "$line" ] && captions+=("$line"); done < "$work/window.txt"
 fi
 
 python3 tools/shots/contact_sheet.py "$out/contact_sheet.png" 6 2 "${captions[@]}"
+if [ -n "${window_failed:-}" ]; then
+  echo "shots.sh: some window pictures are missing (see above)" >&2
+  exit 1
+fi

@@ -188,12 +188,7 @@ int main(int argc, char** argv) {
     // Start-up: the application-wide object first, then the first scene. It waits for the data folder
     // (at once on the desktop; in the browser until IndexedDB has handed back the saves).
     auto startGame = [&]() {
-        if (opt.stageNumber > 0) {
-            auto& data = Project::Game::GameDataManager::GameData();
-            data = Project::Game::GameDataManager::CreateData();
-            data.stage = opt.stageNumber;
-            Project::Game::GameDataManager::SaveGameData();
-        }
+        if (opt.stageNumber > 0) Project::Game::GameDataManager::StartNewGame(opt.stageNumber);
         Project::Game::GameManager::stageFileOverride = opt.stageFile;
         if (!Project::Common::InitializeRuntimeSettings::Initialize()) Engine::Application::Fail(Engine::Log::LastError());
         if (opt.autoplay) {

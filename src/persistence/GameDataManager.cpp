@@ -127,6 +127,15 @@ GameDataManager::Record GameDataManager::CreateData() {
     return data;
 }
 
+GameDataManager::Record& GameDataManager::StartNewGame(int32_t stage) {
+    Record& data = GameData();
+    data = CreateData();
+    data.PreDeserialize();
+    data.stage = stage;
+    SaveGameData();
+    return data;
+}
+
 void GameDataManager::SaveGameData() {
     Record& data = GameData();
     std::string str;

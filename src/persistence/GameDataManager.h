@@ -41,6 +41,10 @@ public:
     static Record LoadGameDataBackup(LoadState mainLoadState);
     // A new record whose last-played version is the running version.
     static Record CreateData();
+    // Replaces the cached record with a new one at `stage`, prepared as a loaded record is (it owns
+    // the first car), and saves it: a fresh save that starts further on (the command line's
+    // --stage-number).
+    static Record& StartNewGame(int32_t stage);
     // Writes the cached record to the main file and to the backup copy; errors are swallowed.
     static void SaveGameData();
     // The save string of the cached record (export).

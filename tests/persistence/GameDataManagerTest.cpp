@@ -40,6 +40,21 @@ TEST_F(GameDataManagerTest, NoSaveAnywhereGivesANewRecordOfThisVersion) {
     EXPECT_FALSE(TavikStorageManager::Exists(Main));  // loading writes nothing
 }
 
+// A fresh save further on (the command line's --stage-number) is a new player's record: it owns the
+// first car, in the cache and once loaded again, so the gauge's first win is the second car.
+TEST_F(GameDataManagerTest, ANewGameAtAStageOwnsTheFirstCarLikeALoadedRecord) {
+    StoreMain(SaveStringAtStage(9, 500));
+    GameData& started = GameDataManager::StartNewGame(5);
+    EXPECT_EQ(&started, &GameDataManager::GameData());
+    EXPECT_EQ(started.stage, 5);
+    EXPECT_EQ(started.coin, 0);
+    EXPECT_EQ(started.skinIdList, std::vector<int32_t>{1});
+    EXPECT_TRUE(started.newSkinIdList.empty());
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 5);
+    EXPECT_EQ(GameDataManager::GameData().skinIdList, std::vector<int32_t>{1});
+}
+
 struct Copies {
     int mainStage, backupStage, expected;
 };

@@ -1,18 +1,33 @@
 #!/usr/bin/env python3
 """Takes pictures of the game in a real landscape window: starts a private X server (Xvfb), runs the
-game's window in it, steps through the screens with the mouse (xdotool) and grabs the whole window
-(xwd), black bars included, as PNG. Prints one caption=file.png line per picture for the contact
-sheet. Needs Xvfb, xdotool and xwd (Debian: xvfb, xdotool, x11-apps).
+game's window in it and grabs the whole window (xwd), black bars included, as PNG. Prints one
+caption=file.png line per picture for the contact sheet. Needs Xvfb, xdotool and xwd (Debian: xvfb,
+xdotool, x11-apps).
 
     python3 tools/shots/window_shots.py BIN OUT_DIR RICH_DATA GAUGE80_DATA [WxH]
 
 RICH_DATA is the data folder of a player with coins; GAUGE80_DATA one whose next clear fills the skin
-gauge. Both are copied, never changed. The window runs on real time, so each picture is taken a fixed
-time after the event-log line that marks its screen.
+gauge. Both are copied, never changed. Exit status 1 when a picture could not be taken at its screen
+(the others are still printed).
+
+Every picture waits on the game, never on the wall clock, so a loaded machine gives the same pictures:
+
+- The screens a player opens (title, skins, settings, pause) are reached with real mouse clicks
+  (xdotool) in a window running on real time. A click counts once the game logs its pointer_up; the
+  picture is taken when the game's own clock (the "t" of its event log, read back by pressing a key
+  the game ignores, whose "key" line carries frame and time) has run far enough past it for the
+  screen's animation to have ended.
+- Play, slow motion and the result card come from a headless run of the bot first: its input is
+  recorded and replayed in the window with every frame given the headless frame length, so the window
+  plays exactly that run, frame for frame, however slowly it draws. The recording ends at the goal (the
+  card then waits for a tap like it would for a player) and carries a marker key press at the frame to
+  picture; the game is held still (SIGSTOP) as soon as the marker shows in its log and grabbed there.
+  The window's log is checked against the headless one, so a run that went its own way is reported.
 """
+import json
 import os
-import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -24,6 +39,22 @@ from contact_sheet import write_png  # noqa: E402
 
 REF_W, REF_H = 750, 1334  # the layout's reference screen; a landscape window shows it between bars
 TITLE = "Stretch Car"
+FRAME = 1.0 / 60.0        # the headless frame length (the same double the game uses)
+PING_KEY = "k"            # a key the game only logs (xdotool's name)
+MARKER_KEY = "K"          # the same key as the game names it in its log and recordings
+TIMEOUT = 240.0           # seconds of wall clock a step may take on a very loaded machine
+
+# Where the HUD's buttons sit on the reference layout (centres, y from the top).
+SKIN_BUTTON = (99, 325)
+CORNER_BUTTON = (670, 292)  # settings on the title, pause in play
+SKY = (375, 560)            # nothing there but the start control
+
+# Events whose frames must agree between the headless run and its replay in the window.
+CHECKED = ("state", "time_scale", "stroke", "coin", "fail", "skin_gauge", "car_state")
+
+
+class ShotFailed(Exception):
+    pass
 
 
 def read_xwd(data):
@@ -50,6 +81,31 @@ def read_xwd(data):
     return width, height, rows
 
 
+def read_events(path):
+    """The event log's lines as dictionaries (a line still being written is left out)."""
+    events = []
+    if not os.path.exists(path):
+        return events
+    with open(path) as f:
+        for line in f:
+            if not line.endswith("\n"):
+                break
+            try:
+                events.append(json.loads(line))
+            except ValueError:
+                pass
+    return events
+
+
+def matches(event, name, **fields):
+    return event.get("event") == name and all(event.get(k) == v for k, v in fields.items())
+
+
+def first(events, name, after=0, **fields):
+    """The first event NAME (with FIELDS) at or after frame AFTER, or None."""
+    return next((e for e in events if e["frame"] >= after and matches(e, name, **fields)), None)
+
+
 class Display:
     """A private X server on the first free display number."""
 
@@ -61,7 +117,7 @@ class Display:
         self.proc = subprocess.Popen(["Xvfb", self.name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.env = dict(os.environ, DISPLAY=self.name)
-        for _ in range(100):
+        for _ in range(200):
             if subprocess.run(["xdotool", "getdisplaygeometry"], env=self.env, capture_output=True).returncode == 0:
                 return
             time.sleep(0.05)
@@ -87,52 +143,130 @@ class Window:
                                       "--events", self.log, "--offline", *extra],
                                      env=display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", TITLE],
-                               env=display.env, capture_output=True, text=True, timeout=30)
+                               env=display.env, capture_output=True, text=True, timeout=TIMEOUT)
         self.id = found.stdout.split()[0]
 
-    def wait_for(self, pattern, count=1, timeout=60.0):
-        """Waits until the event log has COUNT lines matching PATTERN; False on time-out."""
-        rx = re.compile(pattern)
-        end = time.monotonic() + timeout
+    def events(self):
+        return read_events(self.log)
+
+    def wait_for(self, name, after=0, **fields):
+        """Waits until the log has event NAME (with FIELDS) at or after frame AFTER and returns it."""
+        end = time.monotonic() + TIMEOUT
         while time.monotonic() < end:
-            if os.path.exists(self.log):
-                with open(self.log) as f:
-                    if sum(1 for line in f if rx.search(line)) >= count:
-                        return True
+            found = first(self.events(), name, after, **fields)
+            if found:
+                return found
             if self.proc.poll() is not None:
-                return False
-            time.sleep(0.03)
-        return False
+                raise ShotFailed(f"the game ended before its log had {name} {fields or ''}")
+            time.sleep(0.02)
+        raise ShotFailed(f"no {name} {fields or ''} in the log after {TIMEOUT:.0f} s")
+
+    def now(self):
+        """The game's frame and clock: a key press the game only logs, and the line it logs for it."""
+        count = sum(1 for e in self.events() if matches(e, "key", key=MARKER_KEY))
+        subprocess.run(["xdotool", "key", PING_KEY], env=self.display.env, check=True)
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end:
+            keys = [e for e in self.events() if matches(e, "key", key=MARKER_KEY)]
+            if len(keys) > count:
+                return keys[-1]
+            if self.proc.poll() is not None:
+                raise ShotFailed("the game ended")
+            time.sleep(0.02)
+        raise ShotFailed("the game does not answer key presses")
+
+    def wait_game_time(self, since, seconds):
+        """Waits until the game's clock has run SECONDS past the event SINCE (a log line)."""
+        while True:
+            tick = self.now()
+            if tick["t"] - since["t"] >= seconds:
+                return tick
+            time.sleep(min(0.1, seconds / 4))
 
     def click(self, x, y):
-        """A tap at a point of the reference layout (x from the left, y from the top)."""
+        """A tap at a point of the reference layout (x from the left, y from the top); returns the
+        game's pointer_up line for it."""
         w, h = self.size
         game_w = round(h * REF_W / REF_H) if w >= h else w
         game_h = h if w >= h else round(w * REF_H / REF_W)
         px = (w - game_w) / 2 + x / REF_W * game_w
         py = (h - game_h) / 2 + y / REF_H * game_h
+        ups = sum(1 for e in self.events() if e.get("event") == "pointer_up")
         subprocess.run(["xdotool", "mousemove", "--window", self.id, str(round(px)), str(round(py)),
                         "mousedown", "1", "sleep", "0.06", "mouseup", "1"], env=self.display.env, check=True)
+        end = time.monotonic() + TIMEOUT
+        while time.monotonic() < end:
+            found = [e for e in self.events() if e.get("event") == "pointer_up"]
+            if len(found) > ups:
+                return found[ups]
+            if self.proc.poll() is not None:
+                raise ShotFailed("the game ended")
+            time.sleep(0.02)
+        raise ShotFailed("the click never reached the game")
 
     def grab(self, path):
-        dump = subprocess.run(["xwd", "-silent", "-id", self.id], env=self.display.env, capture_output=True,
-                              check=True).stdout
+        """Holds the game still, dumps the window and lets it go on; writes the picture as PNG."""
+        self.proc.send_signal(signal.SIGSTOP)
+        try:
+            dump = subprocess.run(["xwd", "-silent", "-id", self.id], env=self.display.env, capture_output=True,
+                                  check=True).stdout
+            events = self.events()
+        finally:
+            self.proc.send_signal(signal.SIGCONT)
         write_png(path, *read_xwd(dump))
+        return events
 
     def close(self):
         self.proc.terminate()
         try:
-            self.proc.wait(timeout=10)
+            self.proc.wait(timeout=20)
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
 
 
-# Where the HUD's buttons sit on the reference layout (centres, y from the top).
-SKIN_BUTTON = (99, 325)
-CORNER_BUTTON = (670, 292)  # settings on the title, pause in play
-SKY = (375, 560)            # nothing there but the start control
-SLOW = r'"scale":0(\.[0-9]+)?[,}]'
+class Replay:
+    """A headless run of the bot from a data folder, recorded, and what the window needs to play it
+    again exactly."""
+
+    def __init__(self, binary, work, data, size, name, frames):
+        self.dir = os.path.join(work, name)
+        shutil.rmtree(self.dir, ignore_errors=True)
+        os.makedirs(self.dir)
+        shutil.copytree(data, os.path.join(self.dir, "data"))
+        self.recording = os.path.join(self.dir, "bot.jsonl")
+        self.log = os.path.join(self.dir, "events.log")
+        subprocess.run([binary, "--headless", "--autoplay", "--offline", "--size", f"{size[0]}x{size[1]}",
+                        "--frames", str(frames), "--data-dir", os.path.join(self.dir, "data"),
+                        "--record", self.recording, "--events", self.log],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+        self.events = read_events(self.log)
+        with open(self.recording) as f:
+            self.input = [json.loads(line) for line in f if line.strip()]
+
+    def write(self, path, until, markers):
+        """A recording of the bot's input up to frame UNTIL, every frame up to the last marker given the
+        headless length, and a marker key press at each frame of MARKERS."""
+        last = max(markers)
+        lines = [dict(e) for e in self.input if e["frame"] <= until and e.get("type") != "frame"]
+        lines += [{"frame": n, "type": "frame", "dt": FRAME} for n in range(1, last + 1)]
+        lines += [{"frame": n, "type": "key", "key": MARKER_KEY} for n in markers]
+        lines.sort(key=lambda e: e["frame"])  # stable: each frame keeps its input in the recorded order
+        with open(path, "w") as f:
+            for line in lines:
+                f.write(json.dumps(line) + "\n")
+
+    def check(self, window_events, frame):
+        """Raises when the window's run differs from the headless one up to FRAME."""
+        def picked(events):
+            return [(e["frame"], e["event"], e.get("state", e.get("scale", e.get("length"))))
+                    for e in events if e["event"] in CHECKED and e["frame"] <= frame]
+        ours, theirs = picked(window_events), picked(self.events)
+        if ours != theirs:
+            diff = next((i for i, (a, b) in enumerate(zip(ours, theirs)) if a != b), min(len(ours), len(theirs)))
+            seen = ours[diff] if diff < len(ours) else "nothing"
+            wanted = theirs[diff] if diff < len(theirs) else "nothing"
+            raise ShotFailed(f"the window went its own way: {seen} where the headless run had {wanted}")
 
 
 def main():
@@ -141,83 +275,107 @@ def main():
     binary, out, rich, gauge80 = sys.argv[1:5]
     size = tuple(int(v) for v in (sys.argv[5] if len(sys.argv) > 5 else "1280x720").split("x"))
     work = tempfile.mkdtemp()
+    shots, failures = [], []
     display = Display()
-    shots = []
 
-    def take(name, caption, window, settle):
-        time.sleep(settle)
+    def picture(window, name, caption):
         path = os.path.join(out, name + ".png")
-        window.grab(path)
+        events = window.grab(path)
         shots.append(f"{caption}={path}")
+        return events
 
-    def run(data, steps, extra=()):
+    def run(name, data, steps, extra=()):
         window = Window(display, binary, work, data, size, extra)
         try:
-            for step in steps:
-                if not step(window):
-                    print(f"window_shots: {step.__name__} did not reach its screen", file=sys.stderr)
-                    break
+            steps(window)
+        except ShotFailed as e:
+            failures.append(f"window_shots: {name}: {e}")
         finally:
             window.close()
 
+    # Screens a player opens with the mouse.
+    def title_and_skins(w):
+        title = w.wait_for("state", state="Title")
+        w.wait_game_time(title, 1.0)  # the fade from black has ended
+        picture(w, "land_title", "LAND TITLE")
+        click = w.click(*SKIN_BUTTON)
+        w.wait_for("scene_loaded", after=click["frame"], scene="SkinDialog")
+        w.wait_game_time(click, 1.0)
+        picture(w, "land_skins", "LAND SKINS")
+
+    def settings(w):
+        title = w.wait_for("state", state="Title")
+        w.wait_game_time(title, 1.0)
+        click = w.click(*CORNER_BUTTON)
+        w.wait_game_time(click, 1.0)
+        picture(w, "land_settings", "LAND SETTINGS")
+
+    def pause(w):
+        title = w.wait_for("state", state="Title")
+        w.wait_game_time(title, 1.0)
+        start = w.click(*SKY)
+        playing = w.wait_for("state", after=start["frame"], state="InGame")
+        w.wait_game_time(playing, 1.5)
+        click = w.click(*CORNER_BUTTON)
+        w.wait_for("pause", after=click["frame"], paused=True)
+        w.wait_game_time(click, 1.0)
+        picture(w, "land_pause", "LAND PAUSE")
+
+    # Play and the result card, replayed from the bot's headless run.
+    def replayed(name, data, shots_wanted):
+        """SHOTS_WANTED(events) gives [(file name, caption, frame)] and the frame of the goal."""
+        try:
+            replay = Replay(binary, work, data, size, name, 6000)
+            wanted, goal = shots_wanted(replay.events)
+        except (ShotFailed, subprocess.CalledProcessError) as e:
+            failures.append(f"window_shots: {name}: {e}")
+            return
+        recording = os.path.join(replay.dir, "window.jsonl")
+        marks = [frame for _, _, frame in wanted]
+        replay.write(recording, goal, marks)
+
+        def steps(w):
+            for (file_name, caption, frame), count in zip(wanted, range(1, len(wanted) + 1)):
+                end = time.monotonic() + TIMEOUT
+                while sum(1 for e in w.events() if matches(e, "key", key=MARKER_KEY)) < count:
+                    if w.proc.poll() is not None or time.monotonic() > end:
+                        raise ShotFailed(f"the replay never reached frame {frame} ({caption})")
+                    time.sleep(0.005)
+                events = picture(w, file_name, caption)
+                replay.check(events, frame)
+        run(name, data, steps, ["--input", recording])
+
+    def slow_and_result(events):
+        playing = first(events, "state", state="InGame")
+        slow = next((e for e in events if playing and e["frame"] >= playing["frame"] and e["event"] == "time_scale"
+                     and e["scale"] < 1), None)
+        gauge = first(events, "skin_gauge")
+        goal = first(events, "state", state="Goal")
+        if not (slow and gauge and goal):
+            raise ShotFailed("the bot's run had no slow motion, goal and gauge")
+        return [("land_slow", "LAND PLAY SLOW", slow["frame"] + 20),
+                ("land_result", "LAND RESULT", gauge["frame"] + 100)], goal["frame"]
+
+    def full_gauge(events):
+        gauge = first(events, "skin_gauge", before=80)
+        goal = first(events, "state", state="Goal")
+        if not (gauge and goal):
+            raise ShotFailed("the bot's run did not fill the gauge")
+        return [("land_result100", "LAND RESULT 100%", gauge["frame"] + 100)], goal["frame"]
+
     try:
-        def title(w):
-            if not w.wait_for(r'"state":"Title"'):
-                return False
-            take("land_title", "LAND TITLE", w, 1.0)
-            return True
-
-        def skins(w):
-            w.click(*SKIN_BUTTON)
-            take("land_skins", "LAND SKINS", w, 1.2)
-            return True
-
-        def settings(w):
-            if not w.wait_for(r'"state":"Title"'):
-                return False
-            time.sleep(0.6)
-            w.click(*CORNER_BUTTON)
-            take("land_settings", "LAND SETTINGS", w, 1.0)
-            return True
-
-        def pause(w):
-            if not w.wait_for(r'"state":"Title"'):
-                return False
-            time.sleep(0.6)
-            w.click(*SKY)
-            if not w.wait_for(r'"state":"InGame"', timeout=10):
-                return False
-            time.sleep(1.5)
-            w.click(*CORNER_BUTTON)
-            if not w.wait_for(r'"event":"pause","paused":true', timeout=10):
-                return False
-            take("land_pause", "LAND PAUSE", w, 1.0)
-            return True
-
-        def slow(w):
-            if not w.wait_for(SLOW):
-                return False
-            take("land_slow", "LAND PLAY SLOW", w, 0.35)
-            return True
-
-        def result(name, caption, settle):
-            def step(w):
-                if not w.wait_for(r'"event":"skin_gauge"'):
-                    return False
-                take(name, caption, w, settle)
-                return True
-            step.__name__ = name
-            return step
-
-        run(rich, [title, skins])
-        run(rich, [settings])
-        run(rich, [pause])
-        run(rich, [slow, result("land_result", "LAND RESULT", 1.6)], ["--autoplay"])
-        run(gauge80, [result("land_result100", "LAND RESULT 100%", 1.4)], ["--autoplay"])
+        run("title", rich, title_and_skins)
+        run("settings", rich, settings)
+        run("pause", rich, pause)
+        replayed("result", rich, slow_and_result)
+        replayed("result100", gauge80, full_gauge)
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)
     print("\n".join(shots))
+    for failure in failures:
+        print(failure, file=sys.stderr)
+    sys.exit(1 if failures else 0)
 
 
 if __name__ == "__main__":
