@@ -34,15 +34,18 @@ bool TavikStorageManager::Exists(TavikStorageFilename filename, const std::strin
 }
 
 std::vector<TavikStorageManager::DataSet>& TavikStorageManager::GetDataSetList(TavikStorageFilename filename) {
+    // Cached by the file's whole path: a list read from one data folder is never served for another
+    // (the folder can be set again, as every test does).
     const std::string key = ToString(filename);
+    const std::string path = ToPath(filename).string();
     auto& dictionary = DataSetDictionary();
-    if (auto it = dictionary.find(key); it != dictionary.end()) return it->second;
+    if (auto it = dictionary.find(path); it != dictionary.end()) return it->second;
     try {
         std::vector<DataSet> list;
         if (Exists(filename)) list = LoadList(filename);
-        return dictionary[key] = std::move(list);
+        return dictionary[path] = std::move(list);
     } catch (const std::exception& e) {
-        auto& empty = dictionary[key];
+        auto& empty = dictionary[path];
         empty.clear();
         if (filename == TavikStorageFilename::Settings_Data) {
             Engine::Log::Warning("storage: " + key + " is unreadable, settings use their defaults (" + e.what() + ")");

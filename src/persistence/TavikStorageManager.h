@@ -1,6 +1,6 @@
 // TavikStorageManager: the storage layer under all persistent data. Each storage file in the persistent
 // data folder holds a list of tagged data sets, each data set one value (string, float or bool) kept as
-// JSON text; callers address a value by file and tag. A file is read once per process and cached;
+// JSON text; callers address a value by file and tag. A file is read once and cached (by its path, so per data folder);
 // every save rewrites the whole file atomically. Beside the files, a string can be kept as a backup
 // copy in the preferences store under the key "{file}?tag={tag}".
 // Main thread only: the cache has no locking.

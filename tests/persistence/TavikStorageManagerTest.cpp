@@ -139,6 +139,15 @@ TEST_F(StorageTest, TheCacheIsTheTruthUntilReset) {
     EXPECT_FALSE(TavikStorageManager::Exists(Settings, "VolumeBGM"));
 }
 
+TEST_F(StorageTest, AnotherDataFolderIsReadFromItsOwnFiles) {
+    TavikStorageManager::Save(Settings, "VolumeBGM", 0.25f);
+    Engine::Application::SetPersistentDataPath(dir / "other");
+    EXPECT_FALSE(TavikStorageManager::Exists(Settings, "VolumeBGM"));
+    TavikStorageManager::Save(Settings, "VolumeBGM", 0.75f);
+    Engine::Application::SetPersistentDataPath(dir);
+    EXPECT_EQ(TavikStorageManager::Load<float>(Settings, "VolumeBGM"), 0.25f);
+}
+
 TEST_F(StorageTest, AFailedWriteReachesTheCallerAndLeavesTheOldFile) {
     TavikStorageManager::Save(Settings, "VolumeBGM", 0.5f);
     const std::string before = ReadFile(Settings);
