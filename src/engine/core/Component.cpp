@@ -4,7 +4,20 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace Engine {
+
+uint32_t ComponentKinds::Of(const std::type_info& concrete) {
+    // By address first (cheap); two type_info objects of one class (from two libraries) share a number.
+    static std::unordered_map<const std::type_info*, uint32_t> byAddress;
+    static std::unordered_map<std::type_index, uint32_t> byType;
+    if (auto it = byAddress.find(&concrete); it != byAddress.end()) return it->second;
+    const auto [at, added] = byType.emplace(std::type_index(concrete), static_cast<uint32_t>(byType.size() + 1));
+    byAddress.emplace(&concrete, at->second);
+    return at->second;
+}
 
 Transform& Component::transform() const { return owner->transform(); }
 const std::string& Component::name() const { return owner->name; }

@@ -6,8 +6,11 @@
 #pragma once
 #include "engine/core/Object.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
@@ -24,6 +27,12 @@ enum HookBits : uint32_t {
     HookGUI = 1u << 3,
 };
 constexpr int kHookListCount = 4;
+
+// Concrete component classes numbered as they are met, 1, 2, ... (so that "is this component a T?"
+// can be answered from a table: a dynamic_cast that fails compares type names all the way up).
+struct ComponentKinds {
+    static uint32_t Of(const std::type_info& concrete);
+};
 
 class Component : public Object {
 public:
@@ -58,6 +67,11 @@ public:
     const std::string& TypeName() const;
 
     uint32_t hookMask() const { return hooks; }
+    // A small number for this component's concrete class (the same for every component of the class).
+    uint32_t kind() const {
+        if (!kindNumber) kindNumber = ComponentKinds::Of(typeid(*this));
+        return kindNumber;
+    }
     // Handles of the routines this component owns (kept by the scheduler).
     std::vector<uint64_t>& ownedRoutines() { return routines; }
 
@@ -72,8 +86,48 @@ private:
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable yet
     int32_t listSlot[kHookListCount] = {-1, -1, -1, -1};
+    mutable uint32_t kindNumber = 0;
+    // Set just before the component is deleted: while its destructors run its class changes, so it is
+    // cast the long way.
+    bool deleting = false;
+    template <class T>
+    friend T* ComponentAs(Component* c);
     std::vector<uint64_t> routines;  // handles of routines owned by this component
 };
+
+// dynamic_cast<T*>(c), answered from a table after the first component of each class. T may be a
+// component class or an interface that components implement.
+template <class T>
+T* ComponentAs(Component* c) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_same_v<Plain, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        if (c->deleting) return dynamic_cast<T*>(c);
+        // Per class: kNotAsked, kNot, or the offset of the T inside the component.
+        static constexpr std::ptrdiff_t kNotAsked = PTRDIFF_MIN, kNot = PTRDIFF_MIN + 1;
+        static std::vector<std::ptrdiff_t> answers;
+        const uint32_t k = c->kind();
+        if (k < answers.size()) {
+            const std::ptrdiff_t a = answers[k];
+            if (a == kNot) return nullptr;
+            if (a != kNotAsked) {
+                if constexpr (std::is_base_of_v<Component, Plain>) return static_cast<T*>(c);
+                else return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a);
+            }
+        } else {
+            answers.resize(k + 1, kNotAsked);
+        }
+        T* t = dynamic_cast<T*>(c);
+        answers[k] = t ? reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c) : kNot;
+        return t;
+    }
+}
+template <class T>
+const T* ComponentAs(const Component* c) {
+    return ComponentAs<const T>(const_cast<Component*>(c));
+}
 
 // Which hooks T overrides: a member pointer to a hook that T does not redeclare has Component's type.
 template <class T>

@@ -10,6 +10,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
 GameObject::~GameObject() {
     // Children first, then own components: every handle into the subtree goes empty.
     xform.children.clear();
+    for (auto& c : comps) c->deleting = true;
     comps.clear();
 }
 

@@ -3,16 +3,13 @@
 #include <vector>
 
 namespace Engine {
-namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 // Slot 0 is reserved so that an id of zero means "nothing".
-std::vector<Slot>& Slots() {
+std::vector<Object::Slot>& Object::Slots() {
     static std::vector<Slot> slots(1);
     return slots;
 }
+
+namespace {
 std::vector<uint32_t>& FreeSlots() {
     static std::vector<uint32_t> free;
     return free;
@@ -31,6 +28,8 @@ Object::Object() {
     } else {
         index = static_cast<uint32_t>(slots.size());
         slots.push_back({});
+        slotData = slots.data();
+        slotCount = slots.size();
     }
     slots[index].object = this;
     objectId = {index, slots[index].generation};
@@ -44,13 +43,6 @@ Object::~Object() {
     ++slot.generation;
     FreeSlots().push_back(objectId.index);
     --gLive;
-}
-
-Object* Object::Find(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return nullptr;
-    const Slot& s = slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t Object::LiveCount() { return gLive; }

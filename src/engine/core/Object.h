@@ -2,8 +2,11 @@
 // Ref<T>, the weak handle to one. Each object holds a slot in one table with a generation counter;
 // a Ref stores (slot, generation) and reads as empty once its target is destroyed, so nothing dangles.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace Engine {
 
@@ -25,8 +28,12 @@ public:
     // True once Destroy() was called (the object itself goes at the end of the frame).
     bool IsDestroying() const { return destroying; }
 
-    // The object behind an id, or null when it is gone.
-    static Object* Find(ObjectId id);
+    // The object behind an id, or null when it is gone (every Ref read comes here: kept inline).
+    static Object* Find(ObjectId id) {
+        if (id.index == 0 || id.index >= slotCount) return nullptr;
+        const Slot& s = slotData[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
     // Number of live objects (tests and leak checks).
     static size_t LiveCount();
 
@@ -41,8 +48,16 @@ protected:
     bool destroying = false;
 
 private:
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static std::vector<Slot>& Slots();
     ObjectId objectId;
     static inline uint64_t shape = 1;
+    // The table's storage as Find reads it (kept in step with Slots() whenever it grows).
+    static inline const Slot* slotData = nullptr;
+    static inline size_t slotCount = 0;
 };
 
 // Weak handle. Compares by target; `get()` is null once the target is destroyed.

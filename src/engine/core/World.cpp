@@ -337,7 +337,10 @@ void World::DestroyComponentNow(Component* c) {
     GameObject* go = c->owner;
     auto& v = go->comps;
     auto it = std::find_if(v.begin(), v.end(), [&](const auto& p) { return p.get() == c; });
-    if (it != v.end()) v.erase(it);
+    if (it != v.end()) {
+        c->deleting = true;
+        v.erase(it);
+    }
     Object::ShapeChanged();
 }
 

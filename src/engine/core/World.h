@@ -133,7 +133,7 @@ private:
     static T* FindIn(GameObject* go) {
         if (!go->activeInHierarchy()) return nullptr;
         for (const auto& c : go->components())
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->enabled() && !c->IsDestroying()) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && c->enabled() && !c->IsDestroying()) return t;
         for (const auto& child : go->transform().ownedChildren())
             if (auto* t = FindIn<T>(child.get())) return t;
         return nullptr;

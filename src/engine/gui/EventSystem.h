@@ -49,7 +49,7 @@ template <class H>
 GameObject* EventSystem::GetEventHandler(GameObject* go) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return t->gameObject();
+            if (c->isActiveAndEnabled() && ComponentAs<H>(c.get())) return t->gameObject();
     return nullptr;
 }
 
@@ -60,7 +60,7 @@ bool EventSystem::Execute(GameObject* go, F&& call) {
     std::vector<H*> handlers;
     for (const auto& c : go->components())
         if (c->isActiveAndEnabled())
-            if (auto* h = dynamic_cast<H*>(c.get())) handlers.push_back(h);
+            if (auto* h = ComponentAs<H>(c.get())) handlers.push_back(h);
     for (H* h : handlers) {
         call(*h);
         any = true;
