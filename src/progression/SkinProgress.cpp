@@ -3,6 +3,8 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/render/Sprite.h"
 #include "persistence/GameDataManager.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
@@ -10,6 +12,9 @@
 #include "progression/SkinManager.h"
 #include "progression/SkinNames.h"
 #include "ui/AnimationButton.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Project::Game {
 
@@ -29,11 +34,14 @@ void SkinProgress::Initialize(MyLib::Action onNextStage) {
     if (!_masterData) return;
 
     SkinManager* skins = HudLinks::Skin();
-    std::shared_ptr<Engine::Sprite> picture = skins ? skins->GetSkinGaugeSprite(*_masterData) : nullptr;
+    std::shared_ptr<Engine::Sprite> picture = DrawnPart(skins ? skins->GetSkinGaugeSprite(*_masterData) : nullptr);
     if (!picture) return;
 
-    if (_skinGaugeBgImage) _skinGaugeBgImage->sprite = picture;
-    if (_skinGaugeFillImage) _skinGaugeFillImage->sprite = picture;
+    for (Engine::Image* image : {_skinGaugeBgImage.get(), _skinGaugeFillImage.get()}) {
+        if (!image) continue;
+        image->sprite = picture;
+        FitToPicture(*image);
+    }
     if (_backLight) _backLight->gameObject()->SetActive(false);
     if (_newCarText) _newCarText->gameObject()->SetActive(false);
     if (_nextCaption) _nextCaption->SetActive(true);
@@ -94,6 +102,42 @@ void SkinProgress::Open(MyLib::Action onShowClimbButton) {
         std::move(settings));
 
     gameObject()->SetActive(true);
+}
+
+std::shared_ptr<Engine::Sprite> SkinProgress::DrawnPart(const std::shared_ptr<Engine::Sprite>& picture) {
+    if (!picture || !picture->texture) return picture;
+    const Engine::Texture2D& texture = *picture->texture;
+    const int x0 = std::max(0, static_cast<int>(picture->rect.x));
+    const int y0 = std::max(0, static_cast<int>(picture->rect.y));
+    const int x1 = std::min(texture.width(), static_cast<int>(picture->rect.x + picture->rect.z));
+    const int y1 = std::min(texture.height(), static_cast<int>(picture->rect.y + picture->rect.w));
+    int left = x1, right = x0 - 1, top = y1, bottom = y0 - 1;
+    const std::vector<uint32_t>& pixels = texture.pixels();
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            if ((pixels[static_cast<size_t>(y) * static_cast<size_t>(texture.width()) + static_cast<size_t>(x)] >> 24) == 0)
+                continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    if (right < left) return picture;  // all clear: nothing to cut to
+    auto part = std::make_shared<Engine::Sprite>(*picture);
+    part->rect = {static_cast<float>(left), static_cast<float>(top), static_cast<float>(right - left + 1),
+                  static_cast<float>(bottom - top + 1)};
+    return part;
+}
+
+void SkinProgress::FitToPicture(Engine::Image& image) {
+    auto* rect = image.gameObject()->GetComponent<Engine::RectTransform>();
+    if (!rect || !image.sprite || image.sprite->rect.z <= 0 || image.sprite->rect.w <= 0) return;
+    const Engine::Rect box = rect->parentRect();
+    if (box.width <= 0 || box.height <= 0) return;
+    const float aspect = image.sprite->rect.z / image.sprite->rect.w;
+    const Engine::Vector2 size = box.width / box.height > aspect ? Engine::Vector2(box.height * aspect, box.height)
+                                                                 : Engine::Vector2(box.width, box.width / aspect);
+    rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
+    rect->SetAnchoredPosition({0, 0});
+    rect->SetSizeDelta(size);
 }
 
 void SkinProgress::ShowBackLight() {

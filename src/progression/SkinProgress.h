@@ -10,6 +10,7 @@
 #include "progression/SkinMasterData.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace MyLib {
@@ -44,6 +45,13 @@ public:
     void OnClickChangeButton();
     void OnClickKeepButton();
     void ShowBackLight();
+
+    // The part of a gauge picture that is drawn: a sprite of the same texture whose rectangle is cut
+    // to the pixels that are not clear, so the fill climbs over the car itself rather than over the
+    // empty margin around it (the same picture when nothing can be cut; null stays null).
+    static std::shared_ptr<Engine::Sprite> DrawnPart(const std::shared_ptr<Engine::Sprite>& picture);
+    // Shrinks an image inside its parent's rectangle to the proportions of its sprite, centred.
+    static void FitToPicture(Engine::Image& image);
 
     bool CanOpen() const { return canOpen; }
     bool IsGetSkin() const { return isGetSkin; }

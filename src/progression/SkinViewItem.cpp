@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
 #include "engine/render/Sprite.h"
 #include "feedback/GameSoundManager.h"
 #include "persistence/GameDataManager.h"
@@ -47,13 +48,18 @@ void SkinViewItem::UpdateButton(bool isPurchased) {
     if (!masterData) return;
     const GameData& data = GameDataManager::GameData();
     const bool selected = _selectFrame && _selectFrame->activeSelf();
-    if (_hint) _hint->SetActive(!isPurchased && masterData->HowToGetType() == SkinGetType::StageClear);
+    const SkinGetType how = masterData->HowToGetType();
+    const bool hinted = !isPurchased && (how == SkinGetType::StageClear || how == SkinGetType::AdMovie);
+    if (_hint) _hint->SetActive(hinted);
+    if (hinted && _hintText) _hintText->text = how == SkinGetType::AdMovie ? AdMovieHint : StageClearHint;
     if (isPurchased) {
         if (_newIcon) _newIcon->SetActive(data.CheckNewSkin(masterData->Id()));
         if (_costCounter) _costCounter->gameObject()->SetActive(false);
         if (_iconImage) _iconImage->color = EnableIconColor;
         if (_buttonBg) _buttonBg->color = EnableBgColor;
         SetEnable(!selected);
+        // The car in use cannot be tapped, but it is not unavailable: its frame marks it, not the mask.
+        if (selected && _disabledMask) _disabledMask->SetActive(false);
         return;
     }
     if (_newIcon) _newIcon->SetActive(false);
@@ -109,4 +115,5 @@ REGISTER_COMPONENT(Project::Game::SkinViewItem, "SkinViewItem") {
     t.Field("_selectFrame", &I::_selectFrame);
     t.Field("_newIcon", &I::_newIcon);
     t.Field("_hint", &I::_hint);
+    t.Field("_hintText", &I::_hintText);
 }

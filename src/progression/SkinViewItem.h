@@ -1,6 +1,7 @@
 // SkinViewItem: one skin in the skin dialog's grid: its icon (dimmed while not owned), the price of a
 // skin to buy (grey and untappable while the player cannot afford it), the frame on the skin in use
-// (which cannot be tapped) and the new-skin mark. A tap plays the tap sound and hands the skin to
+// (which cannot be tapped, yet shows in full colour: it is in use, not unavailable), the new-skin mark
+// and, on a locked skin without a price, how it is won. A tap plays the tap sound and hands the skin to
 // the grid; a swipe that starts on the item scrolls instead.
 #pragma once
 #include "progression/SkinMasterData.h"
@@ -12,6 +13,7 @@
 
 namespace Engine {
 class Image;
+class Text;
 class RectTransform;
 class Sprite;
 }  // namespace Engine
@@ -34,8 +36,13 @@ public:
     Engine::Ref<Engine::Image> _iconImage;
     Engine::Ref<Engine::GameObject> _selectFrame;
     Engine::Ref<Engine::GameObject> _newIcon;
-    // Shown on a locked skin that is won by clearing stages ("Clear stages to win"); empty: none.
+    // Shown on a locked skin without a price: how it is won ("Clear stages to win"); empty: none.
     Engine::Ref<Engine::GameObject> _hint;
+    Engine::Ref<Engine::Text> _hintText;  // the hint's words, set per skin; empty: the layout's own
+
+    static constexpr const char* StageClearHint = "Clear stages\nto win";
+    // No video offer exists on this platform: the skin cannot be won yet, and the tile says so.
+    static constexpr const char* AdMovieHint = "Coming\nsoon";
 
     void Init(ClickAction onClick);
     virtual void SetData(const SkinMasterData& row, std::shared_ptr<Engine::Sprite> icon, bool isPurchased, bool isSelect);

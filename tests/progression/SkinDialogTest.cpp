@@ -257,3 +257,46 @@ TEST_F(SkinViewTest, IconsTakeTheirPictureSizeAndAMissingOneShowsNothing) {
     EXPECT_FALSE(missing->enabled());
     EXPECT_EQ(missing->gameObject()->GetComponent<Engine::RectTransform>()->sizeDelta, Engine::Vector2(200, 140));
 }
+
+// What each tile shows, by the state of its skin: the car in use wears its frame in full colour (it
+// cannot be tapped, yet it is not greyed like a skin out of reach); a locked skin without a price says
+// how it is won.
+TEST_F(SkinViewTest, EachTileShowsWhereItsSkinStands) {
+    SetSkinRows(R"([{"_id":1,"_pf":"Car01","_gt":0},{"_id":2,"_pf":"Car02","_gt":0},
+                    {"_id":3,"_pf":"Car03","_gt":1,"_cst":300},{"_id":4,"_pf":"Car04","_gt":2},
+                    {"_id":5,"_pf":"Car05","_gt":0}])");
+    Data().coin = 250;
+    Data().skinIdList = {1, 5};
+    view->Init([](const SkinMasterData&) {});
+    Frames(1);
+    struct Tile {
+        const char* what;
+        bool frame, mask, fullColour;
+        const char* hint;  // null: no hint
+    };
+    const Tile tiles[] = {
+        {"in use", true, false, true, nullptr},
+        {"locked, won by clearing stages", false, true, false, SkinViewItem::StageClearHint},
+        {"for sale, too dear", false, true, false, nullptr},
+        {"locked, no way to win it here", false, false, false, SkinViewItem::AdMovieHint},
+        {"owned", false, false, true, nullptr},
+    };
+    for (int k = 0; k < 5; ++k) {
+        const Tile& want = tiles[k];
+        SCOPED_TRACE(want.what);
+        SkinViewItem* item = Item(0, k);
+        EXPECT_EQ(item->_selectFrame->activeSelf(), want.frame);
+        EXPECT_EQ(item->_disabledMask->activeSelf(), want.mask);
+        EXPECT_EQ(item->_iconImage->color == SkinViewItem::EnableIconColor, want.fullColour);
+        EXPECT_EQ(item->_hint->activeSelf(), want.hint != nullptr);
+        if (want.hint) EXPECT_EQ(item->_hintText->text, want.hint);
+    }
+    // Picking the owned car moves the frame; the car left behind can be tapped again, without a mask.
+    Item(0, 4)->OnClick();
+    Frames(1);
+    EXPECT_TRUE(Item(0, 4)->_selectFrame->activeSelf());
+    EXPECT_FALSE(Item(0, 4)->_disabledMask->activeSelf());
+    EXPECT_FALSE(Item(0, 0)->_selectFrame->activeSelf());
+    EXPECT_FALSE(Item(0, 0)->_disabledMask->activeSelf());
+    EXPECT_TRUE(Item(0, 0)->IsEnabled());
+}

@@ -1,6 +1,9 @@
 #include "HudFixture.h"
 
 #include "progression/SkinManager.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
 
 using Project::Game::SkinProgress;
 
@@ -118,4 +121,57 @@ TEST_F(SkinProgressTest, ChangeTakesTheWonSkinKeepLeavesItMarkedNew) {
         Tap(hud.gauge->_changeButton.get());
         EXPECT_EQ(nextStage, 1);
     }
+}
+
+// The gauge pictures are cars on a clear square: the fill must climb over the car, not over the
+// clear margin (at 20 % a fill over the whole square showed nothing at all).
+TEST(SkinGaugePicture, TheDrawnPartIsTheRectangleOfPixelsThatAreNotClear) {
+    auto texture = std::make_shared<Engine::Texture2D>(16, 12, Engine::Color(0, 0, 0, 0));
+    texture->SetPixel(3, 4, Engine::Color(1, 0, 0, 1));
+    texture->SetPixel(10, 8, Engine::Color(0, 0, 1, 0.1f));  // faint still counts as drawn
+    texture->SetPixel(14, 1, Engine::Color(0, 1, 0, 1));      // outside the sub-rectangle below
+    auto whole = Engine::Sprite::Create(texture);
+    auto cut = SkinProgress::DrawnPart(whole);
+    EXPECT_EQ(cut->rect, Engine::Vector4(3, 1, 12, 8));
+    EXPECT_EQ(whole->rect, Engine::Vector4(0, 0, 16, 12));  // the loaded picture is shared: untouched
+    EXPECT_EQ(cut->texture, texture);
+
+    auto sub = std::make_shared<Engine::Sprite>(*whole);
+    sub->rect = {0, 2, 12, 10};
+    EXPECT_EQ(SkinProgress::DrawnPart(sub)->rect, Engine::Vector4(3, 4, 8, 5));
+
+    auto clear = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(8, 8, Engine::Color(0, 0, 0, 0)));
+    EXPECT_EQ(SkinProgress::DrawnPart(clear), clear);
+    EXPECT_EQ(SkinProgress::DrawnPart(nullptr), nullptr);
+}
+
+TEST_F(SkinProgressTest, TheFillIsFittedToTheCarInsideItsBox) {
+    auto* card = Engine::GameObject::Create("Card");
+    card->AddComponent<Engine::RectTransform>();
+    auto* box = Engine::GameObject::Create("Picture");
+    box->transform().SetParent(&card->transform(), false);
+    auto* boxRect = box->AddComponent<Engine::RectTransform>();
+    boxRect->SetSizeDelta({280, 280});
+    auto* fill = Engine::GameObject::Create("Fill");
+    fill->transform().SetParent(&box->transform(), false);
+    auto* fillRect = fill->AddComponent<Engine::RectTransform>();
+    fillRect->anchorMin = {0, 0}, fillRect->anchorMax = {1, 1}, fillRect->sizeDelta = {0, 0};
+    auto* image = fill->AddComponent<Engine::Image>();
+    image->sprite = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(200, 100));
+    SkinProgress::FitToPicture(*image);
+    EXPECT_EQ(fillRect->size(), Engine::Vector2(280, 140));
+    image->sprite = Engine::Sprite::Create(std::make_shared<Engine::Texture2D>(50, 100));
+    SkinProgress::FitToPicture(*image);
+    EXPECT_EQ(fillRect->size(), Engine::Vector2(140, 280));
+
+    // The shipped gauge pictures: the car fills the picture's rectangle edge to edge.
+    Start(0);
+    const Engine::Sprite& picture = *hud.gauge->_skinGaugeFillImage->sprite;
+    const Engine::Texture2D& t = *picture.texture;
+    auto alpha = [&](int x, int y) { return t.GetPixel(x, y).a; };
+    const int x0 = static_cast<int>(picture.rect.x), y0 = static_cast<int>(picture.rect.y);
+    const int x1 = x0 + static_cast<int>(picture.rect.z) - 1, y1 = y0 + static_cast<int>(picture.rect.w) - 1;
+    bool top = false, bottom = false;
+    for (int x = x0; x <= x1; ++x) top |= alpha(x, y0) > 0, bottom |= alpha(x, y1) > 0;
+    EXPECT_TRUE(top && bottom) << "the fill's first and last rows hold the car";
 }

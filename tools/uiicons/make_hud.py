@@ -316,8 +316,9 @@ def hud():
         "_startButton": ref("StartButton", "AnimationButton"), "_pauseButton": ref("PauseButton", "AnimationButton"),
         "_retryButton": ref("RetryButton", "AnimationButton"), "_settingsButton": ref("SettingsButton", "AnimationButton"),
         "_pauseDialog": ref("PauseDialog", "PauseDialog"), "_settingsDialog": ref("SettingsDialog", "SettingsDialog")}],
-        [slow_motion_cue(), start_control(), top_bar(), skin_button(), upgrade_panel()] + play_buttons() +
-        [result_success(), result_failure(), pause_dialog(), settings_dialog()])
+        # The top bar sits above the result panels, undimmed: the coins count up there when a clear pays.
+        [slow_motion_cue(), start_control(), skin_button(), upgrade_panel()] + play_buttons() +
+        [result_success(), result_failure(), top_bar(), pause_dialog(), settings_dialog()])
 
 
 # ------------------------------------------------------------------ animation machines

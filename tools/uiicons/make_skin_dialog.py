@@ -94,8 +94,15 @@ def item():
          "_selectFrame": ref("SelectFrame"),
          "_newIcon": ref("NewIcon"),
          "_hint": ref("Hint"),
+         "_hintText": ref("Hint/Label", "Text"),
          "_disabledMask": ref("DisabledMask")},
     ], [
+        # The car in use: a gold glow under its icon (drawn in full colour), a frame and a badge.
+        node("SelectFrame", [rect(size=(0, 0), stretch=FULL), image("#ffd23f59")], frame + [
+            node("Badge", [rect(anchor=(0.5, 0), pos=(0, 8), size=(150, 44), pivot=(0.5, 0)), image(GOLD)], [
+                node("Label", [rect(size=(0, 0), stretch=FULL), text("IN USE", 26, NAVY)]),
+            ]),
+        ], active=False),
         # The icon takes its picture's own pixel size (the icons are drawn at 200 x 140).
         node("Icon", [rect(pos=(0, 24), size=(200, 140)), image(WHITE)]),
         node("Cost", [rect(anchor=(0.5, 0), pos=(0, 8), size=(200, 48), pivot=(0.5, 0)), image(NAVY_SOFT),
@@ -103,17 +110,11 @@ def item():
             node("Coin", [rect(anchor=(0, 0.5), pos=(28, 0), size=(36, 36)), image(WHITE, sprite="UI/Images/Coin.png")]),
             node("Amount", [rect(pos=(22, 0), size=(-60, 0), stretch=FULL), text("0", 30, WHITE, 4)]),
         ], active=False),
-        # Locked stage-clear skins say how they are won.
+        # Locked skins without a price say how they are won (the text is set per skin).
         node("Hint", [rect(anchor=(0.5, 0), pos=(0, 8), size=(204, 52), pivot=(0.5, 0)), image(NAVY_SOFT)], [
             node("Label", [rect(size=(0, 0), stretch=FULL), text("Clear stages\nto win", 22, WHITE)]),
         ], active=False),
         node("DisabledMask", [rect(size=(0, 0), stretch=FULL), image("#0b132b66")], active=False),
-        # The car in use: above the mask (it cannot be pressed), a gold glow, a frame and a badge.
-        node("SelectFrame", [rect(size=(0, 0), stretch=FULL), image("#ffd23f59")], frame + [
-            node("Badge", [rect(anchor=(0.5, 0), pos=(0, 8), size=(150, 44), pivot=(0.5, 0)), image(GOLD)], [
-                node("Label", [rect(size=(0, 0), stretch=FULL), text("IN USE", 26, NAVY)]),
-            ]),
-        ], active=False),
         node("NewIcon", [rect(anchor=(1, 1), pos=(-10, -10), size=(44, 44)), image(RED, sprite="UI/Images/Disc.png")], [
             node("Mark", [rect(size=(44, 44)), text("!", 30)]),
         ], active=False),
@@ -170,6 +171,7 @@ def scene():
     ])
     dialog = node("Dialog", [
         rect(size=(0, 0), stretch=FULL),
+        {"type": "SafeArea"},
         {"type": "CanvasGroup"},
         {"type": "Animator", "controller": "UI/DialogAnimator.json", "unscaledTime": True},
         {"type": "SkinDialog",
@@ -186,7 +188,8 @@ def scene():
         panel,
     ])
     canvas = node("DialogCanvas", [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 20},
-                                   {"type": "CanvasScaler", "referenceResolution": [750, 1334], "matchWidthOrHeight": 0}],
+                                   {"type": "CanvasScaler", "referenceResolution": [750, 1334], "matchWidthOrHeight": 1},
+                                   {"type": "CanvasFitter", "canvasScaler": ref("DialogCanvas", "CanvasScaler")}],
                   [dialog])
     return {"objects": [model_stage, canvas]}
 
