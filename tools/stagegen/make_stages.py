@@ -249,6 +249,9 @@ class Stage:
                                                        "color": PALETTE["sawBlade"], "sortingOrder": 5}]},
                      {"name": "Hub", "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.3,
                                                      "color": PALETTE["sawHub"], "sortingOrder": 7}]}]},
+                # A car the blade catches is finished here: there is no pit below to fall into.
+                {"name": "DestroyerTrigger", "layer": "Gimmicks", "components": [
+                    {"type": "BoxCollider2D", "isTrigger": True, "size": [round(2.4 * radius, 3), round(2.4 * radius, 3)]}]},
                 # The arm it hangs from, up out of sight.
                 {"name": "Arm", "position": [0, 15.0, 0], "components": [
                     {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, 30.0], "color": PALETTE["sawHub"],
@@ -474,6 +477,13 @@ SLOW_W = 3.0
 LOW_HOP = [[0, 0], [1.5, 0.5], [3.0, 0.8], [9.5, 0.8], [11.5, 0.5], [12.5, 0.4]]
 
 
+# How high the ground beyond stage 8's saw stands over the ground before it.
+LEDGE = 1.2
+
+# Forward off a ledge, then down to ground 3 lower beyond a 4-unit gap, arriving low and level.
+DIVE = [[0, 0], [2.0, 0.3], [4.3, 0.2], [7.0, -1.6], [9.0, -2.6], [10.0, -2.95], [14.0, -3.0]]
+
+
 def before(s, stroke, lead=LEAD):
     """A slow area ending `lead` − SLOW_W before the next piece, carrying `stroke`."""
     s.slow_area(SLOW_W, stroke, dx=-lead)
@@ -494,8 +504,8 @@ def stages():
     s = Stage(2, "a tall wall")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.respawn(-9.0)
-    before(s, up_and_over(5.4, 9.5))
-    s.wall(1.2, 4.2).coins([(0.6, 5.6)], value=10)
+    before(s, up_and_over(4.2, 9.5))
+    s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
     s.gate(4.5)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
@@ -503,9 +513,9 @@ def stages():
     # 3. A gap.
     s = Stage(3, "a gap")
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
-    before(s, arc(10.5, 2.5), lead=4.5)
-    s.gap(4.0).coins([(0.5, 2.9)], value=10)
-    s.gate(6.0)
+    before(s, arc(7.2, 1.8), lead=3.5)
+    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    s.gate(3.3)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -522,35 +532,38 @@ def stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 5. Uphill, helped by a power area, then down again.
+    # 5. Uphill, helped by a power area, then off the hilltop and down under saws to lower ground.
     s = Stage(5, "an uphill power area")
     s.ground(12).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(12.0, 2.5), lead=4.0)
-    s.gap(5.5).coins([(0.5, 2.6)], value=10)
-    s.gate(5.5)
-    s.ground(6)
-    s.slope(10.0, -3.0)
-    s.ground(14).coins([(3, 0.6), (5, 0.6)])
+    # Off the hilltop and down under the saws hanging over the foot of the cliff: a stroke that stays
+    # high runs into them, one that drops too soon falls into the gap.
+    before(s, DIVE, lead=4.0)
+    s.gap(4.0, drop=3.0).coins([(1.0, 0.8)], value=10)
+    s.gate(3.6, clearance=1.3, count=3)
+    s.respawn(6.0)
+    s.ground(16).coins([(5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
-    # 6. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
-    s = Stage(6, "lava under hanging saws")
+    # 6. A belt conveyor running against the car: hop over it.
+    s = Stage(6, "a belt conveyor")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, LOW_HOP)
-    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
-    s.lava(4.5).coins([(1.5, 1.2), (3.5, 1.2)], value=10)
+    before(s, arc(12.0, 2.2))
+    s.belt(5.0, -4.0).coins([(2.0, 2.8), (4.0, 2.6)], value=10)
+    s.gate(3.5)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 7. A belt conveyor running against the car: hop over it.
-    s = Stage(7, "a belt conveyor")
+    # 7. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
+    s = Stage(7, "lava under hanging saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(14.0, 2.5))
-    s.belt(5.0, -4.0).coins([(2.0, 3.0), (4.0, 2.8)], value=10)
+    before(s, LOW_HOP, lead=4.0)
+    s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
+    s.gate(5.2, clearance=3.0, radius=0.9, count=4)
+    s.lava(3.0).coins([(1.0, 1.2), (2.0, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -558,11 +571,13 @@ def stages():
     # 8. A saw over a destroyer.
     s = Stage(8, "a saw over a destroyer")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, up_and_over(3.6, 10.5), lead=4.5)
-    s.saw().coins([(1.6, 4.2)], value=10)
-    s.gate(5.5)
-    s.respawn(2.0)
-    s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6), (10, 0.6)])
+    # A big saw over the pit and a ledge beyond it: a hop that comes down early meets the blade or the
+    # ledge's face; one that flies on runs into the saws hanging over the ledge.
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.2, clearance=1.1 + LEDGE)
+    s.ground(18, y=s.y + LEDGE).coins([(5, 0.6), (7, 0.6), (9, 0.6), (11, 0.6)])
+    s.respawn(-14.0)
     out.append(s)
 
     # 9. A belt carrying the car towards lava: ride it, then hop at its end.
@@ -570,9 +585,9 @@ def stages():
     s.ground(12).coins([(4, 0.6), (6, 0.6)])
     s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
     s.ground(4.0)
-    before(s, arc(11.5, 3.0), lead=4.5)
-    s.lava(5.0).coins([(2.5, 3.6)], value=10)
-    s.gate(4.5)
+    before(s, arc(9.6, 2.4), lead=4.5)
+    s.lava(4.2).coins([(2.1, 3.0)], value=10)
+    s.gate(2.7)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
@@ -595,7 +610,8 @@ def stages():
     s = Stage(11, "low under saws, then high over one")
     s.ground(18).coins([(4, 0.6)])
     before(s, LOW_HOP)
-    s.air_saw(0.8, 2.9).air_saw(3.0, 3.1).air_saw(5.2, 2.9)
+    s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
+    s.gate(5.2, clearance=3.0, radius=0.9, count=4)
     s.lava(5.0).coins([(2.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
@@ -611,18 +627,19 @@ def stages():
     s.ground(12).coins([(4, 0.6)])
     s.slope(10.0, 3.0, power=True)
     s.ground(16).coins([(3, 0.6)])
-    before(s, arc(15.0, 2.5))
-    s.belt(7.0, -4.0).coins([(3.0, 3.0)], value=10)
+    before(s, arc(14.0, 2.2))
+    s.belt(7.0, -4.0).coins([(3.0, 2.8)], value=10)
+    s.gate(2.7)
     s.respawn(2.0)
     s.ground(16).coins([(3, 0.6)])
-    before(s, arc(11.5, 3.0), lead=4.5)
-    s.lava(5.0).coins([(2.5, 3.6)], value=10)
-    s.gate(4.5)
+    before(s, arc(10.4, 2.6), lead=4.5)
+    s.lava(5.0).coins([(2.5, 3.2)], value=10)
+    s.gate(2.7)
     s.respawn(2.0)
     s.ground(16)
     before(s, up_and_over(3.6, 10.0), lead=4.5)
     s.saw().coins([(1.6, 4.2)], value=10)
-    s.gate(6.5)
+    s.gate(4.5)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
     out.append(s)
