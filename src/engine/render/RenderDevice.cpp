@@ -3,6 +3,7 @@
 #include "engine/app/Log.h"
 #include "engine/render/JpegDecoder.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/SoftRaster.h"
 
 #include <stb_image.h>
 
@@ -50,7 +51,7 @@ uint32_t Pack(Color c) {
 // SDL's software renderer blends a triangle pixel by pixel. Untextured triangles whose corners are all
 // opaque cover what is under them whatever the blend, so they are drawn without blending: the same
 // pixels, sooner.
-void DrawTriangles(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount) {
+void SdlTriangles(SDL_Renderer* sdl, SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount) {
     bool opaque = texture == nullptr;
     if (opaque && idx) {
         for (int i = 0; i < indexCount && opaque; ++i) opaque = idx[i] >= 0 && idx[i] < count && v[idx[i]].color.a == 255;
@@ -521,7 +522,7 @@ void RenderDevice::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vert
     }
     if (geometryTap) geometryTap(texture, vertices, nullptr);
     if (!retained) {
-        DrawTriangles(sdl, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+        DrawTriangles(texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
         return;
     }
     Command cmd;
@@ -548,7 +549,7 @@ void RenderDevice::DrawIndexed(SDL_Texture* texture, const int* indices, int cou
         geometryTap(texture, *usedVertices, &run);
     }
     if (!retained) {
-        DrawTriangles(sdl, texture, usedVertices->data(), usedCount, indices, count);
+        DrawTriangles(texture, usedVertices->data(), usedCount, indices, count);
         return;
     }
     Command cmd;
@@ -605,7 +606,7 @@ void RenderDevice::Execute(const Command& c, const Frame& f) {
             SDL_RenderCopyF(sdl, c.texture, nullptr, &c.area);
             break;
         case Command::Geometry:
-            DrawTriangles(sdl, c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+            DrawTriangles(c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
                           c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount));
             break;
         case Command::Target: SDL_SetRenderTarget(sdl, c.texture ? c.texture : screenTexture); break;
@@ -629,6 +630,29 @@ bool RenderDevice::Command::operator==(const Command& o) const {
 bool RenderDevice::Frame::operator==(const Frame& o) const {
     return commands == o.commands && vertices.size() == o.vertices.size() && indices == o.indices &&
            (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+SDL_Surface* RenderDevice::DirectSurface() const {
+    // The software renderer drawing into its own surface (the headless screen, or the window's
+    // framebuffer in window pixels), not into a texture.
+    if (kind != "software" || SDL_GetRenderTarget(sdl) != nullptr) return nullptr;
+    if (!window) return surface;
+    if (screenTexture || !KeepsItsPixels()) return nullptr;
+    return SDL_GetWindowSurface(window);
+}
+
+void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount) {
+    SDL_Surface* direct = texture || !directTriangles ? nullptr : DirectSurface();
+    SoftRaster::Target target;
+    SDL_Rect clip{};
+    const bool clipped = direct && SDL_RenderIsClipEnabled(sdl);
+    if (clipped) SDL_RenderGetClipRect(sdl, &clip);
+    if (!direct || !SoftRaster::TargetFor(direct, clipped ? &clip : nullptr, target)) {
+        SdlTriangles(sdl, texture, v, count, idx, indexCount);
+        return;
+    }
+    SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
+    SoftRaster::FillTriangles(target, v, count, idx, indexCount, true);
 }
 
 bool RenderDevice::KeepsItsPixels() const {

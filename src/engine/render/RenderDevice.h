@@ -155,6 +155,10 @@ public:
     // and every frame drawn only where it changed is drawn again whole and compared; a difference
     // stops the run. What the game computes does not change.
     bool checkingFrames() const { return checkFrames; }
+    // Untextured triangles on the software renderer's own surface are filled by the game's own
+    // rasteriser (SoftRaster: no per-triangle temporary pictures, one colour a row for vertical
+    // gradients); off: SDL fills them. On by default (tests compare the two).
+    void SetOwnTriangleFill(bool own) { directTriangles = own; }
     // Texture contents changed: a retained frame is drawn again. Draws recorded before it are carried
     // out first, so they still see the old contents (as they would have when drawn at once).
     static void TexturesChanging();
@@ -200,6 +204,10 @@ private:
     // Carries out the whole recorded frame with the screen's drawing limited to `area`.
     void FlushWithin(const SDL_Rect& area);
     bool KeepsItsPixels() const;
+    // The surface the renderer draws into when it can be written directly (software renderer, no
+    // target texture, window pixels); null otherwise.
+    SDL_Surface* DirectSurface() const;
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount);
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
     // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.
@@ -222,6 +230,7 @@ private:
     bool invalid = true;
     bool drawingFrame = true;
     bool checkFrames = false;
+    bool directTriangles = true;
     Frame pending, shown;
     size_t flushed = 0;  // commands of `pending` already carried out
     uint32_t usedBase = 0;

@@ -1,0 +1,202 @@
+// The software renderer's own triangle fill: shared edges are covered once (a half-transparent quad
+// of two triangles blends evenly), a frame drawn in clipped pieces equals the frame drawn whole,
+// gradients and blends give the colours they should, bad triangles draw nothing, and on the device
+// it looks as SDL's own fill does.
+#include "engine/render/RenderDevice.h"
+#include "engine/render/SoftRaster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace Engine;
+
+namespace {
+
+SDL_Vertex V(float x, float y, SDL_Color c) {
+    SDL_Vertex v{};
+    v.position = {x, y};
+    v.color = c;
+    return v;
+}
+
+// A 64 × 64 surface (ABGR: r in the low byte) cleared to one colour.
+struct Canvas {
+    static constexpr int kSize = 64;
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kSize * kSize);
+    SoftRaster::Target target;
+    explicit Canvas(uint32_t fill = 0xff000000u) {
+        std::fill(pixels.begin(), pixels.end(), fill);
+        target.pixels = pixels.data();
+        target.pitch = target.width = target.height = kSize;
+        target.clip = {0, 0, kSize, kSize};
+    }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y * kSize + x)]; }
+    int Red(int x, int y) const { return static_cast<int>(At(x, y) & 0xff); }
+    void Fill(const std::vector<SDL_Vertex>& v, const std::vector<int>& idx, bool blend = true) {
+        SoftRaster::FillTriangles(target, v.data(), static_cast<int>(v.size()), idx.empty() ? nullptr : idx.data(),
+                                  static_cast<int>(idx.size()), blend);
+    }
+};
+
+// Corners of a quad, in order round it.
+struct QuadCase {
+    const char* name;
+    SDL_FPoint corners[4];
+};
+
+}  // namespace
+
+TEST(SoftRasterTest, TrianglesSharingAnEdgeCoverEachPixelOnce) {
+    // Half-transparent white over black: a pixel covered twice would be lighter, one missed black.
+    const QuadCase cases[] = {
+        {"whole pixels", {{8, 8}, {40, 8}, {40, 40}, {8, 40}}},
+        {"fractions", {{8.3f, 7.6f}, {41.2f, 8.1f}, {40.7f, 39.4f}, {7.9f, 40.5f}}},
+        {"turned", {{32, 4}, {58.5f, 30.25f}, {32, 59}, {5.5f, 31.75f}}},
+        {"sliver", {{2, 10}, {60, 11}, {60, 12.5f}, {2, 11.5f}}},
+    };
+    const SDL_Color half{255, 255, 255, 128};
+    for (const QuadCase& q : cases) {
+        Canvas canvas;
+        std::vector<SDL_Vertex> v;
+        for (const SDL_FPoint& p : q.corners) v.push_back(V(p.x, p.y, half));
+        canvas.Fill(v, {0, 1, 2, 0, 2, 3});
+        int covered = 0;
+        for (int y = 0; y < Canvas::kSize; ++y)
+            for (int x = 0; x < Canvas::kSize; ++x) {
+                const int r = canvas.Red(x, y);
+                ASSERT_TRUE(r == 0 || r == 128) << q.name << " at " << x << "," << y << ": " << r;
+                covered += r == 128;
+            }
+        // Every pixel whose centre is inside the quad, and no other: as many as its area, near enough.
+        double area = 0;
+        for (int i = 0; i < 4; ++i) {
+            const SDL_FPoint a = q.corners[i], b = q.corners[(i + 1) % 4];
+            area += a.x * b.y - b.x * a.y;
+        }
+        EXPECT_NEAR(covered, std::fabs(area) / 2, std::fabs(area) * 0.05 + 4) << q.name;
+    }
+}
+
+TEST(SoftRasterTest, AFrameDrawnInClippedPiecesEqualsTheWholeFrame) {
+    // Overlapping gradients, blended and opaque, in both directions of change.
+    const std::vector<SDL_Vertex> v = {
+        V(3.2f, 2.7f, {255, 0, 0, 255}),   V(61.5f, 9.1f, {0, 255, 0, 255}),   V(20.4f, 60.3f, {0, 0, 255, 255}),
+        V(50.6f, 1.5f, {255, 255, 0, 90}), V(58.2f, 62.4f, {0, 255, 255, 200}), V(1.1f, 40.8f, {255, 0, 255, 30}),
+        V(0, 20, {10, 200, 30, 160}),      V(64, 20, {10, 200, 30, 160}),       V(32, 50, {200, 10, 30, 160}),
+    };
+    Canvas whole;
+    whole.Fill(v, {});
+    Canvas pieces;
+    for (int y = 0; y < Canvas::kSize; y += 13)
+        for (int x = 0; x < Canvas::kSize; x += 17) {
+            pieces.target.clip = {x, y, 17, 13};
+            pieces.Fill(v, {});
+        }
+    for (int y = 0; y < Canvas::kSize; ++y)
+        for (int x = 0; x < Canvas::kSize; ++x) ASSERT_EQ(pieces.At(x, y), whole.At(x, y)) << x << "," << y;
+}
+
+TEST(SoftRasterTest, GradientsAndBlendsGiveTheirColours) {
+    {  // Down the screen: 0 at the top edge to 255 at the bottom, sampled at pixel centres.
+        Canvas c;
+        c.Fill({V(0, 0, {0, 0, 0, 255}), V(64, 0, {0, 0, 0, 255}), V(64, 64, {255, 0, 0, 255}), V(0, 64, {255, 0, 0, 255})},
+               {0, 1, 2, 0, 2, 3});
+        for (int y : {0, 10, 31, 63})
+            for (int x : {0, 30, 63}) EXPECT_NEAR(c.Red(x, y), (y + 0.5) * 255 / 64, 1) << x << "," << y;
+    }
+    {  // Across the screen (a colour per pixel).
+        Canvas c;
+        c.Fill({V(0, 0, {0, 0, 0, 255}), V(64, 0, {255, 0, 0, 255}), V(64, 64, {255, 0, 0, 255}), V(0, 64, {0, 0, 0, 255})},
+               {0, 1, 2, 0, 2, 3});
+        for (int x : {0, 10, 31, 63}) EXPECT_NEAR(c.Red(x, 40), (x + 0.5) * 255 / 64, 1) << x;
+    }
+    {  // A quarter of white over grey 100 keeps an opaque surface opaque; alpha 0 leaves it alone.
+        Canvas c(0xff646464u);
+        c.Fill({V(0, 0, {255, 255, 255, 64}), V(32, 0, {255, 255, 255, 64}), V(0, 64, {255, 255, 255, 64}),
+                V(32, 0, {255, 0, 0, 0}), V(64, 0, {255, 0, 0, 0}), V(64, 64, {255, 0, 0, 0})},
+               {});
+        const uint32_t p = c.At(4, 4);
+        EXPECT_NEAR(static_cast<int>(p & 0xff), std::lround(255 * 64 / 255.0 + 100 * 191 / 255.0), 1);
+        EXPECT_EQ(p >> 24, 255u);
+        EXPECT_EQ(c.At(60, 10), 0xff646464u);
+    }
+    {  // Not blending: the colour is written as it is, alpha included.
+        Canvas c(0xff646464u);
+        c.Fill({V(0, 0, {10, 20, 30, 40}), V(64, 0, {10, 20, 30, 40}), V(0, 64, {10, 20, 30, 40})}, {}, false);
+        EXPECT_EQ(c.At(2, 2), 0x281e140au);
+    }
+}
+
+TEST(SoftRasterTest, BadTrianglesDrawNothingAndFarCornersAreClipped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const SDL_Color white{255, 255, 255, 255};
+    Canvas c;
+    c.Fill({V(nan, 0, white), V(60, 0, white), V(0, 60, white), V(0, 0, white), V(inf, 0, white), V(0, 60, white),
+            V(5, 5, white), V(30, 5, white), V(60, 5, white)},  // NaN, infinite, no area
+           {});
+    c.Fill({V(0, 0, white), V(60, 0, white), V(0, 60, white)}, {0, 1, 7, -1, 0, 1, 2, 2});  // out of range, then cut short
+    for (uint32_t p : c.pixels) ASSERT_EQ(p, 0xff000000u);
+    // Corners millions of pixels away: the part on the surface is filled, nothing beyond it.
+    c.Fill({V(-3e6f, -2e6f, white), V(4e6f, -1e6f, white), V(30, 3e7f, white)}, {});
+    for (uint32_t p : c.pixels) ASSERT_EQ(p, 0xffffffffu);
+}
+
+TEST(SoftRasterTest, SurfacesOfOtherLayoutsAndDepths) {
+    SDL_Surface* xrgb = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* rgb565 = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 16, SDL_PIXELFORMAT_RGB565);
+    SoftRaster::Target t;
+    EXPECT_FALSE(SoftRaster::TargetFor(rgb565, nullptr, t));
+    const SDL_Rect clip{2, 2, 20, 20};
+    ASSERT_TRUE(SoftRaster::TargetFor(xrgb, &clip, t));
+    EXPECT_EQ(t.clip.w, 6);  // the clip is cut to the surface
+    const std::vector<SDL_Vertex> v = {V(0, 0, {200, 100, 50, 128}), V(8, 0, {200, 100, 50, 128}), V(0, 8, {200, 100, 50, 128})};
+    SoftRaster::FillTriangles(t, v.data(), 3, nullptr, 0, true);
+    const auto* px = static_cast<const uint32_t*>(xrgb->pixels);
+    Uint8 r = 0, g = 0, b = 0;
+    SDL_GetRGB(px[2 * 8 + 3], xrgb->format, &r, &g, &b);
+    EXPECT_NEAR(r, 100, 1);
+    EXPECT_NEAR(g, 50, 1);
+    EXPECT_NEAR(b, 25, 1);
+    EXPECT_EQ(px[0], 0u);  // outside the clip
+    SDL_FreeSurface(xrgb);
+    SDL_FreeSurface(rgb565);
+}
+
+TEST(SoftRasterTest, OnTheDeviceItLooksAsSdlsOwnFill) {
+    // The same frame of gradients, filled by SDL and by the game: inside the shapes (away from the
+    // edges, where the two may place a boundary pixel differently) the colours agree.
+    auto device = RenderDevice::CreateHeadless(96, 96);
+    ASSERT_TRUE(device);
+    const std::vector<SDL_Vertex> v = {
+        V(0, 0, {40, 60, 200, 255}),     V(96, 0, {40, 60, 200, 255}),    V(96, 96, {250, 180, 90, 255}),
+        V(0, 0, {40, 60, 200, 255}),     V(96, 96, {250, 180, 90, 255}),  V(0, 96, {250, 180, 90, 255}),
+        V(10, 20, {255, 255, 255, 160}), V(86, 30, {255, 255, 255, 40}),  V(40, 90, {255, 0, 0, 220}),
+    };
+    auto draw = [&](bool own) {
+        device->SetOwnTriangleFill(own);
+        device->Clear(Color::Black());
+        device->DrawGeometry(nullptr, v);
+        auto px = device->ReadPixels();
+        device->Present();
+        return px;
+    };
+    const auto sdl = draw(false), own = draw(true);
+    ASSERT_EQ(sdl.size(), own.size());
+    int compared = 0;
+    for (int y = 0; y < 96; y += 3)
+        for (int x = 0; x < 96; x += 3) {
+            // Well inside the blended triangle, or well outside it.
+            const double d1 = (30 - 20.0) * (x - 10) - (86 - 10.0) * (y - 20), d2 = (90 - 30.0) * (x - 86) - (40 - 86.0) * (y - 30),
+                         d3 = (20 - 90.0) * (x - 40) - (10 - 40.0) * (y - 90);
+            const double n1 = std::hypot(10, 76), n2 = std::hypot(60, 46), n3 = std::hypot(70, 30);
+            const double edge = std::min({std::fabs(d1) / n1, std::fabs(d2) / n2, std::fabs(d3) / n3});
+            if (edge < 2) continue;
+            const size_t o = static_cast<size_t>(y * 96 + x) * 4;
+            for (int k = 0; k < 3; ++k) ASSERT_NEAR(own[o + k], sdl[o + k], 4) << x << "," << y << " channel " << k;
+            ++compared;
+        }
+    EXPECT_GT(compared, 800);
+}
