@@ -14,6 +14,7 @@
 #include "ui/AnimationButton.h"
 #include "ui/CounterText.h"
 
+#include <cmath>
 #include <string>
 
 namespace Project::Game {
@@ -46,7 +47,19 @@ void GameResultSuccess::Open() {
         });
     }
     if (_titleText) _titleText->text = "STAGE " + std::to_string(GameDataManager::GameData().stage) + " CLEAR!";
-    if (_incomeText) _incomeText->text = "+" + std::to_string(CurrentIncome());
+    if (_incomeText) {
+        const int32_t income = CurrentIncome();
+        Engine::Ref<Engine::Text> text = _incomeText;
+        auto show = [text](float value) {
+            if (text) text->text = "+" + std::to_string(static_cast<int64_t>(std::lround(value)));
+        };
+        show(0);
+        Engine::Tweens::Kill(incomeCountUp);
+        Engine::TweenSettings settings;
+        settings.ease = Engine::Ease::OutQuad;
+        incomeCountUp = Engine::Tweens::To(gameObject(), 0.0f, static_cast<float>(income), IncomeCountUpDuration,
+                                           show, std::move(settings));
+    }
 }
 
 void GameResultSuccess::ShowClimbButton() {

@@ -1,10 +1,11 @@
 // GameResultSuccess: the panel of a cleared stage. It names the stage, shows the coin income of the
-// clear ("+25"), runs the skin gauge when a skin is left to win, and on its button pays the
+// clear ("+25", counting up from +0 as the card opens), runs the skin gauge when a skin is left to win, and on its button pays the
 // income into the coins (the coin counter counts up) and moves on: to the next stage, or first to the
 // choice of taking the newly won skin into use.
 #pragma once
 #include "common/TimerHandle.h"
 #include "engine/gui/Text.h"
+#include "engine/tween/Tweens.h"
 #include "progression/GameResult.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class SkinProgress;
 class GameResultSuccess : public GameResult {
 public:
     static constexpr float IncomeTextAnimeDuration = 0.3f;  // seconds of the coin count-up on payment
+    // Seconds of game time over which the card's income counts up from +0 as the card opens.
+    static constexpr float IncomeCountUpDuration = 0.5f;
 
     // --- configured ---
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
@@ -36,6 +39,7 @@ private:
     SkinProgress* Gauge() const;
 
     MyLib::TimerHandle gaugeTimer;
+    Engine::TweenHandle incomeCountUp;
 };
 
 }  // namespace Project::Game

@@ -23,8 +23,15 @@ TEST_F(GameResultTest, NoSkinLeftToWin_ButtonAtOnceAndATapPaysTheIncomeThenMoves
     EXPECT_FALSE(hud.success->gameObject()->activeSelf());
     hud.ui->OpenResult(true);
     EXPECT_TRUE(hud.success->gameObject()->activeSelf());
-    EXPECT_EQ(hud.incomeText->text, "+25");
     EXPECT_TRUE(hud.ok->gameObject()->activeSelf());
+    // The card's income counts up from +0 and stops on the income.
+    EXPECT_EQ(hud.incomeText->text, "+0");
+    Frames(10, 1.0 / 60.0);
+    const int halfway = std::stoi(hud.incomeText->text.substr(1));
+    EXPECT_GT(halfway, 0);
+    EXPECT_LT(halfway, 25);
+    Frames(21, 1.0 / 60.0);
+    EXPECT_EQ(hud.incomeText->text, "+25");
 
     Tap(hud.ok);
     EXPECT_EQ(Data().coin, 125);
@@ -49,6 +56,7 @@ TEST_F(GameResultTest, CoinsPickedUpOffTheDisplayAreNotLostWhenTheIncomeIsPaid) 
     Start(100, 2, 0, {1, 2, 4, 5});
     Data().coin += 7;  // a pickup the display was not told about
     hud.ui->OpenResult(true);
+    Frames(31, 1.0 / 60.0);
     EXPECT_EQ(hud.incomeText->text, "+40");
     Tap(hud.ok);
     EXPECT_EQ(Data().coin, 147);

@@ -111,7 +111,7 @@ def item():
             node("Amount", [rect(pos=(22, 0), size=(-60, 0), stretch=FULL), text("0", 30, WHITE, 4)]),
         ], active=False),
         # Locked skins without a price say how they are won (the text is set per skin).
-        node("Hint", [rect(anchor=(0.5, 0), pos=(0, 8), size=(204, 52), pivot=(0.5, 0)), image(NAVY_SOFT)], [
+        node("Hint", [rect(anchor=(0.5, 0), pos=(0, 6), size=(204, 62), pivot=(0.5, 0)), image(NAVY_SOFT)], [
             node("Label", [rect(size=(0, 0), stretch=FULL), text("Clear stages\nto win", 22, WHITE)]),
         ], active=False),
         node("DisabledMask", [rect(size=(0, 0), stretch=FULL), image("#0b132b66")], active=False),
