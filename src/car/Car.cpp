@@ -36,6 +36,21 @@ Vector3 Car::FrontPosition() const {
     return front ? front->transform().position() : transform().position();
 }
 
+bool Car::IsPulledApart() const {
+    for (const auto& body : allBodies) {
+        if (!body) continue;
+        const Vector2 p = body->position();
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
+    }
+    Rigidbody2D* const owners[] = {Front(), Back()};
+    for (size_t i = 0; i < tireBodies.size() && i < 2; ++i) {
+        if (!tireBodies[i] || !owners[i]) continue;
+        const Vector2 d = tireBodies[i]->Body()->position() - owners[i]->position();
+        if (!(glm::length(d) <= kPulledApartDistance)) return true;
+    }
+    return false;
+}
+
 bool Car::IsOnObject() const {
     for (const auto& b : carBodies)
         if (b && b->IsOnObject()) return true;
@@ -44,6 +59,7 @@ bool Car::IsOnObject() const {
 
 Vector3 Car::PivotOffset() const {
     if (wheels.empty() || !wheels[0]) return {0, 0, 0};
+    if (IsPulledApart()) return restPivotOffset;  // the wheel may be anywhere
     const Wheel& w = *wheels[0];
     return -(w.transform().localPosition() - Vector3(0, w.Radius(), 0));
 }
@@ -75,10 +91,16 @@ void Car::Awake() {
 
     tireBodies.clear();
     if (carBodies.size() >= 4) tireBodies = {carBodies[2], carBodies[3]};
+    tireRestPoses.clear();
+    for (const auto& t : tireBodies)
+        tireRestPoses.push_back(t ? std::pair(t->transform().localPosition(), t->transform().localRotation())
+                                  : std::pair(Vector3(0, 0, 0), Engine::Quaternion(1, 0, 0, 0)));
     if (Front() && carBodies.size() >= 3 && carBodies[2])
         frontWheelOffset = carBodies[2]->transform().position() - Front()->transform().position();
     allBodies.clear();
     CollectBodies(gameObject(), allBodies);
+    if (!wheels.empty() && wheels[0])
+        restPivotOffset = -(wheels[0]->transform().localPosition() - Vector3(0, wheels[0]->Radius(), 0));
     if (stretchRenderer) stretchRenderer->setEnabled(false);
 }
 
@@ -114,6 +136,7 @@ void Car::Reset() {
         b->transform().setLocalPosition({0, 0, 0});
         b->transform().setLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     }
+    MendTornWheels();
     for (const auto& b : allBodies) PlaceBodyAtTransform(b.get());
     if (stretchRenderer) stretchRenderer->setEnabled(false);
     if (joint) joint->setEnabled(true);
@@ -170,6 +193,34 @@ void Car::SetState(CarState next) {
     if (next == state) return;
     state = next;
     Engine::EventLog::Emit("car_state", {{"state", CarStateName(next)}});
+}
+
+void Car::HoldTornCar() {
+    if (!IsPulledApart()) return;
+    // Out of the physics until the respawn puts it together: a torn car only tears further.
+    Freeze();
+    for (const auto& b : allBodies)
+        if (b) b->SetSimulated(false);
+}
+
+void Car::MendTornWheels() {
+    if (!IsPulledApart()) return;
+    // Each wheel back where the template has it on its body and every body where its object is, then
+    // the wheels' joints made again in that pose (a joint that tore keeps impulses that would tear it
+    // at once). Called once the end bodies' objects are back on the root.
+    std::vector<Engine::Joint2D*> joints;
+    for (size_t i = 0; i < tireBodies.size() && i < tireRestPoses.size(); ++i) {
+        if (!tireBodies[i]) continue;
+        for (Engine::Joint2D* j : tireBodies[i]->gameObject()->GetComponents<Engine::Joint2D>())
+            if (j->enabled()) {
+                j->setEnabled(false);
+                joints.push_back(j);
+            }
+        tireBodies[i]->transform().setLocalPosition(tireRestPoses[i].first);
+        tireBodies[i]->transform().setLocalRotation(tireRestPoses[i].second);
+    }
+    for (const auto& b : allBodies) PlaceBodyAtTransform(b.get());
+    for (Engine::Joint2D* j : joints) j->setEnabled(true);
 }
 
 void Car::Respawn() {

@@ -70,6 +70,8 @@ public:
     Engine::Ref<GimmickLava> hitLava;
     Vector3 frontWheelOffset{0, 0, 0};  // front tire body − front body, world units, taken when created
     std::vector<Engine::Ref<CarBody>> tireBodies;
+    std::vector<std::pair<Vector3, Engine::Quaternion>> tireRestPoses;  // each tire's local pose in the template
+    Vector3 restPivotOffset{0, 0, 0};                                   // PivotOffset of the template
     std::vector<Engine::Ref<Engine::Rigidbody2D>> allBodies;
     float power = 0.0f;                   // power-up force per touching tire body, newtons at full slope
     float upgradePowerSpeedLimit = 0.0f;  // squared speed (world units²/s²) above which the push stops
@@ -86,6 +88,14 @@ public:
     Vector3 FrontPosition() const;
     const ::Project::Game::CarParameter& CarParameter() const { return *_carParameter; }
     bool IsOnObject() const;
+    // The physics tore the car apart: a tire further than kPulledApartDistance from its body, or a body
+    // at no finite place (a wheel squeezed between a moving body and the ground can be flung away).
+    bool IsPulledApart() const;
+    // A car pulled apart: HoldTornCar stops it and takes it out of the physics until the respawn;
+    // MendTornWheels (part of every reset, once the end bodies' objects are back on the root) puts its
+    // wheels back on their bodies. A whole car is left as it is.
+    void HoldTornCar();
+    void MendTornWheels();
     bool IsDrawable() const { return IsOnObject() && state == CarState::Move; }
     // Added to a point as the root's position, puts the bottom of the first wheel on that point.
     Vector3 PivotOffset() const;

@@ -28,6 +28,8 @@ inline constexpr float kLeadDistance = 0.1f;
 inline constexpr float kAttitudeRayDistance = 10.0f;
 // Longest downward look of the power-up, world units.
 inline constexpr float kPowerRayDistance = 5.0f;
+// A wheel dragged behind a fast stretch trails its body by up to about 4 units; twice that is torn off.
+inline constexpr float kPulledApartDistance = 8.0f;
 
 inline float SqrDistance(const Vector3& a, const Vector3& b) {
     Vector3 d = b - a;

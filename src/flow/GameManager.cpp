@@ -207,7 +207,13 @@ void GameManager::InGameStep() {
     const Engine::Vector3 front = car->FrontPosition();
     if (MayStandStill()) stuckWatch.Forget();
     const bool stuck = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
-    if (front.y <= stage->FailHeight()) {
+    if (car->IsPulledApart()) {
+        // Before the other checks: a torn-off wheel can carry the car anywhere, the goal included. The
+        // car is held out of the physics until the respawn puts it together.
+        car->HoldTornCar();
+        if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Fall);
+        FailBecause(kFailBroken);
+    } else if (front.y <= stage->FailHeight()) {
         // Lava and saws sound when they strike; a plain fall sounds here.
         if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Fall);
         FailBecause(kFailFall);

@@ -75,6 +75,7 @@ public:
     static constexpr const char* kFailFall = "fall";
     static constexpr const char* kFailLava = "lava";
     static constexpr const char* kFailSaw = "saw";
+    static constexpr const char* kFailBroken = "broken";  // the physics tore the car apart
 
     // Configured.
     float slowTimeScale = 0.1f;

@@ -171,6 +171,20 @@ TEST_F(GameManagerTest, ACarStandingAgainstAWallIsFailedAsStuckAndRespawns) {
     EXPECT_EQ(game->Count("respawn"), 1);
 }
 
+TEST_F(GameManagerTest, AWheelTornOffFailsTheCarAsBrokenEvenPastTheGoal) {
+    Start("ShortGoal.json");
+    PlayUntilDrawable();
+    // The physics flings the back wheel far ahead (as a wheel squeezed into the ground can be).
+    auto* car = Manager()->CurrentCar();
+    car->tireBodies[1]->Body()->setPosition(Engine::Vector2(car->FrontPosition()) + Engine::Vector2(500, 0));
+    ASSERT_GE(game->RunUntil(GameState::Fail, 5), 0);
+    EXPECT_EQ((*game->Last("fail"))["reason"], "broken");
+    EXPECT_EQ((*game->Last("sdk"))["notice"], "level_failed") << "not cleared";
+    EXPECT_NEAR(game->RunUntil(GameState::InGame, 200), 60, 1) << "respawned like any failure";
+    EXPECT_FALSE(Manager()->CurrentCar()->IsPulledApart()) << "put together again";
+    EXPECT_GE(game->RunUntil(GameState::Goal, 1200), 0) << "and it drives on to the goal";
+}
+
 TEST_F(GameManagerTest, ACarThatMayStandStillIsNeverFailedAsStuck) {
     // Waiting for a stroke in a slow area, in front of the wall.
     Start("WallInSlowArea.json");

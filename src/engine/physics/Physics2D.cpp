@@ -105,8 +105,12 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     if (!w || !(len > 0) || !(distance > 0)) return hit;
     const float d = std::min(distance, kMaxRayDistance);
     const Vector2 end = origin + direction / len * d;
+    // Far out (a body flung a hundred million units) the end can round onto the origin, and Box2D
+    // stops the game on a ray of no length: such a ray, or one from a non-finite point, hits nothing.
+    const b2Vec2 from(origin.x, origin.y), to(end.x, end.y);
+    if (!from.IsValid() || !to.IsValid() || !((to - from).LengthSquared() > 0.0f)) return hit;
     ClosestHit cb(layerMask, queriesHitTriggers());
-    w->world().RayCast(&cb, b2Vec2(origin.x, origin.y), b2Vec2(end.x, end.y));
+    w->world().RayCast(&cb, from, to);
     if (!cb.collider) return hit;
     hit.collider = cb.collider;
     hit.point = Vector2(cb.hitPoint.x, cb.hitPoint.y);

@@ -5,6 +5,9 @@
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/physics/Physics3D.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace Engine;
 
 namespace {
@@ -53,6 +56,10 @@ TEST_F(PhysicsFixture, RaycastStopsAtItsDistance) {
     EXPECT_FALSE(Physics2D::Raycast({0, 10}, {0, -1}, 9.5f));
     EXPECT_TRUE(Physics2D::Raycast({0, 10}, {0, -3}, 10.5f)) << "direction need not be unit";
     EXPECT_FALSE(Physics2D::Raycast({0, 10}, {0, 0}, 100)) << "no direction, no hit";
+    // Far out a short ray's end rounds onto its start; such rays and non-finite starts hit nothing.
+    EXPECT_FALSE(Physics2D::Raycast({1.1e8f, 1.8e8f}, {0, -1}, 5));
+    EXPECT_FALSE(Physics2D::Raycast({std::nanf(""), 10}, {0, -1}, 100));
+    EXPECT_FALSE(Physics2D::Raycast({0, std::numeric_limits<float>::infinity()}, {0, -1}, 100));
 }
 
 TEST_F(PhysicsFixture, ScreenRayHitsBoxesOnItsLayerNearestFirstWithPoints) {
