@@ -289,7 +289,9 @@ TEST_F(SkinViewTest, EachTileShowsWhereItsSkinStands) {
         EXPECT_EQ(item->_disabledMask->activeSelf(), want.mask);
         EXPECT_EQ(item->_iconImage->color == SkinViewItem::EnableIconColor, want.fullColour);
         EXPECT_EQ(item->_hint->activeSelf(), want.hint != nullptr);
-        if (want.hint) EXPECT_EQ(item->_hintText->text, want.hint);
+        if (want.hint) {
+            EXPECT_EQ(item->_hintText->text, want.hint);
+        }
     }
     // Picking the owned car moves the frame; the car left behind can be tapped again, without a mask.
     Item(0, 4)->OnClick();
