@@ -227,9 +227,10 @@ class Stage:
         self.x += width
         return self
 
-    def air_saw(self, dx, height, radius=0.9):
+    def air_saw(self, dx, height, radius=0.9, post=False):
         """A saw turning in the air, `dx` after the current x and `height` above the ground: a stroke that
-        passes through it gets the car cut."""
+        passes through it gets the car cut. It hangs from an arm, or with `post` stands on one from below
+        (out of a pit)."""
         name = self.uid("Saw")
         self.children.append({
             "name": name, "position": [self.x + dx, self.y + height, 0],
@@ -252,8 +253,8 @@ class Stage:
                 # A car the blade catches is finished here: there is no pit below to fall into.
                 {"name": "DestroyerTrigger", "layer": "Gimmicks", "components": [
                     {"type": "BoxCollider2D", "isTrigger": True, "size": [round(2.4 * radius, 3), round(2.4 * radius, 3)]}]},
-                # The arm it hangs from, up out of sight.
-                {"name": "Arm", "position": [0, 15.0, 0], "components": [
+                # The arm it hangs from, up out of sight (or the post it stands on, down into the pit).
+                {"name": "Arm", "position": [0, -15.0 if post else 15.0, 0], "components": [
                     {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, 30.0], "color": PALETTE["sawHub"],
                      "sortingOrder": 3}]},
                 {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
@@ -370,6 +371,9 @@ class Stage:
                       "components": [{"type": "ShapeRenderer", "shape": "Circle", "radius": radius * 0.09,
                                       "color": PALETTE["sawHub"], "sortingOrder": 7}]}
                      for k, (c, sn) in enumerate([(1, 0), (-0.5, 0.866), (-0.5, -0.866)])]},
+                # Around the blade too: a car it catches is finished at once, not flung out of the pit.
+                {"name": "BladeDestroyerTrigger", "layer": "Gimmicks", "components": [
+                    {"type": "BoxCollider2D", "isTrigger": True, "size": [round(2.4 * radius, 3), round(2.4 * radius, 3)]}]},
                 {"name": "DestroyerTrigger", "layer": "Gimmicks", "position": [0, -radius - 0.6, 0],
                  "components": [
                      {"type": "BoxCollider2D", "isTrigger": True, "size": [pit, 1.2]},
@@ -504,8 +508,8 @@ def stages():
     s = Stage(2, "a tall wall")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.respawn(-9.0)
-    before(s, up_and_over(4.2, 9.5))
-    s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
+    before(s, up_and_over(3.6, 9.5))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.gate(4.5)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
@@ -550,8 +554,8 @@ def stages():
     # 6. A belt conveyor running against the car: hop over it.
     s = Stage(6, "a belt conveyor")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(12.0, 2.2))
-    s.belt(5.0, -4.0).coins([(2.0, 2.8), (4.0, 2.6)], value=10)
+    before(s, arc(10.0, 2.2))
+    s.belt(3.0, -4.0).coins([(1.0, 2.8), (2.0, 2.6)], value=10)
     s.gate(3.5)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
@@ -560,7 +564,7 @@ def stages():
     # 7. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
     s = Stage(7, "lava under hanging saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, LOW_HOP, lead=4.0)
+    before(s, LOW_HOP, lead=3.5)
     s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
     s.gate(5.2, clearance=3.0, radius=0.9, count=4)
     s.lava(3.0).coins([(1.0, 1.2), (2.0, 1.2)], value=10)
@@ -575,7 +579,7 @@ def stages():
     # ledge's face; one that flies on runs into the saws hanging over the ledge.
     before(s, up_and_over(4.2, 10.5), lead=4.5)
     s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
-    s.gate(4.2, clearance=1.1 + LEDGE)
+    s.gate(4.8, clearance=1.1 + LEDGE)
     s.ground(18, y=s.y + LEDGE).coins([(5, 0.6), (7, 0.6), (9, 0.6), (11, 0.6)])
     s.respawn(-14.0)
     out.append(s)
@@ -585,9 +589,11 @@ def stages():
     s.ground(12).coins([(4, 0.6), (6, 0.6)])
     s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
     s.ground(4.0)
-    before(s, arc(9.6, 2.4), lead=4.5)
-    s.lava(4.2).coins([(2.1, 3.0)], value=10)
-    s.gate(2.7)
+    # A saw stands out of the middle of the lava: a dash along the surface meets it.
+    before(s, arc(10.2, 3.0), lead=4.5)
+    s.air_saw(2.1, 0.1, radius=0.8, post=True)
+    s.lava(4.2).coins([(2.1, 3.2)], value=10)
+    s.gate(3.2)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
@@ -597,7 +603,7 @@ def stages():
     s.ground(18).coins([(4, 0.6)])
     before(s, up_and_over(4.2, 8.8))
     s.wall(1.2, 2.6).coins([(0.6, 4.0)], value=10)
-    s.gate(4.5)
+    s.gate(3.6)
     s.ground(16).coins([(4, 0.6)])
     s.respawn(-12.0)
     before(s, arc(11.5, 2.5), lead=4.5)
@@ -612,14 +618,14 @@ def stages():
     before(s, LOW_HOP)
     s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
     s.gate(5.2, clearance=3.0, radius=0.9, count=4)
-    s.lava(5.0).coins([(2.5, 1.2)], value=10)
+    s.lava(5.5).coins([(2.5, 1.2)], value=10)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6)])
-    before(s, up_and_over(3.6, 10.0), lead=4.5)
-    s.saw().coins([(1.6, 4.2)], value=10)
-    s.gate(5.5)
-    s.respawn(2.0)
-    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.8, clearance=1.1 + LEDGE)
+    s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6)])
+    s.respawn(-12.0)
     out.append(s)
 
     # 12. Everything: a slope, a belt against the car, lava and a saw.
@@ -632,16 +638,17 @@ def stages():
     s.gate(2.7)
     s.respawn(2.0)
     s.ground(16).coins([(3, 0.6)])
-    before(s, arc(10.4, 2.6), lead=4.5)
-    s.lava(5.0).coins([(2.5, 3.2)], value=10)
+    before(s, arc(10.4, 3.1), lead=4.5)
+    s.air_saw(2.5, 0.1, radius=0.8, post=True)
+    s.lava(5.0).coins([(2.5, 3.4)], value=10)
     s.gate(2.7)
     s.respawn(2.0)
     s.ground(16)
-    before(s, up_and_over(3.6, 10.0), lead=4.5)
-    s.saw().coins([(1.6, 4.2)], value=10)
-    s.gate(4.5)
-    s.respawn(2.0)
-    s.ground(16).coins([(4, 0.6)])
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.8, clearance=1.1 + LEDGE)
+    s.ground(16, y=s.y + LEDGE).coins([(4, 0.6)])
+    s.respawn(-12.0)
     out.append(s)
     return out
 
