@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace Engine::SoftRaster {
 namespace {
@@ -38,6 +43,28 @@ inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t alpha) {
     return rb | (ag << 8);
 }
 
+// Blends one colour over [from, to): Blend on every pixel, four at a time where SSE2 is there (the
+// same integer figures in each lane, so the same pixels either way).
+inline void BlendSpan(uint32_t* from, uint32_t* to, uint32_t src, uint32_t alpha) {
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
+    const __m128i sa = _mm_mullo_epi16(s16, _mm_set1_epi16(static_cast<short>(alpha)));
+    const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
+    const __m128i half = _mm_set1_epi16(0x80);
+    auto mix = [&](__m128i d16) {
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, inv), sa), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; to - from >= 4; from += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i lo = mix(_mm_unpacklo_epi8(d, zero)), hi = mix(_mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(from), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; from < to; ++from) *from = Blend(*from, src, alpha);
+}
+
 inline uint32_t Pack(const Target& t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
     return (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (a << t.aShift);
 }
@@ -46,6 +73,24 @@ inline int64_t Fixed(double v) {
     // Channel values in 1/65536 of a level; the clamp keeps the steps of slivers in range.
     constexpr double kLimit = 1099511627776.0;  // 2^40
     return static_cast<int64_t>(std::clamp(v * 65536.0, -kLimit, kLimit));
+}
+
+// ceil(v), kept within [lo, hi] (v may be far outside any int).
+inline int CeilWithin(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    const int i = static_cast<int>(v);  // v > lo ≥ 0 here, so this is the floor
+    return i < v ? i + 1 : i;
+}
+
+inline bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// Writes `value` to [from, to): two pixels a store where it can.
+inline void Fill(uint32_t* from, uint32_t* to, uint32_t value) {
+    if (from < to && (reinterpret_cast<uintptr_t>(from) & 7) != 0) *from++ = value;
+    const uint64_t two = value | (static_cast<uint64_t>(value) << 32);
+    for (; to - from >= 2; from += 2) std::memcpy(from, &two, sizeof two);
+    if (from < to) *from = value;
 }
 
 inline uint32_t Channel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 16, 0, 255)); }
@@ -62,8 +107,8 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     // Rows whose centres lie in [top, bottom), within the clip.
     const double top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
     const int clipY1 = t.clip.y + t.clip.h, clipX1 = t.clip.x + t.clip.w;
-    const int rowFirst = static_cast<int>(std::max<double>(t.clip.y, std::ceil(top - 0.5)));
-    const int rowEnd = static_cast<int>(std::min<double>(clipY1, std::ceil(bottom - 0.5)));
+    const int rowFirst = CeilWithin(top - 0.5, t.clip.y, clipY1);
+    const int rowEnd = CeilWithin(bottom - 0.5, t.clip.y, clipY1);
     if (rowFirst >= rowEnd) return;
 
     // The colour as a plane over the screen: c(x, y) = c0 + dx (x − x0) + dy (y − y0), per channel.
@@ -78,6 +123,7 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         dy[k] = (d2 * ex1 - d1 * ex2) / det;
         base[k] = c0 + 0.5;  // rounds to the nearest level when the fixed-point value is cut
     }
+    const bool flat = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
     const bool opaque = c[0].a == 255 && c[1].a == 255 && c[2].a == 255;
     const bool skipBlend = !blend || opaque;
     // When the colour changes by less than half a level across the triangle, each row has one colour
@@ -85,9 +131,19 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     const double left = std::min({p[0].x, p[1].x, p[2].x}), right = std::max({p[0].x, p[1].x, p[2].x});
     bool rowColour = true;
     for (int k = 0; k < 4 && rowColour; ++k) rowColour = std::fabs(dx[k]) * (right - left) < 0.5;
-    const double xMid = 0.5 * (left + right);
-    // Where a row's colour is taken from before stepping to its first pixel: fixed for the triangle.
-    const int xRef = static_cast<int>(std::clamp(std::floor(left), -1.0e6, 1.0e6));
+    // A row's colour, or the colour where its span is stepped from, in fixed point: a + b × row.
+    // xRef is fixed for the triangle, so a pixel's figures do not depend on where its span is cut.
+    const double xFrom = rowColour ? 0.5 * (left + right) : std::clamp(std::floor(left), -1.0e6, 1.0e6) + 0.5;
+    const int xRef = static_cast<int>(xFrom - 0.5);
+    int64_t rowA[4], rowB[4], step[4];
+    for (int k = 0; k < 4; ++k) {
+        rowA[k] = Fixed(base[k] + dx[k] * (xFrom - x0) + dy[k] * (0.5 - y0));
+        rowB[k] = Fixed(dy[k]);
+        step[k] = Fixed(dx[k]);
+    }
+    auto rowValue = [&](int k, int y) { return rowA[k] + rowB[k] * y; };
+    const uint32_t flatAlpha = c[0].a;
+    const uint32_t flatSrc = Pack(t, c[0].r, c[0].g, c[0].b, t.hasAlpha && skipBlend ? c[0].a : 255);
 
     // Upper, middle and lower corners; the long edge joins the upper and the lower.
     int order[3] = {0, 1, 2};
@@ -98,32 +154,24 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     for (int y = rowFirst; y < rowEnd; ++y) {
         const double yc = y + 0.5;
         const double xl0 = longEdge.At(yc), xs = yc < b.y ? upperEdge.At(yc) : lowerEdge.At(yc);
-        const double xl = std::min(xl0, xs), xr = std::max(xl0, xs);
-        const int xFirst = static_cast<int>(std::max<double>(t.clip.x, std::ceil(xl - 0.5)));
-        const int xEnd = static_cast<int>(std::min<double>(clipX1, std::ceil(xr - 0.5)));
+        const int xFirst = CeilWithin(std::min(xl0, xs) - 0.5, t.clip.x, clipX1);
+        const int xEnd = CeilWithin(std::max(xl0, xs) - 0.5, t.clip.x, clipX1);
         if (xFirst >= xEnd) continue;
         uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
-        if (rowColour) {
-            uint32_t ch[4];
-            for (int k = 0; k < 4; ++k)
-                ch[k] = Channel(Fixed(base[k] + dx[k] * (xMid - x0) + dy[k] * (yc - y0)));
-            const uint32_t src = Pack(t, ch[0], ch[1], ch[2], t.hasAlpha ? ch[3] : 255);
-            if (skipBlend) {
-                std::fill(row + xFirst, row + xEnd, src);
-            } else if (ch[3] > 0) {
-                // Blend's lanes hold r, g, b, a wherever the format puts them; alpha blends as 255.
-                const uint32_t s = t.hasAlpha ? (src & ~(0xffu << t.aShift)) | (0xffu << t.aShift) : src;
-                for (int x = xFirst; x < xEnd; ++x) row[x] = Blend(row[x], s, ch[3]);
+        if (flat || rowColour) {
+            uint32_t src = flatSrc, alpha = flatAlpha;
+            if (!flat) {
+                alpha = Channel(rowValue(3, y));
+                src = Pack(t, Channel(rowValue(0, y)), Channel(rowValue(1, y)), Channel(rowValue(2, y)),
+                           t.hasAlpha && skipBlend ? alpha : 255);
             }
+            if (skipBlend) Fill(row + xFirst, row + xEnd, src);
+            else if (alpha > 0) BlendSpan(row + xFirst, row + xEnd, src, alpha);
             continue;
         }
-        // The colour at the first pixel of the row's span, then a fixed step per pixel: the same
-        // figures for a pixel wherever the span is cut.
-        int64_t at[4], step[4];
-        for (int k = 0; k < 4; ++k) {
-            step[k] = Fixed(dx[k]);
-            at[k] = Fixed(base[k] + dx[k] * (xRef + 0.5 - x0) + dy[k] * (yc - y0)) + step[k] * (xFirst - xRef);
-        }
+        // The colour at the first pixel of the row's span, then a fixed step per pixel.
+        int64_t at[4];
+        for (int k = 0; k < 4; ++k) at[k] = rowValue(k, y) + step[k] * (xFirst - xRef);
         for (int x = xFirst; x < xEnd; ++x) {
             const uint32_t r = Channel(at[0]), g = Channel(at[1]), bl = Channel(at[2]), al = Channel(at[3]);
             for (int k = 0; k < 4; ++k) at[k] += step[k];
