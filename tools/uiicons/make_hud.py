@@ -141,23 +141,24 @@ BUY_BLUE = "#0072b2"
 
 
 def upgrade_button(name, title, icon, icon_color, what):
-    size = (320, 330)
+    # Both cards and their margins fit the narrowest canvas (about 640 units wide on a 19.5:9 phone).
+    size = (284, 330)
     fields = {"_levelText": ref("Level", "Text"), "_maxLevelDisplay": ref("Max"),
               "_costText": ref("Cost/Amount", "Text"), "_costDisplay": ref("Cost"),
               "_costBand": ref("Cost", "Image"), "_disabledMask": ref("DisabledMask")}
-    x = -172 if name == "PowerButton" else 172
+    x = -152 if name == "PowerButton" else 152
     return obj(name, rect((0.5, 0), (x, 40), size, pivot=(0.5, 0)),
                button_components("UpgradeButton", PANEL, fields, "UI/UpgradeButtonAnimator.json"),
-               [label("Title", title, 38, NAVY, pos=(0, 132), box=(320, 56)),
-                obj("Icon", rect((0.5, 0.5), (-114, 62), (64, 64)), [image(icon_color, icon)]),
-                obj("What", rect((0.5, 0.5), (32, 62), (220, 90)), [text(what, 22, "#457b9d", True, "MiddleLeft")]),
-                label("Level", "Lv 1", 34, NAVY, pos=(0, -20), box=(320, 44)),
-                obj("Cost", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(BUY_BLUE)], [
+               [label("Title", title, 38, NAVY, pos=(0, 132), box=(284, 56)),
+                obj("Icon", rect((0.5, 0.5), (-100, 62), (60, 60)), [image(icon_color, icon)]),
+                obj("What", rect((0.5, 0.5), (36, 62), (200, 90)), [text(what, 21, "#457b9d", True, "MiddleLeft")]),
+                label("Level", "Lv 1", 34, NAVY, pos=(0, -20), box=(284, 44)),
+                obj("Cost", rect((0.5, 0), (0, 16), (256, 76), pivot=(0.5, 0)), [image(BUY_BLUE)], [
                     obj("Icon", rect((0, 0.5), (44, 0), (52, 52)), [image(WHITE, "UI/Images/Coin.png")]),
                     obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(24, 0), size=(-80, 0)), [text("0", 44)]),
                 ]),
-                obj("Max", rect((0.5, 0), (0, 18), (284, 76), pivot=(0.5, 0)), [image(GREY)],
-                    [label("Caption", "MAX", 44, WHITE, box=(284, 76))], active=False),
+                obj("Max", rect((0.5, 0), (0, 16), (256, 76), pivot=(0.5, 0)), [image(GREY)],
+                    [label("Caption", "MAX", 44, WHITE, box=(256, 76))], active=False),
                 obj("Flash", rect(**FULL), [image("#ffffff00")]),
                 mask(size)])
 
@@ -185,19 +186,24 @@ def skin_gauge():
             obj("Bg", rect(**FULL), [image("#1d355740")]),
             obj("Fill", rect(**FULL), [image(WHITE, imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
         ]),
-        obj("NewCar", rect((0.5, 0.5), (0, 132), (620, 60)), [text("NEW CAR!", 44, RED)], active=False),
+        obj("NewCar", rect((0.5, 0.5), (0, 132), (570, 60)), [text("NEW CAR!", 44, RED)], active=False),
         obj("PercentPill", rect((0.5, 0.5), (0, -225), (210, 70)), [image(NAVY)]),
         obj("Percent", rect((0.5, 0.5), (0, -225), (210, 70)),
             [text("0%", 46, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
-        text_button("ChangeButton", "USE IT!", RED, (-150, -330), (280, 110), active=False),
-        text_button("KeepButton", "KEEP", GREY, (150, -330), (280, 110), active=False),
+        text_button("ChangeButton", "USE IT!", RED, (-138, -330), (256, 110), active=False),
+        text_button("KeepButton", "KEEP", GREY, (138, -330), (256, 110), active=False),
     ], active=False)
 
 
+# The result card hangs from the top, under the progress bar (which ends 218 units down), and is narrow
+# enough for the narrowest canvas; its button sits in the card's foot.
+CARD_TOP = -236
+
+
 def result_success():
-    card = obj("Card", rect((0.5, 0.5), (0, 40), (660, 800)), [image(PANEL)], [
-        obj("Header", rect((0.5, 1), (0, 0), (660, 150), pivot=(0.5, 1)), [image(TEAL)],
-            [label("Title", "STAGE CLEAR!", 60, WHITE, box=(660, 150))]),
+    card = obj("Card", rect((0.5, 1), (0, CARD_TOP), (600, 800), pivot=(0.5, 1)), [image(PANEL)], [
+        obj("Header", rect((0.5, 1), (0, 0), (600, 150), pivot=(0.5, 1)), [image(TEAL)],
+            [label("Title", "STAGE CLEAR!", 54, WHITE, box=(600, 150))]),
         obj("Income", rect((0.5, 0.5), (0, 200), (420, 100)), [], [
             obj("Icon", rect((0, 0.5), (50, 0), (84, 84)), [image(WHITE, "UI/Images/Coin.png")]),
             obj("Amount", rect(stretch=((0, 0), (1, 1)), pos=(50, 0), size=(-100, 0)), [text("+0", 80, NAVY)]),
@@ -210,7 +216,7 @@ def result_success():
                  "_incomeText": ref("Card/Income/Amount", "Text"), "_titleText": ref("Card/Header/Title", "Text"),
                  "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
                  "_nextScreenInterval": 1.0}],
-               [card, text_button("OkButton", "NEXT", TEAL, (0, -290), (400, 110))])
+               [card, text_button("OkButton", "NEXT", TEAL, (0, CARD_TOP - 730), (400, 110), anchor=(0.5, 1))])
 
 
 def result_failure():
@@ -256,7 +262,7 @@ def pause_dialog():
 
 def slider(name, y):
     """A volume bar 270 wide: a filled track and a knob that moves along it."""
-    w = 270
+    w = 240
     return obj(name, rect((0.5, 0.5), (140, y), (w, 56)),
                [image("#00000000", raycast=True),
                 {"type": "Slider", "_fill": ref("Fill", "Image"), "_knob": ref("Knob", "RectTransform")}], [
@@ -281,12 +287,12 @@ def switch(name, pos):
 def settings_dialog():
     rows = []
     for caption, y, key in (("MUSIC", 140, "Bgm"), ("SOUND", 20, "Se")):
-        rows += [label(caption + "Caption", caption, 38, NAVY, pos=(-210, y), box=(150, 60), align="MiddleLeft"),
-                 switch(key + "Switch", (-60, y)), slider(key + "Slider", y)]
-    rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-130, -100), box=(300, 60), align="MiddleLeft"),
+        rows += [label(caption + "Caption", caption, 38, NAVY, pos=(-195, y), box=(150, 60), align="MiddleLeft"),
+                 switch(key + "Switch", (-50, y)), slider(key + "Slider", y)]
+    rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-120, -100), box=(300, 60), align="MiddleLeft"),
              switch("VibrationSwitch", (110, -100))]
-    card = obj("Card", rect((0.5, 0.5), (0, 0), (640, 600)), [image(PANEL, raycast=True)],
-               [label("Title", "SETTINGS", 60, NAVY, pos=(0, 235), box=(640, 100))] + rows +
+    card = obj("Card", rect((0.5, 0.5), (0, 0), (600, 600)), [image(PANEL, raycast=True)],
+               [label("Title", "SETTINGS", 60, NAVY, pos=(0, 235), box=(600, 100))] + rows +
                [text_button("CloseButton", "OK", TEAL, (0, -215), (320, 110), unscaled=True)])
     backdrop = obj("Backdrop", rect(**FULL), [image("#0b132bb3", raycast=True)])
     return obj("SettingsDialog", rect(**FULL), dialog_components("SettingsDialog", {
