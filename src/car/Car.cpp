@@ -195,6 +195,8 @@ void Car::SetState(CarState next) {
     Engine::EventLog::Emit("car_state", {{"state", CarStateName(next)}});
 }
 
+bool Car::IsCaughtBySaw() const { return static_cast<bool>(hitCutter); }
+
 void Car::HoldTornCar() {
     if (!IsPulledApart()) return;
     // Out of the physics until the respawn puts it together: a torn car only tears further.

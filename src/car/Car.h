@@ -96,6 +96,8 @@ public:
     // wheels back on their bodies. A whole car is left as it is.
     void HoldTornCar();
     void MendTornWheels();
+    // A saw caught the car and drags it to its destroyer.
+    bool IsCaughtBySaw() const;
     bool IsDrawable() const { return IsOnObject() && state == CarState::Move; }
     // Added to a point as the root's position, puts the bottom of the first wheel on that point.
     Vector3 PivotOffset() const;

@@ -207,9 +207,10 @@ void GameManager::InGameStep() {
     const Engine::Vector3 front = car->FrontPosition();
     if (MayStandStill()) stuckWatch.Forget();
     const bool stuck = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
-    if (car->IsPulledApart()) {
+    if (!car->IsCaughtBySaw() && car->IsPulledApart()) {
         // Before the other checks: a torn-off wheel can carry the car anywhere, the goal included. The
-        // car is held out of the physics until the respawn puts it together.
+        // car is held out of the physics until the respawn puts it together. (A saw drags the car it
+        // caught apart on its way to the destroyer: that failure is the saw's.)
         car->HoldTornCar();
         if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Fall);
         FailBecause(kFailBroken);
