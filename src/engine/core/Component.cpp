@@ -19,6 +19,10 @@ uint32_t ComponentKinds::Of(const std::type_info& concrete) {
     return at->second;
 }
 
+Component::~Component() {
+    if (kindSlot >= 0) World::Delist(this);
+}
+
 Transform& Component::transform() const { return owner->transform(); }
 const std::string& Component::name() const { return owner->name; }
 

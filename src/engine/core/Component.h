@@ -36,6 +36,7 @@ struct ComponentKinds {
 
 class Component : public Object {
 public:
+    ~Component() override;
     GameObject* gameObject() const { return owner; }
     Transform& transform() const;
     const std::string& name() const;
@@ -87,6 +88,7 @@ private:
     bool enabledCalled = false;  // OnEnable ran without a matching OnDisable yet
     int32_t listSlot[kHookListCount] = {-1, -1, -1, -1};
     mutable uint32_t kindNumber = 0;
+    int32_t kindSlot = -1;  // place in the world's list of the components of its class; -1: not listed
     // Set just before the component is deleted: while its destructors run its class changes, so it is
     // cast the long way.
     bool deleting = false;

@@ -40,6 +40,7 @@ Component* GameObject::AddComponentRaw(std::unique_ptr<Component> component, uin
     c->owner = this;
     c->hooks = hooks;
     comps.push_back(std::move(component));
+    World::Enlist(c);
     ShapeChanged();
     if (live && hierarchyActive) {
         World& w = World::Get();

@@ -24,6 +24,67 @@ void World::CheckLookup(bool same, const char* what, const char* type) {
     std::abort();
 }
 
+void World::Enlist(Component* c) {
+    const uint32_t kind = c->kind();
+    if (listed.size() <= kind) listed.resize(kind + 1);
+    c->kindSlot = static_cast<int32_t>(listed[kind].size());
+    listed[kind].push_back(c);
+}
+
+void World::Delist(Component* c) {
+    auto& list = listed[c->kind()];
+    const auto slot = static_cast<size_t>(c->kindSlot);
+    list[slot] = list.back();
+    list[slot]->kindSlot = static_cast<int32_t>(slot);
+    list.pop_back();
+    c->kindSlot = -1;
+}
+
+bool World::ScanOrder(const Component* c, std::vector<uint32_t>& key) const {
+    key.clear();
+    const GameObject* go = c->owner;
+    // Own components come before the children: 0 and the component's place, children 1 + index.
+    const auto& comps = go->components();
+    uint32_t at = 0;
+    while (at < comps.size() && comps[at].get() != c) ++at;
+    if (at == comps.size()) return false;
+    key.push_back(at);
+    key.push_back(0);
+    const Transform* t = &go->transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->ownedChildren();
+        uint32_t i = 0;
+        while (i < siblings.size() && siblings[i].get() != t->gameObject()) ++i;
+        if (i == siblings.size()) return false;
+        key.push_back(i + 1);
+    }
+    const GameObject* root = t->gameObject();
+    const Scene* scene = root->ownerScene;
+    if (!scene) return false;
+    const auto& roots = scene->roots;
+    uint32_t r = 0;
+    while (r < roots.size() && roots[r].get() != root) ++r;
+    if (r == roots.size()) return false;
+    key.push_back(r);
+    // Scenes in the order loadedScenes() gives: the kept one, then the loaded ones as loaded.
+    uint32_t order = 0;
+    if (scene != kept.get()) {
+        order = 1;
+        bool found = false;
+        for (const auto& s : scenes) {
+            if (s.get() == scene) {
+                found = s->loaded;
+                break;
+            }
+            if (s->loaded) ++order;
+        }
+        if (!found) return false;
+    }
+    key.push_back(order);
+    std::reverse(key.begin(), key.end());
+    return true;
+}
+
 World& World::Get() {
     static World world;
     return world;

@@ -4,6 +4,7 @@
 #pragma once
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,13 +54,15 @@ public:
     static void DestroyImmediate(Object* object);
     // First active and enabled component of type T in the loaded scenes (kept scene first).
     // Look-ups are remembered until the world changes shape (Object::worldShape), so asking every
-    // frame costs a scan only in frames where something was created, destroyed, moved or switched.
+    // frame costs a search only in frames where something was created, destroyed, moved or switched;
+    // the search goes through the components of the classes that are a T, not the whole world.
     template <class T>
     T* FindFirstActive() const {
         auto& cache = LookupCache<T>();
         if (cache.firstShape != Object::worldShape()) {
-            cache.first = ScanFirst<T>();
+            cache.first = ListedFirst<T>();
             cache.firstShape = Object::worldShape();
+            if (checkLookups) CheckLookup(cache.first == ScanFirst<T>(), "FindFirstActive (search)", typeid(T).name());
         } else if (checkLookups) {
             CheckLookup(cache.first == ScanFirst<T>(), "FindFirstActive", typeid(T).name());
         }
@@ -70,8 +73,9 @@ public:
     std::vector<T*> FindAllActive() const {
         auto& cache = LookupCache<T>();
         if (cache.allShape != Object::worldShape()) {
-            cache.all = ScanAll<T>();
+            cache.all = ListedAll<T>();
             cache.allShape = Object::worldShape();
+            if (checkLookups) CheckLookup(cache.all == ScanAll<T>(), "FindAllActive (search)", typeid(T).name());
         } else if (checkLookups) {
             CheckLookup(cache.all == ScanAll<T>(), "FindAllActive", typeid(T).name());
         }
@@ -99,6 +103,9 @@ public:
     void DisableComponent(Component* c);
     void MakeLive(GameObject* root);
     void AttachRoot(std::unique_ptr<GameObject> go, Scene* scene);
+    // Components attached to objects, listed by class (from AddComponent to the destructor).
+    static void Enlist(Component* c);
+    static void Delist(Component* c);
 
 private:
     World();
@@ -114,6 +121,77 @@ private:
         return cache;
     }
     static void CheckLookup(bool same, const char* what, const char* type);
+
+    // The components of each class (index: Component::kind()), in no particular order.
+    static inline std::vector<std::vector<Component*>> listed;
+    // The classes whose components are a T, learnt from the first listed component of each class.
+    template <class T>
+    struct ClassesOf {
+        std::vector<uint32_t> matching;
+        std::vector<uint32_t> unasked;  // classes with no component to ask yet
+        size_t known = 1;               // classes 1 .. known-1 were sorted into the two lists
+    };
+    template <class T>
+    static const std::vector<uint32_t>& ClassesThatAre() {
+        static ClassesOf<T> k;
+        if (k.known < listed.size() || !k.unasked.empty()) {
+            std::vector<uint32_t> ask;
+            ask.swap(k.unasked);
+            for (size_t kind = k.known; kind < listed.size(); ++kind) ask.push_back(static_cast<uint32_t>(kind));
+            k.known = std::max(k.known, listed.size());
+            for (uint32_t kind : ask) {
+                // A component being deleted is no longer all of its class.
+                Component* sample = nullptr;
+                for (Component* c : listed[kind])
+                    if (!c->deleting) {
+                        sample = c;
+                        break;
+                    }
+                if (!sample) k.unasked.push_back(kind);
+                else if (ComponentAs<T>(sample)) k.matching.push_back(kind);
+            }
+        }
+        return k.matching;
+    }
+    // Where a scan of the loaded scenes meets a component: scene, root, child indices down to its
+    // object, then its place among the object's components. False when no scan meets it.
+    bool ScanOrder(const Component* c, std::vector<uint32_t>& key) const;
+    // Beyond this many candidates a scan of the world is as quick as ordering them.
+    static constexpr size_t kListedMost = 64;
+    template <class T>
+    T* ListedFirst() const {
+        Component* best = nullptr;
+        std::vector<uint32_t> bestKey, key;
+        for (uint32_t kind : ClassesThatAre<T>())
+            for (Component* c : listed[kind]) {
+                if (c->deleting || !c->enabled() || c->IsDestroying() || !c->owner->activeInHierarchy()) continue;
+                if (!ScanOrder(c, key)) continue;
+                if (!best || key < bestKey) {
+                    best = c;
+                    bestKey.swap(key);
+                }
+            }
+        return best ? ComponentAs<T>(best) : nullptr;
+    }
+    template <class T>
+    std::vector<T*> ListedAll() const {
+        const auto& kinds = ClassesThatAre<T>();
+        size_t count = 0;
+        for (uint32_t kind : kinds) count += listed[kind].size();
+        if (count > kListedMost) return ScanAll<T>();
+        std::vector<std::pair<std::vector<uint32_t>, Component*>> found;
+        std::vector<uint32_t> key;
+        for (uint32_t kind : kinds)
+            for (Component* c : listed[kind]) {
+                if (c->deleting || c->IsDestroying() || !c->owner->activeInHierarchy()) continue;
+                if (ScanOrder(c, key)) found.emplace_back(key, c);
+            }
+        std::sort(found.begin(), found.end());
+        std::vector<T*> out;
+        out.reserve(found.size());
+        for (const auto& f : found) out.push_back(ComponentAs<T>(f.second));
+        return out;
+    }
     static inline bool checkLookups = false;
     template <class T>
     T* ScanFirst() const {

@@ -27,6 +27,7 @@ struct State {
     // must not resume the new routine through the old entry.
     using Entry = std::pair<uint32_t, uint32_t>;
     std::vector<Entry> frameList, physicsList, endList;
+    std::vector<Entry> spare;  // an emptied list kept for its room: resuming allocates nothing
     size_t running = 0;
 };
 State& S() {
@@ -95,7 +96,8 @@ bool OwnerAlive(const Routine& r) {
 
 void ResumeList(std::vector<State::Entry>& list, bool frame) {
     State& s = S();
-    std::vector<State::Entry> current;
+    std::vector<State::Entry> current = std::move(s.spare);
+    current.clear();
     current.swap(list);
     for (const auto& [index, generation] : current) {
         Routine& r = s.slots[index];
@@ -115,6 +117,8 @@ void ResumeList(std::vector<State::Entry>& list, bool frame) {
         }
         RunStep(index);
     }
+    current.clear();
+    s.spare = std::move(current);
 }
 
 }  // namespace

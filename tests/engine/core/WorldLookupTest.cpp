@@ -9,6 +9,7 @@ using Engine::World;
 
 namespace {
 class Marker : public Engine::Component {};
+class DerivedMarker : public Marker {};
 
 struct Tree {
     GameObject* a;
@@ -45,6 +46,25 @@ TEST_F(WorldLookupTest, RememberedAnswersFollowEveryChange) {
         {"object deactivated and activated again", [](Tree& t) { t.a->SetActive(false), t.a->SetActive(true); }},
         {"component disabled", [](Tree& t) { t.ma->setEnabled(false); }},
         {"component added", [](Tree& t) { t.b->AddComponent<Marker>(); }},
+        {"second component on an object with a marked child", [](Tree& t) { t.a->AddComponent<Marker>(); }},
+        {"component of a derived class added", [](Tree& t) { t.child->AddComponent<DerivedMarker>(); }},
+        {"derived component added and destroyed, then added again",
+         [](Tree& t) {
+             World::DestroyImmediate(t.b->AddComponent<DerivedMarker>());
+             (void)World::Get().FindAllActive<Marker>();
+             t.a->AddComponent<DerivedMarker>();
+         }},
+        {"many marked objects",
+         [](Tree& t) {
+             for (int i = 0; i < 100; ++i) GameObject::Create("M", &t.b->transform())->AddComponent<Marker>();
+         }},
+        {"marked objects in a deep chain, first marker switched off",
+         [](Tree& t) {
+             Engine::Transform* at = &t.child->transform();
+             for (int i = 0; i < 5; ++i) at = &GameObject::Create("Deep", at)->transform();
+             at->gameObject()->AddComponent<Marker>();
+             t.ma->setEnabled(false);
+         }},
         {"object created", [](Tree&) { GameObject::Create("New")->AddComponent<Marker>(); }},
         {"child created", [](Tree& t) { GameObject::Create("Kid", &t.b->transform())->AddComponent<Marker>(); }},
         {"destroy queued", [](Tree& t) { World::Destroy(t.ma); }},
