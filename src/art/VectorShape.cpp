@@ -10,12 +10,20 @@ namespace Project::Art {
 using Engine::Color;
 using Engine::Vector2;
 
+namespace {
+SDL_Color ToBytes(const Color& c) {
+    auto b = [](float v) { return static_cast<Uint8>(Engine::Mathf::Clamp01(v) * 255.0f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+}  // namespace
+
 void VectorShape::Clear() {
     points.clear();
     colors.clear();
     indices.clear();
     chunks.clear();
     chunkedIndices = 0;
+    colorBytes.clear();
 }
 
 int VectorShape::Vertex(Vector2 p, Color c) {
@@ -106,35 +114,56 @@ void VectorShape::MakeChunks() const {
         chunks.push_back(c);
     }
     chunkedIndices = indices.size();
+    colorBytes.clear();
+    for (const Color& c : colors) colorBytes.push_back(ToBytes(c));
 }
 
 void VectorShape::Draw(Engine::DrawList& list, const Engine::Matrix4& local, Color tint, int sortingOrder, float depth) const {
     if (indices.empty()) return;
-    if (chunkedIndices != indices.size()) MakeChunks();
-    // Only the vertices of the runs in view are moved, each once, in the order first used.
-    verts.clear();
+    if (chunkedIndices != indices.size() || colorBytes.size() != colors.size()) MakeChunks();
+    const Engine::DrawList::PlaneProjection plane(list, local);
+    const bool tinted = !(tint.r == 1 && tint.g == 1 && tint.b == 1 && tint.a == 1);
+    size_t inView = 0;
+    visible.resize(chunks.size());
+    for (size_t k = 0; k < chunks.size(); ++k) inView += visible[k] = !plane.OutsideView(chunks[k].lo, chunks[k].hi);
+    if (inView == 0) return;
+    if (inView == chunks.size()) {
+        // All of it: every vertex, as built.
+        const SDL_Color* bytes = colorBytes.data();
+        if (tinted) {
+            usedColors.clear();
+            for (const Color& k : colors) usedColors.push_back(ToBytes(Color(k.r * tint.r, k.g * tint.g, k.b * tint.b, k.a * tint.a)));
+            bytes = usedColors.data();
+        }
+        list.AddPlane(plane, points.data(), bytes, points.size(), indices.data(), indices.size(), sortingOrder, depth);
+        return;
+    }
+    // Only the vertices of the runs in view are projected, each once, in the order first used.
+    usedPoints.clear();
+    usedColors.clear();
     drawIndices.clear();
     remap.assign(points.size(), -1);
-    for (const Chunk& c : chunks) {
-        if (list.OutsideView(local, c.lo, c.hi)) continue;
+    for (size_t n = 0; n < chunks.size(); ++n) {
+        if (!visible[n]) continue;
+        const Chunk& c = chunks[n];
         for (size_t i = c.firstIndex; i < c.firstIndex + c.indexCount; ++i) {
             const auto v = static_cast<size_t>(indices[i]);
             if (remap[v] < 0) {
-                remap[v] = static_cast<int>(verts.size());
-                const Color& k = colors[v];
-                // local * Vector4(x, y, 0, 1), written out: the z column adds nothing, w is 1.
-                const Vector2& q = points[v];
-                const Engine::Vector3 world((local[0][0] * q.x + local[1][0] * q.y) + (local[2][0] * 0.0f + local[3][0]),
-                                            (local[0][1] * q.x + local[1][1] * q.y) + (local[2][1] * 0.0f + local[3][1]),
-                                            (local[0][2] * q.x + local[1][2] * q.y) + (local[2][2] * 0.0f + local[3][2]));
-                verts.push_back({world,
-                                 Color(k.r * tint.r, k.g * tint.g, k.b * tint.b, k.a * tint.a), {0, 0}});
+                remap[v] = static_cast<int>(usedPoints.size());
+                usedPoints.push_back(points[v]);
+                if (tinted) {
+                    const Color& k = colors[v];
+                    usedColors.push_back(ToBytes(Color(k.r * tint.r, k.g * tint.g, k.b * tint.b, k.a * tint.a)));
+                } else {
+                    usedColors.push_back(colorBytes[v]);
+                }
             }
             drawIndices.push_back(remap[v]);
         }
     }
     if (drawIndices.empty()) return;
-    list.AddWorld(nullptr, verts.data(), verts.size(), drawIndices.data(), drawIndices.size(), sortingOrder, depth);
+    list.AddPlane(plane, usedPoints.data(), usedColors.data(), usedPoints.size(), drawIndices.data(), drawIndices.size(),
+                  sortingOrder, depth);
 }
 
 float ArtRandom::Next() {

@@ -58,8 +58,11 @@ private:
     std::vector<int> indices;
     mutable std::vector<Chunk> chunks;
     mutable size_t chunkedIndices = 0;  // how many indices `chunks` covers
-    mutable std::vector<Engine::DrawVertex> verts;
+    mutable std::vector<SDL_Color> colorBytes;  // `colors` as the device takes them
+    mutable std::vector<Engine::Vector2> usedPoints;
+    mutable std::vector<SDL_Color> usedColors;
     mutable std::vector<int> drawIndices, remap;
+    mutable std::vector<char> visible;  // per chunk, this draw
 };
 
 // A small deterministic noise source for art that must look the same on every run.

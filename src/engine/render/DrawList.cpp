@@ -49,17 +49,39 @@ void DrawList::BeginScreen(int targetWidth, int targetHeight) {
     orthoPixelsPerUnit = 1;
 }
 
-bool DrawList::OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const {
+namespace {
+// Whether the box round four projected corners misses the viewport (pixels, origin bottom-left) of a
+// target `targetH` high; false when a corner is behind the camera.
+template <typename ProjectCorner>
+bool CornersOutside(const Rect& viewport, float targetH, Vector2 lo, Vector2 hi, ProjectCorner project) {
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (const Vector2& c : {lo, Vector2(hi.x, lo.y), hi, Vector2(lo.x, hi.y)}) {
-        const Vector3 p = Project(Vector3(localToWorld * Vector4(c, 0, 1)));
-        if (!InFront(p)) return false;
+        Vector3 p;
+        if (!project(c, p)) return false;
         x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
     // The viewport in target pixels, top-left origin, with a pixel of margin for rounding.
     const float left = viewport.x - 1, right = viewport.x + viewport.width + 1;
     const float top = targetH - viewport.y - viewport.height - 1, bottom = targetH - viewport.y + 1;
     return x1 < left || x0 > right || y1 < top || y0 > bottom;
+}
+}  // namespace
+
+bool DrawList::OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const {
+    return CornersOutside(viewport, targetH, lo, hi, [&](Vector2 c, Vector3& p) {
+        p = Project(Vector3(localToWorld * Vector4(c, 0, 1)));
+        return InFront(p);
+    });
+}
+
+DrawList::PlaneProjection::PlaneProjection(const DrawList& owner, const Matrix4& localToWorld)
+    : list(owner), clip(owner.worldToClip * localToWorld), view(owner.worldToView * localToWorld) {}
+
+bool DrawList::PlaneProjection::OutsideView(Vector2 lo, Vector2 hi) const {
+    return CornersOutside(list.viewport, list.targetH, lo, hi, [&](Vector2 c, Vector3& p) {
+        p = Project(c);
+        return list.InFront(p);
+    });
 }
 
 float DrawList::PixelsPerUnit(const Vector3& world) const {
@@ -79,20 +101,52 @@ void DrawList::Push(Texture2D* texture, SDL_Texture* raw, size_t firstIndex, int
 void DrawList::AddWorld(Texture2D* texture, const DrawVertex* v, size_t count, const int* idx, size_t indexCount,
                         int sortingOrder, float depth) {
     const int base = static_cast<int>(vertices.size());
-    const size_t firstIndex = indices.size();
     scratch.resize(count);
     for (size_t i = 0; i < count; ++i) {
         const Vector3 p = Project(v[i].position);
         scratch[i] = p;
         vertices.push_back({{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
     }
+    AddTriangles(texture, base, scratch.data(), count, idx, indexCount, sortingOrder, depth);
+}
+
+void DrawList::AddPlane(const PlaneProjection& plane, const Vector2* points, const SDL_Color* colors, size_t count,
+                        const int* idx, size_t indexCount, int sortingOrder, float depth) {
+    const int base = static_cast<int>(vertices.size());
+    scratch.resize(count);
+    vertices.resize(vertices.size() + count);
+    SDL_Vertex* out = vertices.data() + base;
+    for (size_t i = 0; i < count; ++i) {
+        const Vector3 p = plane.Project(points[i]);
+        scratch[i] = p;
+        out[i] = {{p.x, p.y}, colors[i], {0, 0}};
+    }
+    AddTriangles(nullptr, base, scratch.data(), count, idx, indexCount, sortingOrder, depth);
+}
+
+void DrawList::AddTriangles(Texture2D* texture, int base, const Vector3* projected, size_t count, const int* idx,
+                            size_t indexCount, int sortingOrder, float depth) {
+    const size_t firstIndex = indices.size();
+    bool allInFront = true;
+    for (size_t i = 0; i < count && allInFront; ++i) allInFront = InFront(projected[i]);
+    if (allInFront) {
+        // Nothing behind the camera: the triangles go in as they are, but for indices out of range.
+        const size_t whole = indexCount - indexCount % 3;
+        bool inRange = true;
+        for (size_t i = 0; i < whole; ++i) inRange &= static_cast<size_t>(static_cast<unsigned>(idx[i])) < count;
+        if (inRange) {
+            indices.resize(firstIndex + whole);
+            int* out = indices.data() + firstIndex;
+            for (size_t i = 0; i < whole; ++i) out[i] = base + idx[i];
+            Push(texture, nullptr, firstIndex, sortingOrder, depth, nullptr);
+            return;
+        }
+    }
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
         if (a < 0 || b < 0 || c < 0 || static_cast<size_t>(std::max({a, b, c})) >= count) continue;
         // A corner behind the camera would fold the triangle across the screen: drop it.
-        if (!InFront(scratch[static_cast<size_t>(a)]) || !InFront(scratch[static_cast<size_t>(b)]) ||
-            !InFront(scratch[static_cast<size_t>(c)]))
-            continue;
+        if (!InFront(projected[a]) || !InFront(projected[b]) || !InFront(projected[c])) continue;
         indices.push_back(base + a);
         indices.push_back(base + b);
         indices.push_back(base + c);

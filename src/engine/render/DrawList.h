@@ -39,13 +39,30 @@ public:
         const float cx = (m[0][0] * world.x + m[1][0] * world.y) + (m[2][0] * world.z + m[3][0]);
         const float cy = (m[0][1] * world.x + m[1][1] * world.y) + (m[2][1] * world.z + m[3][1]);
         const float cw = (m[0][3] * world.x + m[1][3] * world.y) + (m[2][3] * world.z + m[3][3]);
-        const float w = std::fabs(cw) > 1e-9f ? cw : 1e-9f;
-        const float sx = viewport.x + (cx / w + 1) * 0.5f * viewport.width;
-        const float sy = viewport.y + (cy / w + 1) * 0.5f * viewport.height;
         const Matrix4& v = worldToView;
-        const float dist = orthographic ? -((v[0][2] * world.x + v[1][2] * world.y) + (v[2][2] * world.z + v[3][2])) : cw;
-        return {sx, targetH - sy, dist};
+        const float viewZ = orthographic ? (v[0][2] * world.x + v[1][2] * world.y) + (v[2][2] * world.z + v[3][2]) : 0;
+        return ToTarget(cx, cy, cw, viewZ);
     }
+    // Projects the points of an object's local x-y plane (z = 0) through its local-to-world matrix,
+    // with the camera's matrices and the object's folded into one for the object (two products fewer
+    // per point than moving each point to the world first).
+    class PlaneProjection {
+    public:
+        PlaneProjection(const DrawList& list, const Matrix4& localToWorld);
+        Vector3 Project(Vector2 p) const {
+            const float cx = clip[0][0] * p.x + clip[1][0] * p.y + clip[3][0];
+            const float cy = clip[0][1] * p.x + clip[1][1] * p.y + clip[3][1];
+            const float cw = clip[0][3] * p.x + clip[1][3] * p.y + clip[3][3];
+            const float viewZ = list.orthographic ? view[0][2] * p.x + view[1][2] * p.y + view[3][2] : 0;
+            return list.ToTarget(cx, cy, cw, viewZ);
+        }
+        // Whether a rectangle of the plane lies wholly outside the view (as DrawList::OutsideView).
+        bool OutsideView(Vector2 lo, Vector2 hi) const;
+
+    private:
+        const DrawList& list;
+        Matrix4 clip, view;  // local plane to clip space, to view space
+    };
     bool InFront(const Vector3& projected) const { return projected.z >= nearPlane; }
     // Whether a rectangle of an object's local x-y plane lies wholly outside the view (false when a
     // corner is behind the camera: it is left to the per-triangle checks).
@@ -60,6 +77,9 @@ public:
     // Triangles in world space. `texture` may be null (vertex colours only).
     void AddWorld(Texture2D* texture, const DrawVertex* vertices, size_t count, const int* indices, size_t indexCount,
                   int sortingOrder, float depth);
+    // Triangles of an object's local plane with a colour per vertex, through `plane`.
+    void AddPlane(const PlaneProjection& plane, const Vector2* points, const SDL_Color* colors, size_t count,
+                  const int* indices, size_t indexCount, int sortingOrder, float depth);
     // Triangles in target pixels (origin top-left). `clip` limits them (pixels, top-left), or null.
     void AddScreen(Texture2D* texture, SDL_Texture* raw, const SDL_Vertex* vertices, size_t count, const int* indices,
                    size_t indexCount, int sortingOrder, float depth, const SDL_Rect* clip = nullptr);
@@ -83,6 +103,18 @@ private:
         bool clipped;
         SDL_Rect clip;
     };
+    // Clip coordinates (and, orthographic, the view-space z) to target pixels and the distance in
+    // front of the camera.
+    Vector3 ToTarget(float cx, float cy, float cw, float viewZ) const {
+        const float w = std::fabs(cw) > 1e-9f ? cw : 1e-9f;
+        const float sx = viewport.x + (cx / w + 1) * 0.5f * viewport.width;
+        const float sy = viewport.y + (cy / w + 1) * 0.5f * viewport.height;
+        return {sx, targetH - sy, orthographic ? -viewZ : cw};
+    }
+    // Adds the triangles of `idx` over the vertices from `base` on whose corners are all in front
+    // (`projected`: their distances), then the item.
+    void AddTriangles(Texture2D* texture, int base, const Vector3* projected, size_t count, const int* idx, size_t indexCount,
+                      int sortingOrder, float depth);
     void Push(Texture2D* texture, SDL_Texture* raw, size_t firstIndex, int sortingOrder, float depth, const SDL_Rect* clip);
 
     Matrix4 worldToClip{1.0f};
