@@ -12,11 +12,10 @@ gauge. Both are copied, never changed. Exit status 1 when a picture could not be
 
 Every picture waits on the game, never on the wall clock, so a loaded machine gives the same pictures:
 
-- The screens a player opens (title, skins, settings, pause) are reached with real mouse clicks
-  (xdotool) in a window running on real time. A click counts once the game logs its pointer_up; the
-  picture is taken when the game's own clock (the "t" of its event log, read back by pressing a key
-  the game ignores, whose "key" line carries frame and time) has run far enough past it for the
-  screen's animation to have ended.
+- The screens a player opens (title, skins, settings, pause) are reached by taps on their buttons,
+  played from a recording that gives every frame the headless frame length: the window runs the same frames every time, so a pulsing button
+  or the play behind the pause dialog is caught at the same moment. A marker key press at the frame
+  to picture holds the game still there (as below), and the log must show the screen was reached.
 - Play, slow motion and the result card come from a headless run of the bot first: its input is
   recorded and replayed in the window with every frame given the headless frame length, so the window
   plays exactly that run, frame for frame, however slowly it draws. The recording ends at the goal (the
@@ -40,8 +39,7 @@ from contact_sheet import write_png  # noqa: E402
 REF_W, REF_H = 750, 1334  # the layout's reference screen; a landscape window shows it between bars
 TITLE = "Stretch Car"
 FRAME = 1.0 / 60.0        # the headless frame length (the same double the game uses)
-PING_KEY = "k"            # a key the game only logs (xdotool's name)
-MARKER_KEY = "K"          # the same key as the game names it in its log and recordings
+MARKER_KEY = "K"          # a key the game only logs, as it names it in its log and recordings
 TIMEOUT = 240.0           # seconds of wall clock a step may take on a very loaded machine
 
 # Where the HUD's buttons sit on the reference layout (centres, y from the top).
@@ -149,60 +147,13 @@ class Window:
     def events(self):
         return read_events(self.log)
 
-    def wait_for(self, name, after=0, **fields):
-        """Waits until the log has event NAME (with FIELDS) at or after frame AFTER and returns it."""
+    def wait_marker(self, count, what):
+        """Waits until the log holds COUNT marker key lines (the game is then held still by grab)."""
         end = time.monotonic() + TIMEOUT
-        while time.monotonic() < end:
-            found = first(self.events(), name, after, **fields)
-            if found:
-                return found
-            if self.proc.poll() is not None:
-                raise ShotFailed(f"the game ended before its log had {name} {fields or ''}")
-            time.sleep(0.02)
-        raise ShotFailed(f"no {name} {fields or ''} in the log after {TIMEOUT:.0f} s")
-
-    def now(self):
-        """The game's frame and clock: a key press the game only logs, and the line it logs for it."""
-        count = sum(1 for e in self.events() if matches(e, "key", key=MARKER_KEY))
-        subprocess.run(["xdotool", "key", PING_KEY], env=self.display.env, check=True)
-        end = time.monotonic() + TIMEOUT
-        while time.monotonic() < end:
-            keys = [e for e in self.events() if matches(e, "key", key=MARKER_KEY)]
-            if len(keys) > count:
-                return keys[-1]
-            if self.proc.poll() is not None:
-                raise ShotFailed("the game ended")
-            time.sleep(0.02)
-        raise ShotFailed("the game does not answer key presses")
-
-    def wait_game_time(self, since, seconds):
-        """Waits until the game's clock has run SECONDS past the event SINCE (a log line)."""
-        while True:
-            tick = self.now()
-            if tick["t"] - since["t"] >= seconds:
-                return tick
-            time.sleep(min(0.1, seconds / 4))
-
-    def click(self, x, y):
-        """A tap at a point of the reference layout (x from the left, y from the top); returns the
-        game's pointer_up line for it."""
-        w, h = self.size
-        game_w = round(h * REF_W / REF_H) if w >= h else w
-        game_h = h if w >= h else round(w * REF_H / REF_W)
-        px = (w - game_w) / 2 + x / REF_W * game_w
-        py = (h - game_h) / 2 + y / REF_H * game_h
-        ups = sum(1 for e in self.events() if e.get("event") == "pointer_up")
-        subprocess.run(["xdotool", "mousemove", "--window", self.id, str(round(px)), str(round(py)),
-                        "mousedown", "1", "sleep", "0.06", "mouseup", "1"], env=self.display.env, check=True)
-        end = time.monotonic() + TIMEOUT
-        while time.monotonic() < end:
-            found = [e for e in self.events() if e.get("event") == "pointer_up"]
-            if len(found) > ups:
-                return found[ups]
-            if self.proc.poll() is not None:
-                raise ShotFailed("the game ended")
-            time.sleep(0.02)
-        raise ShotFailed("the click never reached the game")
+        while sum(1 for e in self.events() if matches(e, "key", key=MARKER_KEY)) < count:
+            if self.proc.poll() is not None or time.monotonic() > end:
+                raise ShotFailed(f"the recording never reached {what}")
+            time.sleep(0.005)
 
     def grab(self, path):
         """Holds the game still, dumps the window and lets it go on; writes the picture as PNG."""
@@ -223,6 +174,30 @@ class Window:
         except subprocess.TimeoutExpired:
             self.proc.kill()
             self.proc.wait()
+
+
+def tap_lines(size, frame, x, y):
+    """A tap's recording lines: a press at FRAME and its release two frames on, at a point of the
+    reference layout (x from the left, y from the top). Recordings hold points of the game's screen,
+    the portrait picture between the window's bars (pixels, y from the bottom)."""
+    w, h = size
+    game_w = round(h * REF_W / REF_H) if w >= h else w
+    game_h = h if w >= h else round(w * REF_H / REF_W)
+    px, py = x / REF_W * game_w, game_h - y / REF_H * game_h
+    return [{"frame": frame, "type": "down", "x": px, "y": py}, {"frame": frame + 2, "type": "up", "x": px, "y": py}]
+
+
+def write_script(path, size, taps, markers):
+    """A recording of taps [(frame, (x, y))], every frame up to the last marker given the headless
+    length, and a marker key press at each frame of MARKERS."""
+    lines = [{"frame": n, "type": "frame", "dt": FRAME} for n in range(1, max(markers) + 1)]
+    for frame, (x, y) in taps:
+        lines += tap_lines(size, frame, x, y)
+    lines += [{"frame": n, "type": "key", "key": MARKER_KEY} for n in markers]
+    lines.sort(key=lambda e: e["frame"])
+    with open(path, "w") as f:
+        for line in lines:
+            f.write(json.dumps(line) + "\n")
 
 
 class Replay:
@@ -293,33 +268,23 @@ def main():
         finally:
             window.close()
 
-    # Screens a player opens with the mouse.
-    def title_and_skins(w):
-        title = w.wait_for("state", state="Title")
-        w.wait_game_time(title, 1.0)  # the fade from black has ended
-        picture(w, "land_title", "LAND TITLE")
-        click = w.click(*SKIN_BUTTON)
-        w.wait_for("scene_loaded", after=click["frame"], scene="SkinDialog")
-        w.wait_game_time(click, 1.0)
-        picture(w, "land_skins", "LAND SKINS")
+    # Screens a player opens with a tap, at the frames the headless pictures use.
+    def scripted(name, data, taps, wanted):
+        """TAPS: [(frame, point)]; WANTED: [(file name, caption, frame, check)], CHECK(events) true when
+        the log shows the screen was reached by then."""
+        recording = os.path.join(work, name + ".jsonl")
+        write_script(recording, size, taps, [frame for _, _, frame, _ in wanted])
 
-    def settings(w):
-        title = w.wait_for("state", state="Title")
-        w.wait_game_time(title, 1.0)
-        click = w.click(*CORNER_BUTTON)
-        w.wait_game_time(click, 1.0)
-        picture(w, "land_settings", "LAND SETTINGS")
+        def steps(w):
+            for count, (file_name, caption, frame, check) in enumerate(wanted, 1):
+                w.wait_marker(count, f"frame {frame} ({caption})")
+                events = picture(w, file_name, caption)
+                if not check([e for e in events if e["frame"] <= frame]):
+                    raise ShotFailed(f"{caption}: the screen was not reached by frame {frame}")
+        run(name, data, steps, ["--input", recording])
 
-    def pause(w):
-        title = w.wait_for("state", state="Title")
-        w.wait_game_time(title, 1.0)
-        start = w.click(*SKY)
-        playing = w.wait_for("state", after=start["frame"], state="InGame")
-        w.wait_game_time(playing, 1.5)
-        click = w.click(*CORNER_BUTTON)
-        w.wait_for("pause", after=click["frame"], paused=True)
-        w.wait_game_time(click, 1.0)
-        picture(w, "land_pause", "LAND PAUSE")
+    def logged(name, **fields):
+        return lambda events: any(matches(e, name, **fields) for e in events)
 
     # Play and the result card, replayed from the bot's headless run.
     def replayed(name, data, shots_wanted):
@@ -335,12 +300,8 @@ def main():
         replay.write(recording, goal, marks)
 
         def steps(w):
-            for (file_name, caption, frame), count in zip(wanted, range(1, len(wanted) + 1)):
-                end = time.monotonic() + TIMEOUT
-                while sum(1 for e in w.events() if matches(e, "key", key=MARKER_KEY)) < count:
-                    if w.proc.poll() is not None or time.monotonic() > end:
-                        raise ShotFailed(f"the replay never reached frame {frame} ({caption})")
-                    time.sleep(0.005)
+            for count, (file_name, caption, frame) in enumerate(wanted, 1):
+                w.wait_marker(count, f"frame {frame} ({caption})")
                 events = picture(w, file_name, caption)
                 replay.check(events, frame)
         run(name, data, steps, ["--input", recording])
@@ -364,9 +325,14 @@ def main():
         return [("land_result100", "LAND RESULT 100%", gauge["frame"] + 100)], goal["frame"]
 
     try:
-        run("title", rich, title_and_skins)
-        run("settings", rich, settings)
-        run("pause", rich, pause)
+        scripted("title", rich, [(60, SKIN_BUTTON)],
+                 [("land_title", "LAND TITLE", 58, logged("state", state="Title")),
+                  ("land_skins", "LAND SKINS", 130, logged("scene_loaded", scene="SkinDialog"))])
+        scripted("settings", rich, [(60, CORNER_BUTTON)],
+                 [("land_settings", "LAND SETTINGS", 130,
+                   lambda events: any(matches(e, "sound", se="ButtonTap") and e["frame"] >= 60 for e in events))])
+        scripted("pause", rich, [(60, SKY), (150, CORNER_BUTTON)],
+                 [("land_pause", "LAND PAUSE", 220, logged("pause", paused=True))])
         replayed("result", rich, slow_and_result)
         replayed("result100", gauge80, full_gauge)
     finally:
