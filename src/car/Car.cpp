@@ -8,6 +8,7 @@
 #include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/WheelJoint2D.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
 
@@ -127,6 +128,9 @@ void Car::Initialize(std::function<void()> hitDestroyerAction) {
 void Car::Reset() {
     BehaviourTimers::SafeStopRoutine(this, drawMoveTimer);
     drawMoveTimer = {};
+    // A wheel a saw dragged off or the physics tore away goes back where the template has it; left
+    // out, its joint would snap it back and fling the car. A whole car's wheels keep their pose.
+    const bool mendWheels = IsCaughtBySaw() || IsPulledApart();
     ResetGravity();
     // Both end bodies back on the root, and every body where its object now is, before the joint ties
     // them again: it ties them in the pose they have.
@@ -136,7 +140,6 @@ void Car::Reset() {
         b->transform().setLocalPosition({0, 0, 0});
         b->transform().setLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     }
-    MendTornWheels();
     for (const auto& b : allBodies) PlaceBodyAtTransform(b.get());
     if (stretchRenderer) stretchRenderer->setEnabled(false);
     if (joint) joint->setEnabled(true);
@@ -152,6 +155,7 @@ void Car::Reset() {
     hitCutter.reset();
     if (hitLava) hitLava->Reset();
     hitLava.reset();
+    if (mendWheels) PutWheelsBack();
 }
 
 void Car::SetSkinDialogModel() {
@@ -205,24 +209,26 @@ void Car::HoldTornCar() {
         if (b) b->SetSimulated(false);
 }
 
-void Car::MendTornWheels() {
-    if (!IsPulledApart()) return;
-    // Each wheel back where the template has it on its body and every body where its object is, then
-    // the wheels' joints made again in that pose (a joint that tore keeps impulses that would tear it
-    // at once). Called once the end bodies' objects are back on the root.
-    std::vector<Engine::Joint2D*> joints;
+void Car::PutWheelsBack() {
+    // Each wheel back where the template has it on its body, at rest, and its own joint made again in
+    // that pose (a joint that tore keeps impulses that would tear it at once). Called at the end of a
+    // reset: the end bodies are in place and free of any saw.
+    std::vector<Engine::WheelJoint2D*> joints;
     for (size_t i = 0; i < tireBodies.size() && i < tireRestPoses.size(); ++i) {
         if (!tireBodies[i]) continue;
-        for (Engine::Joint2D* j : tireBodies[i]->gameObject()->GetComponents<Engine::Joint2D>())
+        for (Engine::WheelJoint2D* j : tireBodies[i]->gameObject()->GetComponents<Engine::WheelJoint2D>())
             if (j->enabled()) {
                 j->setEnabled(false);
                 joints.push_back(j);
             }
         tireBodies[i]->transform().setLocalPosition(tireRestPoses[i].first);
         tireBodies[i]->transform().setLocalRotation(tireRestPoses[i].second);
+        Rigidbody2D* body = tireBodies[i]->Body();
+        PlaceBodyAtTransform(body);
+        body->setVelocity({0, 0});
+        body->setAngularVelocity(0);
     }
-    for (const auto& b : allBodies) PlaceBodyAtTransform(b.get());
-    for (Engine::Joint2D* j : joints) j->setEnabled(true);
+    for (Engine::WheelJoint2D* j : joints) j->setEnabled(true);
 }
 
 void Car::Respawn() {

@@ -91,11 +91,9 @@ public:
     // The physics tore the car apart: a tire further than kPulledApartDistance from its body, or a body
     // at no finite place (a wheel squeezed between a moving body and the ground can be flung away).
     bool IsPulledApart() const;
-    // A car pulled apart: HoldTornCar stops it and takes it out of the physics until the respawn;
-    // MendTornWheels (part of every reset, once the end bodies' objects are back on the root) puts its
-    // wheels back on their bodies. A whole car is left as it is.
+    // A car pulled apart: stops it and takes it out of the physics until the respawn (whose reset puts
+    // its wheels back). A whole car is left as it is.
     void HoldTornCar();
-    void MendTornWheels();
     // A saw caught the car and drags it to its destroyer.
     bool IsCaughtBySaw() const;
     bool IsDrawable() const { return IsOnObject() && state == CarState::Move; }
@@ -160,6 +158,7 @@ private:
     void ShortenEnd();
     // The contact reactions handed to every segment.
     void OnHitSaw(CarBody* segment, Engine::Rigidbody2D* sawBody);
+    void PutWheelsBack();
     void OnHitLava(GimmickLava* lava);
     void OnHitDestroyer(Engine::GameObject* destroyer);
     void ApplyAttitudeCorrection();
