@@ -36,59 +36,67 @@ void StretchSpline::Awake() {
 void StretchSpline::SetControlPoints(std::vector<SplineControlPoint> points) { controlPoints = std::move(points); }
 
 void StretchSpline::Rebuild() {
-    samples.clear();
-    sampleNormals.clear();
     if (!mesh) Awake();
-    mesh->fill = nullptr;
-    mesh->stale = false;
-    mesh->Clear();
+    auto t = std::make_shared<Tube>();
+    t->points = controlPoints;
+    t->subdivisions = subdivisions;
+    t->localToWorld = transform().localToWorldMatrix();
+    t->radius = radius;
+    t->outlineWidth = outlineWidth;
+    t->color = color;
+    t->edgeColor = edgeColor;
+    t->highlightColor = highlightColor;
+    t->outlineColor = outlineColor;
+    tube = t;
+    // The mesh is filled when it is drawn, from the tube as it is now (where the object stands, the
+    // colours and sizes): a frame nobody looks at does not build it, nor sample the curve.
+    mesh->MarkStale([t](Engine::Mesh& into) { t->Fill(into); });
+}
 
+const std::vector<Vector3>& StretchSpline::Samples() const {
+    static const std::vector<Vector3> none;
+    if (!tube) return none;
+    tube->Sample();
+    return tube->samples;
+}
+
+void StretchSpline::Tube::Sample() {
+    if (sampled) return;
+    sampled = true;
     std::vector<Vector3> p;
-    std::vector<float> sizes;
-    for (const auto& c : controlPoints) {
+    std::vector<float> pointSizes;
+    for (const auto& c : points) {
         if (!p.empty() && glm::distance(p.back(), c.position) < kSamePoint) continue;
         p.push_back(c.position);
-        sizes.push_back(c.size);
+        pointSizes.push_back(c.size);
     }
     if (p.size() < 2) return;
 
     const size_t n = p.size();
     const int sub = std::max(1, subdivisions);
-    auto tube = std::make_shared<Tube>();
-    std::vector<float>& sampleSizes = tube->sizes;
     for (size_t i = 0; i + 1 < n; ++i) {
         const Vector3 a = i > 0 ? p[i - 1] : 2.0f * p[0] - p[1];
         const Vector3 d = i + 2 < n ? p[i + 2] : 2.0f * p[n - 1] - p[n - 2];
         for (int s = 0; s < sub; ++s) {
             float t = static_cast<float>(s) / static_cast<float>(sub);
             samples.push_back(CatmullRom(a, p[i], p[i + 1], d, t));
-            sampleSizes.push_back(Engine::Mathf::LerpUnclamped(sizes[i], sizes[i + 1], t));
+            sizes.push_back(Engine::Mathf::LerpUnclamped(pointSizes[i], pointSizes[i + 1], t));
         }
     }
     samples.push_back(p[n - 1]);
-    sampleSizes.push_back(sizes[n - 1]);
+    sizes.push_back(pointSizes[n - 1]);
 
     const size_t m = samples.size();
     for (size_t i = 0; i < m; ++i) {
         Vector3 dir = samples[std::min(i + 1, m - 1)] - samples[i > 0 ? i - 1 : 0];
-        sampleNormals.push_back(LeftOf(dir));
+        normals.push_back(LeftOf(dir));
     }
-
-    // The mesh is filled when it is drawn, from what the tube is now (where the object stands, the
-    // colours and sizes): a frame nobody looks at does not build it.
-    tube->samples = samples;
-    tube->normals = sampleNormals;
-    tube->worldToLocal = transform().worldToLocalMatrix();
-    tube->radius = radius;
-    tube->outlineWidth = outlineWidth;
-    tube->color = color;
-    tube->edgeColor = edgeColor;
-    tube->highlightColor = highlightColor;
-    tube->outlineColor = outlineColor;
-    mesh->MarkStale([tube](Engine::Mesh& into) { tube->Fill(into); });
 }
 
-void StretchSpline::Tube::Fill(Engine::Mesh& into) const {
+void StretchSpline::Tube::Fill(Engine::Mesh& into) {
+    Sample();
+    if (samples.size() < 2) return;  // fewer than two distinct points: nothing to draw
+    const Engine::Matrix4 worldToLocal = glm::inverse(localToWorld);
     Engine::Mesh* mesh = &into;
     const std::vector<float>& sampleSizes = sizes;
     const std::vector<Vector3>& sampleNormals = normals;

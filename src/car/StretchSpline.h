@@ -27,27 +27,32 @@ public:
 
     void SetControlPoints(std::vector<SplineControlPoint> points);
     const std::vector<SplineControlPoint>& ControlPoints() const { return controlPoints; }
-    // Rebuilds the curve samples now; the mesh follows when it is next drawn (or read through Ensure).
+    // Takes the curve as the control points give it now; its samples and the mesh are worked out
+    // when they are first read (the mesh when it is next drawn, or read through Ensure).
     void Rebuild();
     // Curve samples of the last Rebuild, world units.
-    const std::vector<Engine::Vector3>& Samples() const { return samples; }
+    const std::vector<Engine::Vector3>& Samples() const;
 
     void Awake() override;
 
 private:
-    // What the mesh is built from: the curve as it was at the last Rebuild.
+    // The curve as it was at the last Rebuild, and what is worked out from it once asked for.
     struct Tube {
-        std::vector<Engine::Vector3> samples, normals;
-        std::vector<float> sizes;
-        Engine::Matrix4 worldToLocal{1.0f};  // into the object's space as it stood then
+        std::vector<SplineControlPoint> points;
+        int subdivisions = 1;
+        Engine::Matrix4 localToWorld{1.0f};  // the object's space as it stood then
         float radius = 0, outlineWidth = 0;
         Engine::Color color, edgeColor, highlightColor, outlineColor;
-        void Fill(Engine::Mesh& into) const;
+
+        bool sampled = false;
+        std::vector<Engine::Vector3> samples, normals;
+        std::vector<float> sizes;
+        void Sample();
+        void Fill(Engine::Mesh& into);
     };
 
     std::vector<SplineControlPoint> controlPoints;
-    std::vector<Engine::Vector3> samples;
-    std::vector<Engine::Vector3> sampleNormals;
+    std::shared_ptr<Tube> tube;
     std::shared_ptr<Engine::Mesh> mesh;
 };
 

@@ -25,6 +25,8 @@ enum HookBits : uint32_t {
     HookLateUpdate = 1u << 1,
     HookFixedUpdate = 1u << 2,
     HookGUI = 1u << 3,
+    // Not a list the frame loop walks: the contact reports skip objects where nothing listens.
+    HookTriggerStay = 1u << 4,
 };
 constexpr int kHookListCount = 4;
 
@@ -139,6 +141,8 @@ constexpr uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) m |= HookLateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) m |= HookFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnGUI), decltype(&Component::OnGUI)>) m |= HookGUI;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay2D), decltype(&Component::OnTriggerStay2D)>)
+        m |= HookTriggerStay;
     return m;
 }
 

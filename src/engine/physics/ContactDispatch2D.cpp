@@ -8,6 +8,8 @@
 #include <box2d/b2_contact.h>
 #include <box2d/b2_fixture.h>
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 enum Kind { Enter = 0, Stay = 1, Exit = 2 };
@@ -79,7 +81,21 @@ bool ContactDispatch2D::IsTouching(const Collider2D* a, const Collider2D* b) con
 
 void ContactDispatch2D::Clear() {
     pairs.clear();
+    bySecond.clear();
     events.clear();
+}
+
+void ContactDispatch2D::ErasePair(std::map<Key, Pair>::iterator it) {
+    bySecond.erase(Key{it->first.second, it->first.first});
+    pairs.erase(it);
+}
+
+void ContactDispatch2D::PairsOf(uint64_t id, std::vector<Key>& out) const {
+    out.clear();
+    for (auto it = pairs.lower_bound(Key{id, 0}); it != pairs.end() && it->first.first == id; ++it) out.push_back(it->first);
+    for (auto it = bySecond.lower_bound(Key{id, 0}); it != bySecond.end() && it->first == id; ++it)
+        out.push_back(Key{it->second, id});
+    std::sort(out.begin(), out.end());
 }
 
 void ContactDispatch2D::Dispatch(int64_t step) {
@@ -97,6 +113,7 @@ void ContactDispatch2D::Dispatch(int64_t step) {
         if (e.begin) {
             Pair& p = pairs[key];
             if (p.touching++ > 0) continue;
+            bySecond.insert(Key{key.second, key.first});
             p.a = a;
             p.b = b;
             p.trigger = e.trigger;
@@ -106,7 +123,7 @@ void ContactDispatch2D::Dispatch(int64_t step) {
             auto it = pairs.find(key);
             if (it == pairs.end()) continue;
             if (--it->second.touching > 0) continue;
-            pairs.erase(it);
+            ErasePair(it);
             SendBoth(a, b, e.trigger, Exit, nullptr);
         }
     }
@@ -127,21 +144,21 @@ void ContactDispatch2D::Dispatch(int64_t step) {
 }
 
 void ContactDispatch2D::ForgetCollider(Collider2D* collider) {
-    const uint64_t id = Pack(collider->id());
-    for (auto it = pairs.begin(); it != pairs.end();)
-        it = (it->first.first == id || it->first.second == id) ? pairs.erase(it) : std::next(it);
+    std::vector<Key> keys;
+    PairsOf(Pack(collider->id()), keys);
+    for (const Key& key : keys) ErasePair(pairs.find(key));
 }
 
 void ContactDispatch2D::RemoveCollider(Collider2D* collider) {
-    const uint64_t id = Pack(collider->id());
+    std::vector<Key> keys;
+    PairsOf(Pack(collider->id()), keys);
+    if (keys.empty()) return;
     std::vector<Pair> ended;
-    for (auto it = pairs.begin(); it != pairs.end();) {
-        if (it->first.first == id || it->first.second == id) {
-            ended.push_back(it->second);
-            it = pairs.erase(it);
-        } else {
-            ++it;
-        }
+    ended.reserve(keys.size());
+    for (const Key& key : keys) {
+        auto it = pairs.find(key);
+        ended.push_back(it->second);
+        ErasePair(it);
     }
     for (const Pair& p : ended) {
         Collider2D* a = p.a.get();
@@ -187,11 +204,17 @@ void ContactDispatch2D::Send(Collider2D* self, Collider2D* other, bool trigger, 
 
 void ContactDispatch2D::Deliver(GameObject* go, const Ref<Collider2D>& other, bool trigger, int kind,
                                 const Collision2D& col) {
+    const auto& comps = go->components();
+    if (trigger && kind == Stay) {
+        // Stays come every step for every overlapping pair: most objects have nothing that hears them.
+        bool heard = false;
+        for (const auto& c : comps) heard = heard || (c->hookMask() & HookTriggerStay);
+        if (!heard) return;
+    }
     // Hooks may add or destroy components: walk a snapshot of handles.
     constexpr size_t kInline = 16;
     Ref<Component> inlineTargets[kInline];
     std::vector<Ref<Component>> heapTargets;
-    const auto& comps = go->components();
     const size_t n = comps.size();
     Ref<Component>* targets = inlineTargets;
     if (n > kInline) {

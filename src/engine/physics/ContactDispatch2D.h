@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,7 +66,15 @@ private:
     void Send(Collider2D* self, Collider2D* other, bool trigger, int kind, const Collision2D* infoA, bool flip);
     void Deliver(GameObject* go, const Ref<Collider2D>& other, bool trigger, int kind, const Collision2D& col);
 
+    // Takes a pair out of `pairs` and out of the index below.
+    void ErasePair(std::map<Key, Pair>::iterator it);
+    // The keys of the open pairs of the collider with packed id `id`, in the order of `pairs`.
+    void PairsOf(uint64_t id, std::vector<Key>& out) const;
+
     std::map<Key, Pair> pairs;  // ordered by the colliders' ids: the same run reports in the same order
+    // The open pairs again as (second id, first id): with `pairs` itself (ordered by the first id) the
+    // pairs of one collider are found without walking all of them.
+    std::set<Key> bySecond;
     std::vector<Event> events;
     std::vector<Key> stayKeys;
     int64_t currentStep = 0;

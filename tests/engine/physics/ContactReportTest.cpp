@@ -139,3 +139,55 @@ TEST_F(PhysicsFixture, CollisionMatrixKeepsIgnoredLayersApart) {
     Steps(100);
     EXPECT_NEAR(high->transform().position().y, 1.5f, 0.05f);
 }
+
+namespace {
+// Writes the name of its object to a shared list when a trigger leave reaches it.
+class LeaveLog : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnTriggerExit2D(Collider2D*) override {
+        if (log) log->push_back(gameObject()->name);
+    }
+};
+}  // namespace
+
+// A collider that leaves ends exactly its own pairs, each with one leave, in the order of the
+// colliders' ids (as every other report goes), whether it is the first or the second of a pair;
+// the pairs of others stay open and keep their stays.
+TEST_F(PhysicsFixture, ALeavingColliderEndsItsOwnPairsInIdOrderAndNoOthers) {
+    Physics2D::setGravity({0, 0});
+    std::vector<std::string> leaves;
+    std::vector<GameObject*> areas;
+    auto area = [&](const std::string& name) {
+        GameObject* a = Box(name, {0, 0}, {4, 4}, RigidbodyType2D::Static, true);
+        a->AddComponent<LeaveLog>()->log = &leaves;
+        areas.push_back(a);
+    };
+    area("A1");
+    area("A2");
+    GameObject* hub = Box("Hub", {0, 0}, {1, 1}, RigidbodyType2D::Dynamic);
+    area("A3");
+    area("A4");
+    GameObject* other = Box("Other", {1.4f, 0}, {1, 1}, RigidbodyType2D::Dynamic, false, "Default");
+    auto* otherProbe = other->AddComponent<ContactProbe>();
+    Steps(2);
+    const size_t open = PhysicsWorld2D::Get().contacts().openPairs();
+    ASSERT_EQ(open, 8u) << "both bodies overlap all four areas, and not each other";
+    const int staysBefore = otherProbe->stays;
+
+    hub->SetActive(false);
+    std::vector<GameObject*> byId = areas;
+    std::sort(byId.begin(), byId.end(), [](GameObject* x, GameObject* y) {
+        const auto ix = x->GetComponent<BoxCollider2D>()->id(), iy = y->GetComponent<BoxCollider2D>()->id();
+        return std::pair(ix.index, ix.generation) < std::pair(iy.index, iy.generation);
+    });
+    std::vector<std::string> expected;
+    for (GameObject* a : byId) expected.push_back(a->name);
+    EXPECT_EQ(leaves, expected);
+    EXPECT_EQ(PhysicsWorld2D::Get().contacts().openPairs(), open - 4);
+    Steps(2);
+    EXPECT_EQ(leaves.size(), 4u) << "each leave once";
+    EXPECT_EQ(otherProbe->stays, staysBefore + 8) << "the other body's four areas, two steps";
+    EXPECT_EQ(otherProbe->exits, 0);
+    for (GameObject* a : areas) a->GetComponent<LeaveLog>()->log = nullptr;  // the world outlives `leaves`
+}
