@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -172,7 +173,40 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         // The colour at the first pixel of the row's span, then a fixed step per pixel.
         int64_t at[4];
         for (int k = 0; k < 4; ++k) at[k] = rowValue(k, y) + step[k] * (xFirst - xRef);
-        for (int x = xFirst; x < xEnd; ++x) {
+        int x = xFirst;
+#ifdef __SSE2__
+        // The four channels side by side in the byte order of the surface's pixels, stepped at once;
+        // saturating packs clamp as Channel does. Only while every figure of the span fits 32 bits.
+        bool fits = true;
+        for (int k = 0; k < 4; ++k) {
+            const int64_t last = at[k] + step[k] * (xEnd - 1 - xFirst);
+            fits = fits && std::max(std::llabs(at[k]), std::llabs(last)) < (int64_t(1) << 31) - (int64_t(1) << 24);
+        }
+        if (fits) {
+            int32_t lane[4], laneStep[4];
+            const int shift[4] = {t.rShift, t.gShift, t.bShift, t.aShift};
+            for (int k = 0; k < 4; ++k) {
+                lane[shift[k] / 8] = static_cast<int32_t>(at[k]);
+                laneStep[shift[k] / 8] = static_cast<int32_t>(step[k]);
+            }
+            // Without an alpha channel the alpha rides in the spare byte, which is written as 255.
+            const uint32_t spare = t.hasAlpha ? 0 : 0xffu << t.aShift;
+            __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
+            const __m128i delta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneStep));
+            const int alphaShift = t.aShift;
+            for (; x < xEnd; ++x) {
+                const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_setzero_si128());
+                const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+                value = _mm_add_epi32(value, delta);
+                if (skipBlend) {
+                    row[x] = pixel | spare;
+                } else if (const uint32_t al = (pixel >> alphaShift) & 0xff; al > 0) {
+                    row[x] = Blend(row[x], pixel | (0xffu << alphaShift), al);
+                }
+            }
+        }
+#endif
+        for (; x < xEnd; ++x) {
             const uint32_t r = Channel(at[0]), g = Channel(at[1]), bl = Channel(at[2]), al = Channel(at[3]);
             for (int k = 0; k < 4; ++k) at[k] += step[k];
             if (skipBlend) {

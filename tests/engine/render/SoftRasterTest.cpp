@@ -163,6 +163,13 @@ TEST(SoftRasterTest, SurfacesOfOtherLayoutsAndDepths) {
     EXPECT_NEAR(g, 50, 1);
     EXPECT_NEAR(b, 25, 1);
     EXPECT_EQ(px[0], 0u);  // outside the clip
+    // Alpha changing across the row (a colour per pixel) blends by each pixel's own alpha.
+    const std::vector<SDL_Vertex> fade = {V(0, 0, {255, 255, 255, 0}), V(8, 0, {255, 255, 255, 255}), V(8, 8, {255, 255, 255, 255})};
+    SoftRaster::FillTriangles(t, fade.data(), 3, nullptr, 0, true);
+    for (int x : {6, 7}) {
+        SDL_GetRGB(px[2 * 8 + x], xrgb->format, &r, &g, &b);
+        EXPECT_NEAR(g, (x + 0.5) / 8 * 255, 2) << x;
+    }
     SDL_FreeSurface(xrgb);
     SDL_FreeSurface(rgb565);
 }
