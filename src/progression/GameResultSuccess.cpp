@@ -5,6 +5,7 @@
 #include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/gui/CanvasGroup.h"
 #include "persistence/GameDataManager.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
@@ -37,6 +38,20 @@ int32_t GameResultSuccess::CurrentIncome() {
 
 void GameResultSuccess::Open() {
     gameObject()->SetActive(true);
+    float countUpDelay = 0;
+    if (auto* group = gameObject()->GetComponent<Engine::CanvasGroup>()) {
+        Engine::Ref<Engine::CanvasGroup> ref = group;
+        group->alpha = 0;
+        Engine::Tweens::Kill(reveal);
+        Engine::TweenSettings fade;
+        fade.delay = RevealDelay;
+        reveal = Engine::Tweens::To(gameObject(), 0.0f, 1.0f, RevealDuration,
+                                    [ref](float a) {
+                                        if (ref) ref->alpha = a;
+                                    },
+                                    std::move(fade));
+        countUpDelay = RevealDelay;
+    }
     SkinProgress* gauge = Gauge();
     if (gauge && gauge->CanOpen()) {
         if (OkButton()) OkButton()->gameObject()->SetActive(false);
@@ -57,6 +72,7 @@ void GameResultSuccess::Open() {
         Engine::Tweens::Kill(incomeCountUp);
         Engine::TweenSettings settings;
         settings.ease = Engine::Ease::OutQuad;
+        settings.delay = countUpDelay;
         incomeCountUp = Engine::Tweens::To(gameObject(), 0.0f, static_cast<float>(income), IncomeCountUpDuration,
                                            show, std::move(settings));
     }

@@ -17,8 +17,12 @@ class SkinProgress;
 class GameResultSuccess : public GameResult {
 public:
     static constexpr float IncomeTextAnimeDuration = 0.3f;  // seconds of the coin count-up on payment
-    // Seconds of game time over which the card's income counts up from +0 as the card opens.
+    // Seconds of game time over which the card's income counts up from +0 once the card shows.
     static constexpr float IncomeCountUpDuration = 0.5f;
+    // The panel fades in after a beat (seconds of game time), so the goal's confetti is seen before
+    // the shade covers the stage; it needs a CanvasGroup on the panel, else it shows at once.
+    static constexpr float RevealDelay = 0.6f;
+    static constexpr float RevealDuration = 0.25f;
 
     // --- configured ---
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
@@ -40,6 +44,7 @@ private:
 
     MyLib::TimerHandle gaugeTimer;
     Engine::TweenHandle incomeCountUp;
+    Engine::TweenHandle reveal;
 };
 
 }  // namespace Project::Game

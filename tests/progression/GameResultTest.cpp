@@ -1,5 +1,6 @@
 #include "HudFixture.h"
 
+#include "engine/gui/CanvasGroup.h"
 #include "progression/SkinManager.h"
 
 class GameResultTest : public HudFixture {
@@ -41,6 +42,23 @@ TEST_F(GameResultTest, NoSkinLeftToWin_ButtonAtOnceAndATapPaysTheIncomeThenMoves
     EXPECT_EQ(hud.coins->AnimeValue(), 125);
     EXPECT_EQ(nextStage, 1);
     EXPECT_EQ(Data().coin, 125);
+}
+
+// The panel fades in after a beat, so the goal's confetti shows first; the income counts up once the
+// card shows. Without a group on the panel it shows at once.
+TEST_F(GameResultTest, ThePanelComesInAfterABeatAndItsIncomeCountsUpThen) {
+    Start(100, 1, 40, {1, 2, 4, 5});
+    auto* group = hud.success->gameObject()->AddComponent<Engine::CanvasGroup>();
+    hud.ui->OpenResult(true);
+    using R = Project::Game::GameResultSuccess;
+    const int delay = static_cast<int>(R::RevealDelay * 60);
+    Frames(delay - 2, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_EQ(hud.incomeText->text, "+0");
+    Frames(static_cast<int>(R::RevealDuration * 60) + 4, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    Frames(static_cast<int>(R::IncomeCountUpDuration * 60), 1.0 / 60.0);
+    EXPECT_EQ(hud.incomeText->text, "+25");
 }
 
 TEST_F(GameResultTest, IncomeStopsAtTheCoinLimit) {

@@ -211,7 +211,7 @@ def result_success():
         skin_gauge(),
     ])
     return obj("ResultSuccess", rect(**FULL),
-               [image("#0b132bb3", raycast=True),
+               [image("#0b132bb3", raycast=True), {"type": "CanvasGroup"},
                 {"type": "GameResultSuccess", "_okButton": ref("OkButton", "AnimationButton"),
                  "_incomeText": ref("Card/Income/Amount", "Text"), "_titleText": ref("Card/Header/Title", "Text"),
                  "_skinProgress": ref("Card/SkinGauge", "SkinProgress"),
