@@ -232,6 +232,7 @@ class Stage:
         passes through it gets the car cut. It hangs from an arm, or with `post` stands on one from below
         (out of a pit)."""
         name = self.uid("Saw")
+        arm = round(height + 0.6 + 1.2, 3)  # a post's length: to the floor of a lava pit (see lava())
         self.children.append({
             "name": name, "position": [self.x + dx, self.y + height, 0],
             "components": [{"type": "CircularSaw", "motorSpeed": 240,
@@ -253,10 +254,10 @@ class Stage:
                 # A car the blade catches is finished here: there is no pit below to fall into.
                 {"name": "DestroyerTrigger", "layer": "Gimmicks", "components": [
                     {"type": "BoxCollider2D", "isTrigger": True, "size": [round(2.4 * radius, 3), round(2.4 * radius, 3)]}]},
-                # The arm it hangs from, up out of sight (or the post it stands on, down into the pit).
-                {"name": "Arm", "position": [0, -15.0 if post else 15.0, 0], "components": [
-                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, 30.0], "color": PALETTE["sawHub"],
-                     "sortingOrder": 3}]},
+                # The arm it hangs from, up out of sight, or the post it stands on, down to a lava pit's floor.
+                {"name": "Arm", "position": [0, -arm / 2 if post else 15.0, 0], "components": [
+                    {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [0.18, arm if post else 30.0],
+                     "color": PALETTE["sawHub"], "sortingOrder": 3}]},
                 {"template": "Effects/Shred.json", "name": "Shred", "position": [0, 0, 0]}]})
         return self
 
