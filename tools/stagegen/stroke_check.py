@@ -6,6 +6,10 @@ the game is run headless as that stage from a fresh save; a stage is cleared whe
 level_completed.
 
     python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...] [--shapes none,...] [--jobs N]
+                                           [--most N]
+
+With --most N it is a check: it exits with status 1 when a stage's own solution fails, when a stage
+clears without a stroke, or when one shape clears more than N of the stages played.
 """
 import argparse
 import concurrent.futures
@@ -75,6 +79,7 @@ def main():
     ap.add_argument("--frames", type=int, default=5400)
     ap.add_argument("--shapes", help="comma-separated shape names to try (default: all); the solution always")
     ap.add_argument("--jobs", type=int, default=1, help="games run at once (default 1)")
+    ap.add_argument("--most", type=int, help="fail when a shape clears more than this many stages")
     args = ap.parse_args()
     family = dict(FAMILY)
     if args.shapes:
@@ -86,6 +91,7 @@ def main():
     stages = {s.number: s for s in make_stages.stages()}
     wanted = [int(x) for x in args.stages.split(",")]
     wins = {name: 0 for name in family}
+    faults = []
     with tempfile.TemporaryDirectory() as work, concurrent.futures.ThreadPoolExecutor(max(1, args.jobs)) as pool:
         def play(n, index, stroke):
             tree = copy.deepcopy(stages[n].build())  # build() shares its pieces between calls
@@ -103,6 +109,10 @@ def main():
                 if ok:
                     row.append(name)
             solved = "solution" in row
+            if not solved:
+                faults.append(f"stage {n}: its solution fails")
+            if "none" in row:
+                faults.append(f"stage {n}: cleared without a stroke")
             others = [r for r in row if r != "solution"]
             share = len(others) / max(1, len(family) - 1)
             print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(family) - 1} other "
@@ -110,6 +120,13 @@ def main():
     print("shapes that clear the most stages:")
     for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution"), key=lambda kv: -kv[1])[:5]:
         print(f"  {name}: {w}/{len(wanted)}")
+    if args.most is not None:
+        faults += [f"'{name}' clears {w} of {len(wanted)} stages (at most {args.most} allowed)"
+                   for name, w in wins.items() if name != "solution" and w > args.most]
+        for f in faults:
+            print(f"stroke_check: {f}", file=sys.stderr)
+        if faults:
+            sys.exit(1)
 
 
 if __name__ == "__main__":

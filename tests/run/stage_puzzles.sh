@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# The shipped stages are what their generator writes, and they stay puzzles: every stage's own
+# solution clears it, none clears without a stroke, and no one stroke shape of the fixed family
+# (flat runs, rises then flats, arcs, ramps) clears half of them or more.
+set -euo pipefail
+bin="$1"
+src="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+STAGES_OUT="$work/stages" python3 "$src/tools/stagegen/make_stages.py" > /dev/null
+for f in "$work"/stages/*.json; do
+  if ! cmp -s "$f" "$src/assets/Stages/$(basename "$f")"; then
+    echo "stage_puzzles: assets/Stages/$(basename "$f") is not what tools/stagegen/make_stages.py writes;" \
+         "run it and check the stages in with their source" >&2
+    exit 1
+  fi
+done
+jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
+python3 "$src/tools/stagegen/stroke_check.py" --bin "$bin" --jobs "$jobs" --most 5
