@@ -2,7 +2,8 @@
 # Installs the Debian packages the game, its tests and its tools need, when any are missing.
 # (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock;
 # desktop-file-utils and appstream check the desktop entry and the metainfo;
-# xvfb and xdotool the window tests: a display of their own, keys pressed on it.)
+# xvfb and xdotool the window tests: a display of their own, keys pressed on it;
+# python3 the stage generator and its check.)
 # With --package, also what scripts/package.sh needs to build and check the Debian package.
 # With --window, also what the windowed benchmarks run under when there is no display
 # (a virtual X server, Mesa's software GL, a timer that reports peak memory).
@@ -20,6 +21,7 @@ PACKAGES=(
   chrony faketime
   desktop-file-utils appstream
   xvfb xdotool
+  python3
 )
 if [ "${1:-}" = "--package" ]; then
   PACKAGES+=(dpkg-dev lintian fonts-dejavu-core mmdebstrap)
