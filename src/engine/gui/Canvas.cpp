@@ -23,11 +23,20 @@ void Canvas::Awake() {
 }
 
 namespace {
-void LayoutTree(GameObject* go) {
+// Parents before children. `parentOwn` is the rectangle of the parent's RectTransform (null: the
+// parent has none, or `go` is where the pass starts and finds its own way up).
+void LayoutTree(GameObject* go, const Rect* parentOwn, bool top) {
     if (!go->activeSelf()) return;
-    if (auto* rt = go->GetComponent<RectTransform>()) rt->ApplyLayout();
+    RectTransform* rt = go->GetComponent<RectTransform>();
+    if (rt) {
+        if (top) rt->ApplyLayout();
+        else rt->ApplyLayoutIn(parentOwn ? *parentOwn : rt->RootRect());
+    }
     if (auto* grid = go->GetComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->ApplyLayout();
-    for (const auto& child : go->transform().ownedChildren()) LayoutTree(child.get());
+    // Taken after the grid, which may fit this object's height to its cells.
+    Rect own{};
+    if (rt) own = top ? rt->rect() : rt->RectIn(parentOwn ? *parentOwn : rt->RootRect());
+    for (const auto& child : go->transform().ownedChildren()) LayoutTree(child.get(), rt ? &own : nullptr, false);
 }
 
 // The screen-space bounds of a rectangle, top-left origin (device pixels).
@@ -74,17 +83,26 @@ struct Walker {
     }
 };
 
-void CollectHits(GameObject* go, Vector2 screen, bool inside, std::vector<Graphic*>& out) {
+// `parentOwn` and `top` as for LayoutTree.
+void CollectHits(GameObject* go, Vector2 screen, bool inside, std::vector<Graphic*>& out, const Rect* parentOwn,
+                 bool top) {
     // Outside a mask nothing below can take the pointer.
     if (!inside || !go->activeSelf()) return;
     RectTransform* rt = go->GetComponent<RectTransform>();
+    Rect own{};
+    if (rt) own = top ? rt->rect() : rt->RectIn(parentOwn ? *parentOwn : rt->RootRect());
+    // Whether the pointer is over this object, worked out once when first needed.
+    int over = -1;
+    const auto contains = [&] {
+        if (over < 0) over = rt->ContainsScreenPointIn(screen, own) ? 1 : 0;
+        return over == 1;
+    };
     for (Graphic* gr : go->GetComponents<Graphic>())
-        if (inside && gr->enabled() && gr->raycastTarget && rt && rt->ContainsScreenPoint(screen) &&
-            CanvasGroup::BlocksRaycastsOf(go))
+        if (inside && gr->enabled() && gr->raycastTarget && rt && contains() && CanvasGroup::BlocksRaycastsOf(go))
             out.push_back(gr);
-    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !rt->ContainsScreenPoint(screen))
-        inside = false;
-    for (const auto& child : go->transform().ownedChildren()) CollectHits(child.get(), screen, inside, out);
+    if (auto* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled() && rt && !contains()) inside = false;
+    for (const auto& child : go->transform().ownedChildren())
+        CollectHits(child.get(), screen, inside, out, rt ? &own : nullptr, false);
 }
 }  // namespace
 
@@ -102,7 +120,7 @@ void Canvas::Layout(int screenWidth, int screenHeight) {
     // Moving the root would make the whole tree recompute its matrices: only when it really moves.
     const Vector3 scl(scale, scale, 1);
     if (transform().localScale() != scl) transform().setLocalScale(scl);
-    LayoutTree(gameObject());
+    LayoutTree(gameObject(), nullptr, true);
 }
 
 void Canvas::Build(DrawList& list, SDL_Renderer* renderer, int screenWidth, int screenHeight) {
@@ -113,7 +131,7 @@ void Canvas::Build(DrawList& list, SDL_Renderer* renderer, int screenWidth, int 
 
 void Canvas::RaycastAll(Vector2 screen, std::vector<Graphic*>& out) const {
     std::vector<Graphic*> hits;
-    CollectHits(gameObject(), screen, true, hits);
+    CollectHits(gameObject(), screen, true, hits, nullptr, true);
     // Drawn later is on top.
     out.insert(out.end(), hits.rbegin(), hits.rend());
 }

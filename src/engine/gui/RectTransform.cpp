@@ -20,7 +20,7 @@ RectTransform* RectTransform::parentRectTransform() const {
 
 Rect RectTransform::parentRect() const {
     if (RectTransform* p = parentRectTransform()) return p->rect();
-    return {-rootSize.x * pivot.x, -rootSize.y * pivot.y, rootSize.x, rootSize.y};
+    return RootRect();
 }
 
 Vector2 RectTransform::size() const {
@@ -35,9 +35,19 @@ Rect RectTransform::rect() const {
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
+Rect RectTransform::RectIn(const Rect& pr) const {
+    if (!transform().parent()) return rect();
+    const Vector2 s = (anchorMax - anchorMin) * Vector2(pr.width, pr.height) + sizeDelta;
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
 void RectTransform::ApplyLayout() {
     if (!transform().parent()) return;  // a root is placed by its canvas
-    const Rect pr = parentRect();
+    ApplyLayoutIn(parentRect());
+}
+
+void RectTransform::ApplyLayoutIn(const Rect& pr) {
+    if (!transform().parent()) return;
     const Vector2 ps(pr.width, pr.height);
     const Vector2 ref = Vector2(pr.x, pr.y) + ps * (anchorMin + (anchorMax - anchorMin) * pivot);
     const Vector2 p = ref + anchoredPosition;
@@ -84,9 +94,11 @@ void RectTransform::GetScreenCorners(Vector2 out[4]) const {
     for (int i = 0; i < 4; ++i) out[i] = Vector2(m * Vector4(c[i], 0, 1));
 }
 
-bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
+bool RectTransform::ContainsScreenPoint(Vector2 screen) const { return ContainsScreenPointIn(screen, rect()); }
+
+bool RectTransform::ContainsScreenPointIn(Vector2 screen, const Rect& ownRect) const {
     Vector2 local;
-    return ScreenToLocal(screen, local) && rect().Contains(local);
+    return ScreenToLocal(screen, local) && ownRect.Contains(local);
 }
 
 }  // namespace Engine

@@ -27,6 +27,14 @@ public:
 
     // Writes the local position from the parent's rectangle (done by the layout pass and setters).
     void ApplyLayout();
+    // The same with the parent's rectangle already known (`parentRect` as parentRect() gives it):
+    // a pass down the tree need not ask every object's ancestors again.
+    void ApplyLayoutIn(const Rect& parentRect);
+    Rect RectIn(const Rect& parentRect) const;
+    // What parentRect() is when the parent has no RectTransform.
+    Rect RootRect() const { return {-rootSize.x * pivot.x, -rootSize.y * pivot.y, rootSize.x, rootSize.y}; }
+    // ContainsScreenPoint with this object's rectangle already known.
+    bool ContainsScreenPointIn(Vector2 screen, const Rect& ownRect) const;
     // The parent's rectangle, or the canvas size for a root.
     Rect parentRect() const;
     RectTransform* parentRectTransform() const;
