@@ -4,6 +4,9 @@
 // choice is logged and can be forced. Headless it is SDL's software renderer onto a surface. All draw
 // through one SDL_Renderer, so everything above sees one device. It clears, draws textured or
 // coloured triangles and rectangles in screen pixels (origin top-left), and captures the frame to PNG.
+// On the software renderer's own surface, untextured triangles are filled by SoftRaster, straight into
+// the surface (SDL's own fill goes through a temporary picture per triangle); textures, rectangles and
+// off-screen targets stay with SDL.
 // In a window the game may draw into an off-screen picture of the screen, scaled into the window when
 // it is shown (a simulated phone, a letterboxed window, a lowered resolution).
 //
