@@ -15,6 +15,19 @@ namespace {
 enum Kind { Enter = 0, Stay = 1, Exit = 2 };
 
 uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+
+// Whether a component of the object overrides the trigger stay report.
+bool ObjectHearsStays(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (c->hookMask() & HookTriggerStay) return true;
+    return false;
+}
+// The same for the two objects a collider's reports go to: its own and its body's.
+bool HearsStays(const Collider2D* c) {
+    if (ObjectHearsStays(c->gameObject())) return true;
+    const Rigidbody2D* body = c->attachedRigidbody();
+    return body && body->gameObject() != c->gameObject() && ObjectHearsStays(body->gameObject());
+}
 }  // namespace
 
 int ContactDispatch2D::LayerOf(b2Fixture* f) {
@@ -131,14 +144,18 @@ void ContactDispatch2D::Dispatch(int64_t step) {
     // in `events` and go out after the next step.
 
     // One stay per trigger pair that overlapped through this whole step.
-    stayKeys.clear();
+    stays.clear();
     for (const auto& [key, p] : pairs)
-        if (p.trigger && p.beganAt < step) stayKeys.push_back(key);
-    for (const Key& key : stayKeys) {
-        auto it = pairs.find(key);
+        if (p.trigger && p.beganAt < step) stays.push_back({key, p.a, p.b});
+    for (const StayReport& st : stays) {
+        Collider2D* a = st.a.get();
+        Collider2D* b = st.b.get();
+        // A stay that no component on either side would hear changes nothing: not even looked up.
+        if (!a || !b || (!HearsStays(a) && !HearsStays(b))) continue;
+        auto it = pairs.find(st.key);
         if (it == pairs.end()) continue;
-        Collider2D* a = it->second.a.get();
-        Collider2D* b = it->second.b.get();
+        a = it->second.a.get();
+        b = it->second.b.get();
         if (a && b) SendBoth(a, b, true, Stay, nullptr);
     }
 }
@@ -205,12 +222,8 @@ void ContactDispatch2D::Send(Collider2D* self, Collider2D* other, bool trigger, 
 void ContactDispatch2D::Deliver(GameObject* go, const Ref<Collider2D>& other, bool trigger, int kind,
                                 const Collision2D& col) {
     const auto& comps = go->components();
-    if (trigger && kind == Stay) {
-        // Stays come every step for every overlapping pair: most objects have nothing that hears them.
-        bool heard = false;
-        for (const auto& c : comps) heard = heard || (c->hookMask() & HookTriggerStay);
-        if (!heard) return;
-    }
+    // Stays come every step for every overlapping pair: most objects have nothing that hears them.
+    if (trigger && kind == Stay && !ObjectHearsStays(go)) return;
     // Hooks may add or destroy components: walk a snapshot of handles.
     constexpr size_t kInline = 16;
     Ref<Component> inlineTargets[kInline];

@@ -76,7 +76,11 @@ private:
     // pairs of one collider are found without walking all of them.
     std::set<Key> bySecond;
     std::vector<Event> events;
-    std::vector<Key> stayKeys;
+    struct StayReport {
+        Key key;
+        Ref<Collider2D> a, b;
+    };
+    std::vector<StayReport> stays;
     int64_t currentStep = 0;
 };
 
