@@ -11,6 +11,10 @@
 #include "progression/SkinButton.h"
 #include "progression/SkinManager.h"
 #include "ui/BackButtonManager.h"
+#include "engine/gui/Graphic.h"
+
+#include <functional>
+#include <string>
 
 class HudContentTest : public HudFixture {
 protected:
@@ -126,4 +130,45 @@ TEST_F(HudContentTest, ASceneWiresTheStartControlToOneOfItsOwnObjects) {
     EXPECT_TRUE(starter->IsEnable());
     TapAt(kOpenSky);
     EXPECT_FALSE(starter->IsEnable());
+}
+
+// The narrowest canvas the game meets: a 19.5:9 phone with its notch and home bands left out
+// (1125 x 2436 at the narrow-screen match: 638 x 1191 canvas units). Every picture and text of the
+// HUD, the result card and the dialogs included, lies on it: none loses its edge off the screen.
+TEST_F(HudContentTest, EveryPartOfTheHudFitsTheNarrowestScreen) {
+    device = Engine::RenderDevice::CreateHeadless(638, 1191);
+    Load(2, 100);
+    auto* hud = ui->gameObject();
+    std::function<void(Engine::GameObject*)> showAll = [&](Engine::GameObject* go) {
+        go->SetActive(true);
+        for (int i = 0; i < go->transform().childCount(); ++i) showAll(go->transform().GetChild(i)->gameObject());
+    };
+    showAll(hud);
+    Frames(1);
+    std::function<void(Engine::GameObject*, const std::string&)> check = [&](Engine::GameObject* go, const std::string& path) {
+        auto* rect = go->GetComponent<Engine::RectTransform>();
+        if (rect && !go->GetComponents<Engine::Graphic>().empty()) {
+            Engine::Vector2 c[4];
+            rect->GetScreenCorners(c);
+            for (const Engine::Vector2& p : c) {
+                EXPECT_TRUE(p.x >= -0.5f && p.x <= 638.5f && p.y >= -0.5f && p.y <= 1191.5f)
+                    << path << " reaches (" << p.x << ", " << p.y << ")";
+            }
+        }
+        for (int i = 0; i < go->transform().childCount(); ++i) {
+            Engine::GameObject* child = go->transform().GetChild(i)->gameObject();
+            check(child, path + "/" + child->name);
+        }
+    };
+    check(hud, "Hud");
+
+    // The result card hangs below the progress bar, which stays in sight above its shade.
+    auto edges = [&](const char* path) {
+        Engine::Vector2 c[4];
+        Engine::GameObject* go = hud->transform().Find(path) ? hud->transform().Find(path)->gameObject() : nullptr;
+        if (!go) ADD_FAILURE() << "no " << path;
+        else go->GetComponent<Engine::RectTransform>()->GetScreenCorners(c);
+        return go ? std::pair(c[0].y, c[1].y) : std::pair(0.0f, 0.0f);  // bottom, top (y up)
+    };
+    EXPECT_LT(edges("ResultSuccess/Card").second, edges("TopBar/Progress").first);
 }
