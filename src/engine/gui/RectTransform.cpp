@@ -30,15 +30,11 @@ Vector2 RectTransform::size() const {
     return (anchorMax - anchorMin) * ps + sizeDelta;
 }
 
-Rect RectTransform::rect() const {
-    const Vector2 s = size();
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::rect() const { return transform().parent() ? RectIn(parentRect()) : AroundPivot(rootSize); }
 
 Rect RectTransform::RectIn(const Rect& pr) const {
-    if (!transform().parent()) return rect();
-    const Vector2 s = (anchorMax - anchorMin) * Vector2(pr.width, pr.height) + sizeDelta;
-    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    if (!transform().parent()) return AroundPivot(rootSize);
+    return AroundPivot((anchorMax - anchorMin) * Vector2(pr.width, pr.height) + sizeDelta);
 }
 
 void RectTransform::ApplyLayout() {

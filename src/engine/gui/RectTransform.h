@@ -32,7 +32,9 @@ public:
     void ApplyLayoutIn(const Rect& parentRect);
     Rect RectIn(const Rect& parentRect) const;
     // What parentRect() is when the parent has no RectTransform.
-    Rect RootRect() const { return {-rootSize.x * pivot.x, -rootSize.y * pivot.y, rootSize.x, rootSize.y}; }
+    Rect RootRect() const { return AroundPivot(rootSize); }
+    // A rectangle of size `s` placed round this object's pivot (local coordinates).
+    Rect AroundPivot(Vector2 s) const { return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y}; }
     // ContainsScreenPoint with this object's rectangle already known.
     bool ContainsScreenPointIn(Vector2 screen, const Rect& ownRect) const;
     // The parent's rectangle, or the canvas size for a root.
