@@ -58,11 +58,15 @@ bool Car::IsOnObject() const {
     return false;
 }
 
+// The root's offset from the bottom of the wheel as it stands on its body now.
+Vector3 Car::PivotOffsetOf(const Wheel& w) {
+    return -(w.transform().localPosition() - Vector3(0, w.Radius(), 0));
+}
+
 Vector3 Car::PivotOffset() const {
     if (wheels.empty() || !wheels[0]) return {0, 0, 0};
     if (IsPulledApart()) return restPivotOffset;  // the wheel may be anywhere
-    const Wheel& w = *wheels[0];
-    return -(w.transform().localPosition() - Vector3(0, w.Radius(), 0));
+    return PivotOffsetOf(*wheels[0]);
 }
 
 bool Car::IsInSlowArea() const {
@@ -101,7 +105,7 @@ void Car::Awake() {
     allBodies.clear();
     CollectBodies(gameObject(), allBodies);
     if (!wheels.empty() && wheels[0])
-        restPivotOffset = -(wheels[0]->transform().localPosition() - Vector3(0, wheels[0]->Radius(), 0));
+        restPivotOffset = PivotOffsetOf(*wheels[0]);
     if (stretchRenderer) stretchRenderer->setEnabled(false);
 }
 

@@ -159,6 +159,7 @@ private:
     // The contact reactions handed to every segment.
     void OnHitSaw(CarBody* segment, Engine::Rigidbody2D* sawBody);
     void PutWheelsBack();
+    static Vector3 PivotOffsetOf(const Wheel& w);
     void OnHitLava(GimmickLava* lava);
     void OnHitDestroyer(Engine::GameObject* destroyer);
     void ApplyAttitudeCorrection();
