@@ -590,28 +590,47 @@ void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
     else Execute(cmd, pending);
 }
 
-void RenderDevice::Execute(const Command& c, const Frame& f) {
+void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
+    // Drawing onto the screen of a frame whose hidden rows are known.
+    const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
     switch (c.kind) {
         case Command::Clear:
+            if (covered) {
+                // A clear ignores the clip.
+                FillScreenRows({0, 0, coverSurface->w, coverSurface->h}, c.color, number);
+                break;
+            }
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderClear(sdl);
             break;
         case Command::FillRect:
+            if (covered && HiddenRows(c.area.y, c.area.y + c.area.h, number)) break;
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(sdl, &c.area);
             break;
         case Command::Copy:
+            if (covered && HiddenRows(c.area.y, c.area.y + c.area.h, number)) break;
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_RenderCopyF(sdl, c.texture, nullptr, &c.area);
             break;
         case Command::Geometry:
             DrawTriangles(c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
-                          c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount));
+                          c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount), number);
             break;
         case Command::Target: SDL_SetRenderTarget(sdl, c.texture ? c.texture : screenTexture); break;
         case Command::Clip: SDL_RenderSetClipRect(sdl, c.hasRect ? &c.rect : nullptr); break;
         case Command::ClearRect:
+            if (covered) {
+                SDL_Rect area = c.rect;
+                if (SDL_RenderIsClipEnabled(sdl)) {
+                    SDL_Rect clip{};
+                    SDL_RenderGetClipRect(sdl, &clip);
+                    if (!SDL_IntersectRect(&clip, &c.rect, &area)) break;
+                }
+                FillScreenRows(area, c.color, number);
+                break;
+            }
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRect(sdl, &c.rect);
@@ -632,16 +651,35 @@ bool RenderDevice::Frame::operator==(const Frame& o) const {
            (vertices.empty() || std::memcmp(vertices.data(), o.vertices.data(), vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
-SDL_Surface* RenderDevice::DirectSurface() const {
+SDL_Surface* RenderDevice::ScreenSurface() const {
     // The software renderer drawing into its own surface (the headless screen, or the window's
-    // framebuffer in window pixels), not into a texture.
-    if (kind != "software" || SDL_GetRenderTarget(sdl) != nullptr) return nullptr;
+    // framebuffer in window pixels).
+    if (kind != "software") return nullptr;
     if (!window) return surface;
     if (screenTexture || !KeepsItsPixels()) return nullptr;
     return SDL_GetWindowSurface(window);
 }
 
-void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount) {
+SDL_Surface* RenderDevice::DirectSurface() const {
+    // Not while drawing into a texture.
+    return SDL_GetRenderTarget(sdl) != nullptr ? nullptr : ScreenSurface();
+}
+
+void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount,
+                                 uint32_t number) {
+    const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
+    if (covered && texture) {
+        // A picture wholly on rows that later fills overwrite is not drawn.
+        float y0 = std::numeric_limits<float>::max(), y1 = std::numeric_limits<float>::lowest();
+        const int corners = idx ? indexCount : count;
+        for (int k = 0; k < corners; ++k) {
+            const int i = idx ? idx[k] : k;
+            if (i < 0 || i >= count) continue;
+            y0 = std::min(y0, v[i].position.y);
+            y1 = std::max(y1, v[i].position.y);
+        }
+        if (y0 <= y1 && HiddenRows(y0, y1, number + std::max<uint32_t>(1, static_cast<uint32_t>(corners / 3)) - 1)) return;
+    }
     SDL_Surface* direct = texture || !directTriangles ? nullptr : DirectSurface();
     SoftRaster::Target target;
     SDL_Rect clip{};
@@ -652,7 +690,59 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
         return;
     }
     SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
-    SoftRaster::FillTriangles(target, v, count, idx, indexCount, true);
+    SoftRaster::FillTriangles(target, v, count, idx, indexCount, true, covered ? &cover : nullptr, number);
+}
+
+uint32_t RenderDevice::NumbersOf(const Command& c) {
+    if (c.kind != Command::Geometry) return 1;
+    return std::max<uint32_t>(1, (c.indexCount ? c.indexCount : c.vertexCount) / 3);
+}
+
+void RenderDevice::CoverRows(size_t from) {
+    covering = false;
+    coverSurface = retained && directTriangles ? ScreenSurface() : nullptr;
+    SoftRaster::Target whole;
+    if (!coverSurface || !SoftRaster::TargetFor(coverSurface, nullptr, whole)) return;
+    const auto& commands = pending.commands;
+    numbers.resize(commands.size());
+    coverStates.resize(commands.size());
+    CoverState state;
+    uint32_t next = 1;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const Command& c = commands[i];
+        if (c.kind == Command::Target) state.onScreen = c.texture == nullptr;
+        if (c.kind == Command::Clip) state.clipped = c.hasRect, state.clip = c.rect;
+        numbers[i] = next;
+        coverStates[i] = state;
+        next += NumbersOf(c);
+    }
+    cover.Reset(coverSurface->w, coverSurface->h);
+    for (size_t i = commands.size(); i-- > from;) {
+        const Command& c = commands[i];
+        const CoverState& at = coverStates[i];
+        if (c.kind != Command::Geometry || c.texture || !at.onScreen) continue;
+        SoftRaster::Target target;
+        if (!SoftRaster::TargetFor(coverSurface, at.clipped ? &at.clip : nullptr, target)) continue;
+        cover.AddBackwards(target, pending.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
+                           c.indexCount ? pending.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
+                           numbers[i]);
+    }
+    covering = true;
+}
+
+bool RenderDevice::HiddenRows(float y0, float y1, uint32_t last) const {
+    if (!covering || !(y0 <= y1)) return false;
+    // A row beyond each end, for edges SDL rounds outwards.
+    const int first = static_cast<int>(std::clamp(std::floor(y0) - 1.0f, 0.0f, static_cast<float>(coverSurface->h)));
+    const int end = static_cast<int>(std::clamp(std::ceil(y1) + 1.0f, 0.0f, static_cast<float>(coverSurface->h)));
+    return cover.AllHidden(first, end, last);
+}
+
+void RenderDevice::FillScreenRows(const SDL_Rect& rect, SDL_Color color, uint32_t number) {
+    SoftRaster::Target target;
+    if (!SoftRaster::TargetFor(coverSurface, &rect, target)) return;
+    SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
+    SoftRaster::FillClip(target, SDL_MapRGBA(coverSurface->format, color.r, color.g, color.b, color.a), &cover, number);
 }
 
 bool RenderDevice::KeepsItsPixels() const {
@@ -696,6 +786,7 @@ bool RenderDevice::ClearIsOverwritten(size_t at) const {
 }
 
 void RenderDevice::Flush() {
+    CoverRows(flushed);
     bool onScreen = true;
     for (size_t i = 0; i < flushed; ++i)
         if (pending.commands[i].kind == Command::Target) onScreen = pending.commands[i].texture == nullptr;
@@ -703,8 +794,9 @@ void RenderDevice::Flush() {
         const Command& c = pending.commands[flushed];
         if (c.kind == Command::Target) onScreen = c.texture == nullptr;
         if (c.kind == Command::Clear && onScreen && ClearIsOverwritten(flushed)) continue;
-        Execute(c, pending);
+        Execute(c, pending, covering ? numbers[flushed] : 0);
     }
+    covering = false;
 }
 
 namespace {
@@ -850,7 +942,9 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
         if (!hidden) SDL_RenderSetClipRect(sdl, &r);
     };
     applyScreenClip();
-    for (const Command& c : pending.commands) {
+    CoverRows(0);
+    for (size_t i = 0; i < pending.commands.size(); ++i) {
+        const Command& c = pending.commands[i];
         switch (c.kind) {
             case Command::Target:
                 Execute(c, pending);
@@ -865,7 +959,11 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
                 continue;
             case Command::Clear:
                 if (!onScreen) break;
-                if (!hidden) {
+                if (!hidden && covering) {
+                    SDL_Rect r{};
+                    SDL_RenderGetClipRect(sdl, &r);
+                    FillScreenRows(r, c.color, numbers[i]);
+                } else if (!hidden) {
                     // A clear ignores the clip: fill the area instead, overwriting as a clear does.
                     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
                     SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -877,8 +975,9 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
                 if (onScreen && hidden) continue;
                 break;
         }
-        Execute(c, pending);
+        Execute(c, pending, covering ? numbers[i] : 0);
     }
+    covering = false;
     // Leave the clip as the frame itself left it.
     SDL_RenderSetClipRect(sdl, onScreen && screenClipped ? &screenClip : nullptr);
     flushed = pending.commands.size();

@@ -22,6 +22,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftRaster.h"
 
 #include <SDL.h>
 
@@ -194,7 +195,20 @@ private:
         bool operator==(const Frame& o) const;
     };
     void Record(const Command& c) { pending.commands.push_back(c); }
-    void Execute(const Command& c, const Frame& f);
+    // Carries out one draw. While a recorded frame is carried out on the software renderer's own
+    // screen, `number` is the draw's first number in the frame's row cover (see CoverRows).
+    void Execute(const Command& c, const Frame& f, uint32_t number = 0);
+    // Before the recorded draws from `from` on are carried out on the software renderer's own screen:
+    // numbers them (one a triangle, at least one a draw) and finds the rows that later opaque fills
+    // overwrite whole, which the draws before them then leave out. Elsewhere nothing is hidden.
+    void CoverRows(size_t from);
+    // Whether a draw covering the rows [y0, y1) of the screen, numbered up to `last`, would be
+    // overwritten whole by later draws of the frame being carried out.
+    bool HiddenRows(float y0, float y1, uint32_t last) const;
+    // The number of numbers draw `c` takes.
+    static uint32_t NumbersOf(const Command& c);
+    // Fills rows of a rectangle of the screen with one pixel value, leaving out hidden rows.
+    void FillScreenRows(const SDL_Rect& rect, SDL_Color color, uint32_t number);
     // Carries out the recorded draws not yet carried out.
     void Flush();
     // Whether a full-screen clear is overwritten before anything is drawn on the screen.
@@ -210,7 +224,10 @@ private:
     // The surface the renderer draws into when it can be written directly (software renderer, no
     // target texture, window pixels); null otherwise.
     SDL_Surface* DirectSurface() const;
-    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount);
+    // The surface the screen's draws go straight into, whatever the draws go to now: the software
+    // renderer's own surface, as DirectSurface gives it while the screen is the target; else null.
+    SDL_Surface* ScreenSurface() const;
+    void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t number = 0);
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
     // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.
@@ -236,6 +253,16 @@ private:
     bool directTriangles = true;
     Frame pending, shown;
     size_t flushed = 0;  // commands of `pending` already carried out
+    // The row cover of the draws being carried out (CoverRows); `covering` while it holds.
+    SoftRaster::RowCover cover;
+    std::vector<uint32_t> numbers;  // per command of `pending`: its first number in the cover
+    struct CoverState {
+        bool onScreen = true, clipped = false;
+        SDL_Rect clip{};
+    };
+    std::vector<CoverState> coverStates;  // per command of `pending`: the target and clip it draws with
+    SDL_Surface* coverSurface = nullptr;
+    bool covering = false;
     uint32_t usedBase = 0;
     FrameStats stats;
 };

@@ -15,7 +15,8 @@ namespace {
 // One edge of a triangle, always taken from its upper end (the lower y; on a tie the smaller x), so
 // that two triangles sharing it compute the same x on every row.
 struct Edge {
-    double x0, y0, slope;
+    double x0 = 0, y0 = 0, slope = 0;
+    Edge() = default;
     Edge(const SDL_FPoint& a, const SDL_FPoint& b) {
         const bool aFirst = a.y < b.y || (a.y == b.y && a.x <= b.x);
         const SDL_FPoint& p = aFirst ? a : b;
@@ -86,8 +87,15 @@ inline int CeilWithin(double v, int lo, int hi) {
 
 inline bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Writes `value` to [from, to): two pixels a store where it can.
+// Writes `value` to [from, to): four pixels a store where SSE2 is there, else two.
 inline void Fill(uint32_t* from, uint32_t* to, uint32_t value) {
+#ifdef __SSE2__
+    if (to - from >= 8) {
+        while (from < to && (reinterpret_cast<uintptr_t>(from) & 15) != 0) *from++ = value;
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; to - from >= 4; from += 4) _mm_store_si128(reinterpret_cast<__m128i*>(from), four);
+    }
+#endif
     if (from < to && (reinterpret_cast<uintptr_t>(from) & 7) != 0) *from++ = value;
     const uint64_t two = value | (static_cast<uint64_t>(value) << 32);
     for (; to - from >= 2; from += 2) std::memcpy(from, &two, sizeof two);
@@ -96,21 +104,63 @@ inline void Fill(uint32_t* from, uint32_t* to, uint32_t value) {
 
 inline uint32_t Channel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 16, 0, 255)); }
 
-void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2, bool blend) {
+// Where a triangle lies on the pixel grid: the rows whose centres it holds, within the clip, and on
+// each row the pixels whose centres it holds. The fill and the row cover both go by it, so a row
+// counted as covered is exactly what the fill writes.
+struct Outline {
+    int rowFirst = 0, rowEnd = 0;  // rows [rowFirst, rowEnd)
+    int clipX0 = 0, clipX1 = 0;
+    double middleY = 0;  // the middle corner's y: above it the short side is the upper edge
+    Edge longEdge, upperEdge, lowerEdge;
+
+    // False for a triangle that covers no pixel centre of the clip (or is not one: a corner that is
+    // not a finite number, all corners on a line).
+    bool Set(const Target& t, const SDL_FPoint (&p)[3]) {
+        for (const SDL_FPoint& q : p)
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+        const double ex1 = static_cast<double>(p[1].x) - p[0].x, ey1 = static_cast<double>(p[1].y) - p[0].y;
+        const double ex2 = static_cast<double>(p[2].x) - p[0].x, ey2 = static_cast<double>(p[2].y) - p[0].y;
+        if (ex1 * ey2 - ex2 * ey1 == 0) return false;
+        // Rows whose centres lie in [top, bottom), within the clip.
+        const double top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
+        const int clipY1 = t.clip.y + t.clip.h;
+        rowFirst = CeilWithin(top - 0.5, t.clip.y, clipY1);
+        rowEnd = CeilWithin(bottom - 0.5, t.clip.y, clipY1);
+        if (rowFirst >= rowEnd) return false;
+        clipX0 = t.clip.x;
+        clipX1 = t.clip.x + t.clip.w;
+        // Wholly beside the clip: no row holds a pixel centre of it.
+        if (std::max({p[0].x, p[1].x, p[2].x}) < clipX0 || std::min({p[0].x, p[1].x, p[2].x}) > clipX1) return false;
+        // Upper, middle and lower corners; the long edge joins the upper and the lower.
+        int order[3] = {0, 1, 2};
+        std::sort(order, order + 3, [&](int a, int b) { return p[a].y < p[b].y || (p[a].y == p[b].y && p[a].x < p[b].x); });
+        const SDL_FPoint &a = p[order[0]], &b = p[order[1]], &c = p[order[2]];
+        longEdge = Edge(a, c);
+        upperEdge = Edge(a, b);
+        lowerEdge = Edge(b, c);
+        middleY = b.y;
+        return true;
+    }
+    // The pixels [xFirst, xEnd) of row y; false when none.
+    bool Span(int y, int& xFirst, int& xEnd) const {
+        const double yc = y + 0.5;
+        const double xl = longEdge.At(yc), xs = yc < middleY ? upperEdge.At(yc) : lowerEdge.At(yc);
+        xFirst = CeilWithin(std::min(xl, xs) - 0.5, clipX0, clipX1);
+        xEnd = CeilWithin(std::max(xl, xs) - 0.5, clipX0, clipX1);
+        return xFirst < xEnd;
+    }
+};
+
+void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2, bool blend,
+                  const RowCover* cover, uint32_t number) {
     const SDL_FPoint p[3] = {v0.position, v1.position, v2.position};
-    for (const SDL_FPoint& q : p)
-        if (!std::isfinite(q.x) || !std::isfinite(q.y)) return;
+    Outline outline;
+    if (!outline.Set(t, p)) return;
+    const int rowFirst = outline.rowFirst, rowEnd = outline.rowEnd;
+    if (cover && cover->AllHidden(rowFirst, rowEnd, number)) return;
     const double x0 = p[0].x, y0 = p[0].y;
     const double ex1 = p[1].x - x0, ey1 = p[1].y - y0, ex2 = p[2].x - x0, ey2 = p[2].y - y0;
     const double det = ex1 * ey2 - ex2 * ey1;
-    if (det == 0) return;
-
-    // Rows whose centres lie in [top, bottom), within the clip.
-    const double top = std::min({p[0].y, p[1].y, p[2].y}), bottom = std::max({p[0].y, p[1].y, p[2].y});
-    const int clipY1 = t.clip.y + t.clip.h, clipX1 = t.clip.x + t.clip.w;
-    const int rowFirst = CeilWithin(top - 0.5, t.clip.y, clipY1);
-    const int rowEnd = CeilWithin(bottom - 0.5, t.clip.y, clipY1);
-    if (rowFirst >= rowEnd) return;
 
     // The colour as a plane over the screen: c(x, y) = c0 + dx (x − x0) + dy (y − y0), per channel.
     const SDL_Color c[3] = {v0.color, v1.color, v2.color};
@@ -146,18 +196,10 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     const uint32_t flatAlpha = c[0].a;
     const uint32_t flatSrc = Pack(t, c[0].r, c[0].g, c[0].b, t.hasAlpha && skipBlend ? c[0].a : 255);
 
-    // Upper, middle and lower corners; the long edge joins the upper and the lower.
-    int order[3] = {0, 1, 2};
-    std::sort(order, order + 3, [&](int a, int b) { return p[a].y < p[b].y || (p[a].y == p[b].y && p[a].x < p[b].x); });
-    const SDL_FPoint &a = p[order[0]], &b = p[order[1]], &cc = p[order[2]];
-    const Edge longEdge(a, cc), upperEdge(a, b), lowerEdge(b, cc);
-
     for (int y = rowFirst; y < rowEnd; ++y) {
-        const double yc = y + 0.5;
-        const double xl0 = longEdge.At(yc), xs = yc < b.y ? upperEdge.At(yc) : lowerEdge.At(yc);
-        const int xFirst = CeilWithin(std::min(xl0, xs) - 0.5, t.clip.x, clipX1);
-        const int xEnd = CeilWithin(std::max(xl0, xs) - 0.5, t.clip.x, clipX1);
-        if (xFirst >= xEnd) continue;
+        if (cover && cover->Hidden(y, number)) continue;
+        int xFirst = 0, xEnd = 0;
+        if (!outline.Span(y, xFirst, xEnd)) continue;
         uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
         if (flat || rowColour) {
             uint32_t src = flatSrc, alpha = flatAlpha;
@@ -241,16 +283,100 @@ bool TargetFor(SDL_Surface* surface, const SDL_Rect* clip, Target& out) {
     return true;
 }
 
-void FillTriangles(const Target& target, const SDL_Vertex* v, int count, const int* idx, int indexCount, bool blend) {
+void FillTriangles(const Target& target, const SDL_Vertex* v, int count, const int* idx, int indexCount, bool blend,
+                   const RowCover* cover, uint32_t first) {
     if (target.clip.w <= 0 || target.clip.h <= 0 || !v || count <= 0) return;
+    uint32_t number = first;
     if (idx) {
-        for (int i = 0; i + 2 < indexCount; i += 3) {
+        for (int i = 0; i + 2 < indexCount; i += 3, ++number) {
             const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
             if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-            FillTriangle(target, v[a], v[b], v[c], blend);
+            FillTriangle(target, v[a], v[b], v[c], blend, cover, number);
         }
     } else {
-        for (int i = 0; i + 2 < count; i += 3) FillTriangle(target, v[i], v[i + 1], v[i + 2], blend);
+        for (int i = 0; i + 2 < count; i += 3, ++number) FillTriangle(target, v[i], v[i + 1], v[i + 2], blend, cover, number);
+    }
+}
+
+void FillClip(const Target& t, uint32_t value, const RowCover* cover, uint32_t number) {
+    if (t.clip.w <= 0 || t.clip.h <= 0 || !t.pixels) return;
+    for (int y = t.clip.y; y < t.clip.y + t.clip.h; ++y) {
+        if (cover && cover->Hidden(y, number)) continue;
+        uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+        Fill(row + t.clip.x, row + t.clip.x + t.clip.w, value);
+    }
+}
+
+// ---------------------------------------------------------------- RowCover
+
+void RowCover::Reset(int w, int h) {
+    width = std::max(0, w);
+    const auto rows = static_cast<size_t>(std::max(0, h));
+    from.assign(rows, 0);
+    spanCount.assign(rows, 0);
+    spans.resize(rows * kSpansPerRow);
+}
+
+bool RowCover::AllHidden(int y0, int y1, uint32_t number) const {
+    if (y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y)
+        if (!Hidden(y, number)) return false;
+    return true;
+}
+
+int RowCover::CoveredRows() const {
+    return static_cast<int>(std::count_if(from.begin(), from.end(), [](uint32_t f) { return f != 0; }));
+}
+
+void RowCover::Add(int y, int x0, int x1, uint32_t number) {
+    const auto row = static_cast<size_t>(y);
+    Span* s = &spans[row * kSpansPerRow];
+    const int n = spanCount[row];
+    // The new part joins every part it overlaps or touches; the rest keep their order.
+    Span merged[kSpansPerRow + 1];
+    int out = 0;
+    bool placed = false;
+    for (int i = 0; i < n; ++i) {
+        if (s[i].x1 < x0) {
+            merged[out++] = s[i];
+        } else if (s[i].x0 > x1) {
+            if (!placed) merged[out++] = {x0, x1}, placed = true;
+            if (out == kSpansPerRow + 1) return;
+            merged[out++] = s[i];
+        } else {
+            x0 = std::min(x0, s[i].x0);
+            x1 = std::max(x1, s[i].x1);
+        }
+        if (out == kSpansPerRow + 1) return;
+    }
+    if (!placed) merged[out++] = {x0, x1};
+    if (out > kSpansPerRow) return;  // too many pieces to keep: this one is left out
+    std::copy(merged, merged + out, s);
+    spanCount[row] = static_cast<uint8_t>(out);
+    if (out == 1 && merged[0].x0 <= 0 && merged[0].x1 >= width) from[row] = number;
+}
+
+void RowCover::AddBackwards(const Target& t, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t first) {
+    if (t.clip.w <= 0 || t.clip.h <= 0 || !v || count <= 0 || from.empty()) return;
+    // Triangles narrower than a quarter of the surface are passed over: they would take rows' worth
+    // of work, and rows covered only by many narrow pieces are few.
+    const float kNarrowest = static_cast<float>(width) / 4;
+    const int triangles = (idx ? indexCount : count) / 3;
+    for (int k = triangles - 1; k >= 0; --k) {
+        const int a = idx ? idx[3 * k] : 3 * k, b = idx ? idx[3 * k + 1] : 3 * k + 1, c = idx ? idx[3 * k + 2] : 3 * k + 2;
+        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+        if (v[a].color.a != 255 || v[b].color.a != 255 || v[c].color.a != 255) continue;
+        const SDL_FPoint p[3] = {v[a].position, v[b].position, v[c].position};
+        if (!(std::max({p[0].x, p[1].x, p[2].x}) - std::min({p[0].x, p[1].x, p[2].x}) >= kNarrowest)) continue;
+        Outline outline;
+        if (!outline.Set(t, p)) continue;
+        const uint32_t number = first + static_cast<uint32_t>(k);
+        const int rowEnd = std::min(outline.rowEnd, static_cast<int>(from.size()));
+        for (int y = std::max(0, outline.rowFirst); y < rowEnd; ++y) {
+            if (from[static_cast<size_t>(y)] != 0) continue;  // already hidden from here back
+            int x0 = 0, x1 = 0;
+            if (outline.Span(y, x0, x1)) Add(y, x0, x1, number);
+        }
     }
 }
 

@@ -103,6 +103,25 @@ TEST_F(RetainedFramesTest, RecordedDrawsGiveThePixelsOfDrawsMadeAtOnce) {
                                    {{0, 30}, {255, 0, 0, 128}, {0, 0}}};
     const std::vector<int> idx = {0, 1, 2};
     const SDL_Rect whole{0, 0, kW, kH}, part{5, 5, 10, 10};
+    // Backdrops: quads of a vertical gradient from x0 to x1 and y0 to y1, of an alpha.
+    auto backdrop = [](float x0, float x1, float y0, float y1, Uint8 alpha) {
+        const SDL_Color top{30, 60, 200, alpha}, bottom{220, 140, 90, alpha};
+        return std::vector<SDL_Vertex>{{{x0, y0}, top, {0, 0}}, {{x1, y0}, top, {0, 0}}, {{x1, y1}, bottom, {0, 0}},
+                                       {{x0, y0}, top, {0, 0}}, {{x1, y1}, bottom, {0, 0}}, {{x0, y1}, bottom, {0, 0}}};
+    };
+    Texture2D picture(4, 4, Color(1, 1, 0, 0.5f));
+    picture.SetPixel(1, 2, Color::Hex(0x00ffff));
+    const std::vector<SDL_Vertex> pictureQuad = {{{2, 20}, {255, 255, 255, 255}, {0, 0}}, {{30, 20}, {255, 255, 255, 255}, {1, 0}},
+                                                 {{30, 28}, {255, 255, 255, 255}, {1, 1}}, {{2, 20}, {255, 255, 255, 255}, {0, 0}},
+                                                 {{30, 28}, {255, 255, 255, 255}, {1, 1}}, {{2, 28}, {255, 255, 255, 255}, {0, 1}}};
+    // What a stage's frame draws before its backdrop: clears, a rectangle, pictures.
+    auto under = [&](RenderDevice& d) {
+        d.Clear(Color::Hex(0x0000ff));
+        d.ClearRect(whole, Color::Hex(0x00ff00));
+        d.FillRect(3, 3, 20, 6, Color::Hex(0xff00ff));
+        d.DrawTexture(picture, 4, 10, 12, 12, Color::White());
+        d.DrawGeometry(picture.DeviceTexture(d.renderer()), pictureQuad);
+    };
     struct Case {
         const char* name;
         std::function<void(RenderDevice&)> draw;
@@ -141,6 +160,43 @@ TEST_F(RetainedFramesTest, RecordedDrawsGiveThePixelsOfDrawsMadeAtOnce) {
              d.UseVertices(tri);
              d.DrawIndexed(nullptr, idx.data(), 3);
              d.DrawIndexed(nullptr, idx.data(), 3);
+         }},
+        // Rows a later opaque fill overwrites from edge to edge are left out of the draws before it.
+        {"an opaque backdrop over the whole screen, a see-through triangle over it",
+         [&](RenderDevice& d) {
+             under(d);
+             d.DrawGeometry(nullptr, backdrop(0, kW, 0, kH, 255));
+             d.DrawGeometry(nullptr, tri, &idx);
+         }},
+        {"an opaque backdrop over the lower rows only, with fractional edges",
+         [&](RenderDevice& d) {
+             under(d);
+             d.DrawGeometry(nullptr, backdrop(-3.5f, kW + 0.25f, 12.5f, 26.3f, 255));
+         }},
+        {"a backdrop in two halves side by side, drawn in two batches",
+         [&](RenderDevice& d) {
+             under(d);
+             d.DrawGeometry(nullptr, backdrop(0, 21.5f, 0, kH, 255));
+             d.DrawGeometry(nullptr, backdrop(21.5f, kW, 0, kH, 255));
+         }},
+        {"a see-through backdrop",
+         [&](RenderDevice& d) {
+             under(d);
+             d.DrawGeometry(nullptr, backdrop(0, kW, 0, kH, 200));
+         }},
+        {"an opaque backdrop under a clip",
+         [&](RenderDevice& d) {
+             under(d);
+             d.SetClip(&part);
+             d.DrawGeometry(nullptr, backdrop(0, kW, 0, kH, 255));
+             d.SetClip(nullptr);
+         }},
+        {"an opaque backdrop on an off-screen target",
+         [&](RenderDevice& d) {
+             under(d);
+             d.SetTarget(target.DeviceTexture(d.renderer()));
+             d.DrawGeometry(nullptr, backdrop(0, kW, 0, kH, 255));
+             d.SetTarget(nullptr);
          }},
     };
     for (const auto& c : cases) {

@@ -101,6 +101,51 @@ TEST(SoftRasterTest, AFrameDrawnInClippedPiecesEqualsTheWholeFrame) {
         for (int x = 0; x < Canvas::kSize; ++x) ASSERT_EQ(pieces.At(x, y), whole.At(x, y)) << x << "," << y;
 }
 
+TEST(SoftRasterTest, RowsOverwrittenWholeByLaterOpaqueFillsAreFoundAndLeftOut) {
+    // Quads from x0 to x1 and y0 to y1 of an alpha, each a draw of its own, in drawing order.
+    struct Quad {
+        float x0, x1, y0, y1;
+        Uint8 alpha;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Quad> draws;
+        int covered;  // rows hidden from the first draw
+    };
+    const Case cases[] = {
+        {"one opaque quad over everything", {{0, 64, 0, 64, 255}}, 64},
+        {"an opaque band with fractional edges", {{-5, 70.5f, 10.5f, 20.2f, 255}}, 10},
+        {"two halves side by side", {{0, 30.5f, 0, 64, 255}, {30.5f, 64, 0, 64, 255}}, 64},
+        {"halves that leave a column open", {{0, 30, 0, 64, 255}, {31, 64, 0, 64, 255}}, 0},
+        {"see-through", {{0, 64, 0, 64, 254}}, 0},
+        {"narrow strips are not counted", {{0, 8, 0, 64, 255}, {8, 16, 0, 64, 255}, {16, 64, 0, 64, 255}}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<SDL_Vertex>> draws;
+        draws.push_back({V(0, 0, {200, 0, 0, 255}), V(64, 0, {200, 0, 0, 255}), V(0, 64, {0, 200, 0, 128})});  // under them all
+        for (const Quad& q : c.draws) {
+            const SDL_Color top{20, 90, 250, q.alpha}, bottom{250, 200, 20, q.alpha};
+            draws.push_back({V(q.x0, q.y0, top), V(q.x1, q.y0, top), V(q.x1, q.y1, bottom), V(q.x0, q.y0, top),
+                             V(q.x1, q.y1, bottom), V(q.x0, q.y1, bottom)});
+        }
+        // Numbered from 1, a number per triangle, added from the last draw to the first.
+        std::vector<uint32_t> first(draws.size());
+        for (size_t i = 0, n = 1; i < draws.size(); n += draws[i].size() / 3, ++i) first[i] = static_cast<uint32_t>(n);
+        Canvas plain, covered;
+        SoftRaster::RowCover cover;
+        cover.Reset(Canvas::kSize, Canvas::kSize);
+        for (size_t i = draws.size(); i-- > 0;)
+            cover.AddBackwards(covered.target, draws[i].data(), static_cast<int>(draws[i].size()), nullptr, 0, first[i]);
+        EXPECT_EQ(cover.CoveredRows(), c.covered) << c.name;
+        for (size_t i = 0; i < draws.size(); ++i) {
+            SoftRaster::FillTriangles(plain.target, draws[i].data(), static_cast<int>(draws[i].size()), nullptr, 0, true);
+            SoftRaster::FillTriangles(covered.target, draws[i].data(), static_cast<int>(draws[i].size()), nullptr, 0, true,
+                                      &cover, first[i]);
+        }
+        EXPECT_EQ(covered.pixels, plain.pixels) << c.name;
+    }
+}
+
 TEST(SoftRasterTest, GradientsAndBlendsGiveTheirColours) {
     {  // Down the screen: 0 at the top edge to 255 at the bottom, sampled at pixel centres.
         Canvas c;
