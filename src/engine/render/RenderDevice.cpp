@@ -3,6 +3,7 @@
 #include "engine/app/Log.h"
 #include "engine/render/JpegDecoder.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/SoftRaster.h"
 
 #include <stb_image.h>
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <limits>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -42,6 +44,16 @@ uint64_t SerialOf(SDL_Renderer* r) {
     for (const auto& x : LiveRenderers())
         if (x.renderer == r) return x.serial;
     return 0;
+}
+
+// The Texture2D each of its device textures belongs to, for drawing them from its pixels in memory.
+std::unordered_map<SDL_Texture*, Texture2D*>& PictureOwners() {
+    static std::unordered_map<SDL_Texture*, Texture2D*> owners;
+    return owners;
+}
+void ForgetPicture(SDL_Texture* texture, const Texture2D* picture) {
+    auto& owners = PictureOwners();
+    if (auto it = owners.find(texture); it != owners.end() && it->second == picture) owners.erase(it);
 }
 
 uint32_t Pack(Color c) {
@@ -102,6 +114,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
     : w(width > 0 ? width : 1), h(height > 0 ? height : 1), rgba(static_cast<size_t>(w) * static_cast<size_t>(h), Pack(fill)) {}
 
 Texture2D::~Texture2D() {
+    if (texture) ForgetPicture(texture, this);
     if (texture && IsLive(owner, ownerSerial)) {
         RenderDevice::TexturesChanging();
         SDL_DestroyTexture(texture);
@@ -110,6 +123,7 @@ Texture2D::~Texture2D() {
 
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= w || y >= h) return;
+    changed = true;
     rgba[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = Pack(c);
 }
 
@@ -121,6 +135,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 
 SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
     if (texture && (owner != renderer || !IsLive(owner, ownerSerial))) {
+        ForgetPicture(texture, this);
         if (IsLive(owner, ownerSerial)) {
             RenderDevice::TexturesChanging();
             SDL_DestroyTexture(texture);
@@ -135,11 +150,13 @@ SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
         owner = renderer;
         ownerSerial = SerialOf(renderer);
         uploaded = false;
+        PictureOwners()[texture] = this;
     }
     if (!uploaded) {
         RenderDevice::TexturesChanging();
         SDL_UpdateTexture(texture, nullptr, rgba.data(), w * 4);
         uploaded = true;
+        changed = false;
     }
     return texture;
 }
@@ -608,12 +625,19 @@ void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
             SDL_RenderFillRectF(sdl, &c.area);
             break;
-        case Command::Copy:
+        case Command::Copy: {
             if (covered && HiddenRows(c.area.y, c.area.y + c.area.h, number)) break;
+            SoftRaster::Target target;
+            SoftBlit::Picture picture;
+            if (OwnBlitTarget(c.texture, target, picture)) {
+                SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
+                if (SoftBlit::Copy(target, picture, nullptr, c.area, c.color)) break;
+            }
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
             SDL_RenderCopyF(sdl, c.texture, nullptr, &c.area);
             break;
+        }
         case Command::Geometry:
             DrawTriangles(c.texture, f.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
                           c.indexCount ? f.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount), number);
@@ -665,6 +689,29 @@ SDL_Surface* RenderDevice::DirectSurface() const {
     return SDL_GetRenderTarget(sdl) != nullptr ? nullptr : ScreenSurface();
 }
 
+bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture) const {
+    if (!directBlits || !texture) return false;
+    const auto& owners = PictureOwners();
+    const auto it = owners.find(texture);
+    if (it == owners.end()) return false;
+    const Texture2D& t = *it->second;
+    // Only while the pixels in memory are the ones the device copy holds.
+    if (t.texture != texture || t.owner != sdl || !t.uploaded || t.changed || t.ownerSerial != SerialOf(sdl)) return false;
+    SDL_Surface* direct = DirectSurface();
+    if (!direct) return false;
+    SDL_Rect view{};
+    SDL_RenderGetViewport(sdl, &view);
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(sdl, &sx, &sy);
+    if (view.x != 0 || view.y != 0 || view.w != direct->w || view.h != direct->h || sx != 1 || sy != 1) return false;
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(sdl);
+    if (clipped) SDL_RenderGetClipRect(sdl, &clip);
+    if (!SoftRaster::TargetFor(direct, clipped ? &clip : nullptr, target) || !SoftBlit::Supports(target)) return false;
+    picture = {t.rgba.data(), t.w, t.h};
+    return true;
+}
+
 void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount,
                                  uint32_t number) {
     const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
@@ -679,6 +726,19 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
             y1 = std::max(y1, v[i].position.y);
         }
         if (y0 <= y1 && HiddenRows(y0, y1, number + std::max<uint32_t>(1, static_cast<uint32_t>(corners / 3)) - 1)) return;
+    }
+    if (SoftRaster::Target target; texture) {
+        SoftBlit::Picture picture;
+        if (!OwnBlitTarget(texture, target, picture)) {
+            SdlTriangles(sdl, texture, v, count, idx, indexCount);
+            return;
+        }
+        SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
+        SoftBlit::DrawTriangles(target, picture, v, count, idx, indexCount, [&](const int* run, int n) {
+            SdlTriangles(sdl, texture, v, count, run, run ? n : 0);
+            SDL_RenderFlush(sdl);
+        });
+        return;
     }
     SDL_Surface* direct = texture || !directTriangles ? nullptr : DirectSurface();
     SoftRaster::Target target;

@@ -5,8 +5,9 @@
 // through one SDL_Renderer, so everything above sees one device. It clears, draws textured or
 // coloured triangles and rectangles in screen pixels (origin top-left), and captures the frame to PNG.
 // On the software renderer's own surface, untextured triangles are filled by SoftRaster, straight into
-// the surface (SDL's own fill goes through a temporary picture per triangle); textures, rectangles and
-// off-screen targets stay with SDL.
+// the surface (SDL's own fill goes through a temporary picture per triangle), and pictures (textured
+// rectangles of a Texture2D) are drawn by SoftBlit with SDL's own pixels, without its per-pixel
+// divisions; other textured triangles, untextured rectangles and off-screen targets stay with SDL.
 // In a window the game may draw into an off-screen picture of the screen, scaled into the window when
 // it is shown (a simulated phone, a letterboxed window, a lowered resolution).
 //
@@ -22,6 +23,7 @@
 #pragma once
 #include "engine/core/Math.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SoftBlit.h"
 #include "engine/render/SoftRaster.h"
 
 #include <SDL.h>
@@ -57,16 +59,21 @@ public:
     // Marks the pixels as changed so the device copy is refreshed before the next draw.
     void Apply() { uploaded = false; }
     const std::vector<uint32_t>& pixels() const { return rgba; }
-    std::vector<uint32_t>& mutablePixels() { return rgba; }
+    std::vector<uint32_t>& mutablePixels() {
+        changed = true;
+        return rgba;
+    }
     SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
 
 private:
+    friend class RenderDevice;  // draws the device copy from `rgba` while the two are the same
     int w, h;
     std::vector<uint32_t> rgba;  // 0xAABBGGRR in memory order R, G, B, A
     SDL_Texture* texture = nullptr;
     SDL_Renderer* owner = nullptr;
     uint64_t ownerSerial = 0;  // which renderer at that address made it
     bool uploaded = false;
+    bool changed = false;  // `rgba` may differ from the device copy (written since the last upload)
 };
 
 class RenderTexture;
@@ -163,6 +170,10 @@ public:
     // rasteriser (SoftRaster: no per-triangle temporary pictures, one colour a row for vertical
     // gradients); off: SDL fills them. On by default (tests compare the two).
     void SetOwnTriangleFill(bool own) { directTriangles = own; }
+    // Pictures (textured rectangles: copies, and pairs of textured triangles SDL takes for one) on
+    // the software renderer's own surface are drawn by the game (SoftBlit), with SDL's very pixels;
+    // off: SDL draws them. On by default (tests compare the two).
+    void SetOwnPictureBlits(bool own) { directBlits = own; }
     // Texture contents changed: a retained frame is drawn again. Draws recorded before it are carried
     // out first, so they still see the old contents (as they would have when drawn at once).
     static void TexturesChanging();
@@ -228,6 +239,9 @@ private:
     // renderer's own surface, as DirectSurface gives it while the screen is the target; else null.
     SDL_Surface* ScreenSurface() const;
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t number = 0);
+    // Where the game can draw `texture` itself (SoftBlit): the direct surface at scale 1, limited by
+    // the clip, and the texture's pixels, the same as the device copy. False: SDL draws it.
+    bool OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture) const;
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
     // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.
@@ -251,6 +265,7 @@ private:
     bool drawingFrame = true;
     bool checkFrames = false;
     bool directTriangles = true;
+    bool directBlits = true;
     Frame pending, shown;
     size_t flushed = 0;  // commands of `pending` already carried out
     // The row cover of the draws being carried out (CoverRows); `covering` while it holds.
