@@ -17,7 +17,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "no display and no Xvfb (bash scripts/deps.sh --window)"; exit 1; }
-  Xvfb :78 -screen 0 600x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  Xvfb :78 -screen 0 1700x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
   export DISPLAY=:78
   sleep 1
 fi
@@ -49,6 +49,7 @@ run floor_gl "$floor" gl "$frames"
 run floor_sw "$floor" software "$frames"
 run title "$game" --offline --verbose --frames "$frames" --data-dir "$tmp/data"
 run play "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
+run play_wide "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --size 1600x900 --data-dir "$tmp/data"
 run play_gl "$game" --offline --verbose --renderer gl --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
 chosen="$("$game" --offline --verbose --frames 2 --data-dir "$tmp/data" 2>&1 | grep -o 'renderer: [a-z]*' | head -1 | cut -d' ' -f2 || true)"
 floor_of_choice=floor_sw
@@ -59,8 +60,10 @@ report floor_gl "bare SDL2 window, GL"
 report floor_sw "bare SDL2 window, software framebuffer"
 report title "game, title screen doing nothing"
 report play "game, autoplay from stage $stage"
+report play_wide "game, autoplay from stage $stage, 1600x900 window"
 report play_gl "game, autoplay from stage $stage, --renderer gl"
 echo "ratios to the floor of the chosen renderer ($floor_of_choice):"
 echo "  title: CPU $(ratio title $floor_of_choice cpu)x, first paint $(ratio title $floor_of_choice paint)x, peak RSS $(ratio title $floor_of_choice rss)x"
 echo "  play:  CPU $(ratio play $floor_of_choice cpu)x, peak RSS $(ratio play $floor_of_choice rss)x"
+echo "  play in a 1600x900 window (portrait screen between bars): CPU $(ratio play_wide $floor_of_choice cpu)x"
 echo "  play on GL against the GL floor: CPU $(ratio play_gl floor_gl cpu)x"

@@ -456,7 +456,13 @@ void RenderDevice::SyncScreen() {
     Screen::BeginFrame();
     screenW = Screen::width();
     screenH = Screen::height();
-    const bool direct = !Screen::simulatedDevice() && screenW == outW && screenH == outH;
+    // Straight into the window: a screen of the window's size, or on the software renderer one that
+    // the window shows at its own size between bars (a portrait screen in a landscape window).
+    const SDL_Rect place = PresentRect();
+    const bool fills = screenW == outW && screenH == outH;
+    const bool direct = !Screen::simulatedDevice() && (fills || (kind == "software" && place.w == screenW && place.h == screenH));
+    const SDL_Point oldAt = screenAt;
+    screenAt = direct && !fills ? SDL_Point{place.x, place.y} : SDL_Point{0, 0};
     if (direct) {
         if (screenTexture) SDL_DestroyTexture(screenTexture);
         screenTexture = nullptr;
@@ -470,7 +476,17 @@ void RenderDevice::SyncScreen() {
         }
     }
     SDL_SetRenderTarget(sdl, screenTexture);
-    if (screenW != oldW || screenH != oldH || screenTexture != oldTexture) invalid = true;
+    if (!screenTexture) {
+        const SDL_Rect view{screenAt.x, screenAt.y, screenW, screenH};
+        SDL_RenderSetViewport(sdl, fills ? nullptr : &view);
+    }
+    SDL_Surface* const windowSurface = screenTexture || kind != "software" ? nullptr : SDL_GetWindowSurface(window);
+    if (screenW != oldW || screenH != oldH || screenTexture != oldTexture || screenAt.x != oldAt.x || screenAt.y != oldAt.y ||
+        windowSurface != shownSurface) {
+        invalid = true;
+        barsToClear = true;
+    }
+    shownSurface = windowSurface;
 }
 
 SDL_Rect RenderDevice::PresentRect() const {
@@ -612,9 +628,9 @@ void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
     const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
     switch (c.kind) {
         case Command::Clear:
-            if (covered) {
-                // A clear ignores the clip.
-                FillScreenRows({0, 0, coverSurface->w, coverSurface->h}, c.color, number);
+            if (covered || DirectSurface()) {
+                // A clear ignores the clip; it covers the screen only, not the bars beside it.
+                FillScreenRows({0, 0, screenW, screenH}, c.color, covered ? number : 0);
                 break;
             }
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -689,6 +705,21 @@ SDL_Surface* RenderDevice::DirectSurface() const {
     return SDL_GetRenderTarget(sdl) != nullptr ? nullptr : ScreenSurface();
 }
 
+bool RenderDevice::ScreenTarget(const SDL_Rect* clip, SoftRaster::Target& out) const {
+    SDL_Surface* s = ScreenSurface();
+    if (!s || !SoftRaster::TargetFor(s, nullptr, out)) return false;
+    // The screen's pixels within the surface (at screenAt in a window between bars).
+    const SDL_Rect inSurface{screenAt.x, screenAt.y, std::min(screenW, s->w - screenAt.x), std::min(screenH, s->h - screenAt.y)};
+    if (screenAt.x < 0 || screenAt.y < 0 || inSurface.w <= 0 || inSurface.h <= 0) return false;
+    out.pixels += static_cast<ptrdiff_t>(screenAt.y) * out.pitch + screenAt.x;
+    out.width = inSurface.w;
+    out.height = inSurface.h;
+    const SDL_Rect whole{0, 0, inSurface.w, inSurface.h};
+    if (clip && !SDL_IntersectRect(clip, &whole, &out.clip)) out.clip = {0, 0, 0, 0};
+    else if (!clip) out.clip = whole;
+    return true;
+}
+
 bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture) const {
     if (!directBlits || !texture) return false;
     const auto& owners = PictureOwners();
@@ -697,17 +728,17 @@ bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& targe
     const Texture2D& t = *it->second;
     // Only while the pixels in memory are the ones the device copy holds.
     if (t.texture != texture || t.owner != sdl || !t.uploaded || t.changed || t.ownerSerial != SerialOf(sdl)) return false;
-    SDL_Surface* direct = DirectSurface();
-    if (!direct) return false;
+    if (!DirectSurface()) return false;
+    // SDL draws in the screen's viewport (all of the surface, or the part between the bars), unscaled.
     SDL_Rect view{};
     SDL_RenderGetViewport(sdl, &view);
     float sx = 0, sy = 0;
     SDL_RenderGetScale(sdl, &sx, &sy);
-    if (view.x != 0 || view.y != 0 || view.w != direct->w || view.h != direct->h || sx != 1 || sy != 1) return false;
+    if (view.x != screenAt.x || view.y != screenAt.y || view.w != screenW || view.h != screenH || sx != 1 || sy != 1) return false;
     SDL_Rect clip{};
     const bool clipped = SDL_RenderIsClipEnabled(sdl);
     if (clipped) SDL_RenderGetClipRect(sdl, &clip);
-    if (!SoftRaster::TargetFor(direct, clipped ? &clip : nullptr, target) || !SoftBlit::Supports(target)) return false;
+    if (!ScreenTarget(clipped ? &clip : nullptr, target) || !SoftBlit::Supports(target)) return false;
     picture = {t.rgba.data(), t.w, t.h};
     return true;
 }
@@ -745,7 +776,7 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
     SDL_Rect clip{};
     const bool clipped = direct && SDL_RenderIsClipEnabled(sdl);
     if (clipped) SDL_RenderGetClipRect(sdl, &clip);
-    if (!direct || !SoftRaster::TargetFor(direct, clipped ? &clip : nullptr, target)) {
+    if (!direct || !ScreenTarget(clipped ? &clip : nullptr, target)) {
         SdlTriangles(sdl, texture, v, count, idx, indexCount);
         return;
     }
@@ -760,9 +791,8 @@ uint32_t RenderDevice::NumbersOf(const Command& c) {
 
 void RenderDevice::CoverRows(size_t from) {
     covering = false;
-    coverSurface = retained && directTriangles ? ScreenSurface() : nullptr;
     SoftRaster::Target whole;
-    if (!coverSurface || !SoftRaster::TargetFor(coverSurface, nullptr, whole)) return;
+    if (!retained || !directTriangles || !ScreenTarget(nullptr, whole)) return;
     const auto& commands = pending.commands;
     numbers.resize(commands.size());
     coverStates.resize(commands.size());
@@ -776,13 +806,13 @@ void RenderDevice::CoverRows(size_t from) {
         coverStates[i] = state;
         next += NumbersOf(c);
     }
-    cover.Reset(coverSurface->w, coverSurface->h);
+    cover.Reset(whole.width, whole.height);
     for (size_t i = commands.size(); i-- > from;) {
         const Command& c = commands[i];
         const CoverState& at = coverStates[i];
         if (c.kind != Command::Geometry || c.texture || !at.onScreen) continue;
         SoftRaster::Target target;
-        if (!SoftRaster::TargetFor(coverSurface, at.clipped ? &at.clip : nullptr, target)) continue;
+        if (!ScreenTarget(at.clipped ? &at.clip : nullptr, target)) continue;
         cover.AddBackwards(target, pending.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
                            c.indexCount ? pending.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
                            numbers[i]);
@@ -793,16 +823,17 @@ void RenderDevice::CoverRows(size_t from) {
 bool RenderDevice::HiddenRows(float y0, float y1, uint32_t last) const {
     if (!covering || !(y0 <= y1)) return false;
     // A row beyond each end, for edges SDL rounds outwards.
-    const int first = static_cast<int>(std::clamp(std::floor(y0) - 1.0f, 0.0f, static_cast<float>(coverSurface->h)));
-    const int end = static_cast<int>(std::clamp(std::ceil(y1) + 1.0f, 0.0f, static_cast<float>(coverSurface->h)));
+    const int first = static_cast<int>(std::clamp(std::floor(y0) - 1.0f, 0.0f, static_cast<float>(screenH)));
+    const int end = static_cast<int>(std::clamp(std::ceil(y1) + 1.0f, 0.0f, static_cast<float>(screenH)));
     return cover.AllHidden(first, end, last);
 }
 
 void RenderDevice::FillScreenRows(const SDL_Rect& rect, SDL_Color color, uint32_t number) {
     SoftRaster::Target target;
-    if (!SoftRaster::TargetFor(coverSurface, &rect, target)) return;
+    SDL_Surface* s = ScreenSurface();
+    if (!s || !ScreenTarget(&rect, target)) return;
     SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
-    SoftRaster::FillClip(target, SDL_MapRGBA(coverSurface->format, color.r, color.g, color.b, color.a), &cover, number);
+    SoftRaster::FillClip(target, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a), covering ? &cover : nullptr, number);
 }
 
 bool RenderDevice::KeepsItsPixels() const {
@@ -820,7 +851,9 @@ bool RenderDevice::KeepsItsPixels() const {
     int w = 0, h = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(sdl, &w, &h);
     SDL_GetWindowSize(window, &ww, &wh);
-    return lw == 0 && lh == 0 && sx == 1 && sy == 1 && view.x == 0 && view.y == 0 && view.w == w && view.h == h && w == ww && h == wh;
+    // The viewport is the screen's place in the window: all of it, or between bars.
+    return lw == 0 && lh == 0 && sx == 1 && sy == 1 && view.x == screenAt.x && view.y == screenAt.y && view.w == screenW &&
+           view.h == screenH && screenAt.x + screenW <= w && screenAt.y + screenH <= h && w == ww && h == wh;
 }
 
 bool RenderDevice::ClearIsOverwritten(size_t at) const {
@@ -1071,7 +1104,10 @@ void RenderDevice::Present() {
         FlushWithin(area);
         SDL_RenderFlush(sdl);
         if (checkFrames) CheckPartialFrame(area);
-        if (window && area.w > 0 && area.h > 0) SDL_UpdateWindowSurfaceRects(window, &area, 1);
+        if (window && area.w > 0 && area.h > 0) {
+            const SDL_Rect inWindow{area.x + screenAt.x, area.y + screenAt.y, area.w, area.h};
+            SDL_UpdateWindowSurfaceRects(window, &inWindow, 1);
+        }
         stats.partial++;
     } else {
         if (retained) Flush();
@@ -1100,6 +1136,24 @@ void RenderDevice::CheckPartialFrame(const SDL_Rect& area) {
 }
 
 void RenderDevice::ShowScreen() {
+    if (!screenTexture && barsToClear) {
+        // The bars beside a screen drawn straight into the window: black, once for each new place.
+        SDL_RenderFlush(sdl);
+        SoftRaster::Target w;
+        SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+        if (s && SoftRaster::TargetFor(s, nullptr, w)) {
+            const uint32_t black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
+            const SDL_Rect bars[4] = {{0, 0, s->w, screenAt.y},
+                                      {0, screenAt.y + screenH, s->w, s->h - screenAt.y - screenH},
+                                      {0, screenAt.y, screenAt.x, screenH},
+                                      {screenAt.x + screenW, screenAt.y, s->w - screenAt.x - screenW, screenH}};
+            for (const SDL_Rect& bar : bars) {
+                SoftRaster::Target part = w;
+                if (SDL_IntersectRect(&bar, &w.clip, &part.clip)) SoftRaster::FillClip(part, black);
+            }
+        }
+        barsToClear = false;
+    }
     if (screenTexture) {
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);

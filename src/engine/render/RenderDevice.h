@@ -9,7 +9,10 @@
 // rectangles of a Texture2D) are drawn by SoftBlit with SDL's own pixels, without its per-pixel
 // divisions; other textured triangles, untextured rectangles and off-screen targets stay with SDL.
 // In a window the game may draw into an off-screen picture of the screen, scaled into the window when
-// it is shown (a simulated phone, a letterboxed window, a lowered resolution).
+// it is shown (a simulated phone, a lowered resolution, a letterboxed window on GL). On the software
+// renderer a screen the window shows at its own size between bars (a portrait screen in a landscape
+// window) is drawn straight into the window's framebuffer instead, inside a viewport; the bars are
+// made black when the screen takes a new place.
 //
 // A window's device keeps its frames (retained frames): the draws of a frame are recorded and only
 // carried out when the frame is shown or its pixels are read. A frame whose draws are the same as the
@@ -151,7 +154,7 @@ public:
     void SetRetainedFrames(bool retain);
     bool retainedFrames() const { return retained; }
     // The next frame is drawn and shown even when it is the same (the window was exposed, resized).
-    void Invalidate() { invalid = true; }
+    void Invalidate() { invalid = true, barsToClear = true; }
     // Whether this frame's draws are wanted; a headless frame nobody looks at turns it off and the
     // overlay pass draws nothing.
     void SetDrawing(bool drawing) { drawingFrame = drawing; }
@@ -238,6 +241,9 @@ private:
     // The surface the screen's draws go straight into, whatever the draws go to now: the software
     // renderer's own surface, as DirectSurface gives it while the screen is the target; else null.
     SDL_Surface* ScreenSurface() const;
+    // The screen's pixels in ScreenSurface (all of it, or the part between the bars), limited to
+    // `clip` (screen pixels; null: the whole screen); false when there is no such surface.
+    bool ScreenTarget(const SDL_Rect* clip, SoftRaster::Target& out) const;
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t number = 0);
     // Where the game can draw `texture` itself (SoftBlit): the direct surface at scale 1, limited by
     // the clip, and the texture's pixels, the same as the device copy. False: SDL draws it.
@@ -253,6 +259,11 @@ private:
     int screenW = 1, screenH = 1;
     int headlessW = 1, headlessH = 1;  // the headless "window": the size asked for at creation
     SDL_Texture* screenTexture = nullptr;  // windowed: the off-screen screen, when the window is not it
+    // Windowed, no off-screen screen: where the screen's top-left is in the window's pixels (beside
+    // it, bars), and the window surface the bars were last made black on.
+    SDL_Point screenAt{0, 0};
+    SDL_Surface* shownSurface = nullptr;
+    bool barsToClear = true;
     DeviceOrientation windowShape = DeviceOrientation::Portrait;  // a simulated phone's window follows its turns
     GeometryTap geometryTap;
     std::string kind = "software";
@@ -276,7 +287,6 @@ private:
         SDL_Rect clip{};
     };
     std::vector<CoverState> coverStates;  // per command of `pending`: the target and clip it draws with
-    SDL_Surface* coverSurface = nullptr;
     bool covering = false;
     uint32_t usedBase = 0;
     FrameStats stats;
