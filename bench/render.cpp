@@ -11,7 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 
@@ -93,3 +95,55 @@ static void BM_SoftwareTriangleFill(benchmark::State& state) {
     device.reset();
 }
 BENCHMARK(BM_SoftwareTriangleFill)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// Pictures on a 450 × 800 software screen, as the HUD draws them over a stage: a see-through panel
+// scaled from a smaller picture, six icons scaled down, ten coins at their size, and three tinted
+// text labels of glyph rectangles from an atlas (textured triangle pairs, as the draw lists give
+// them). Arg 0: SDL's blits; 1: the game's.
+static void BM_SoftwarePictureBlits(benchmark::State& state) {
+    SDL_Init(SDL_INIT_EVENTS);
+    auto device = RenderDevice::CreateHeadless(450, 800);
+    device->SetOwnPictureBlits(state.range(0) == 1);
+    // Pictures with soft edges: opaque inside, see-through towards the border, clear corners.
+    auto picture = [](int w, int h, Color c) {
+        auto t = std::make_unique<Texture2D>(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const float dx = (x + 0.5f) / w * 2 - 1, dy = (y + 0.5f) / h * 2 - 1;
+                const float a = std::clamp((1.2f - std::sqrt(dx * dx + dy * dy)) * 3, 0.0f, 1.0f);
+                t->SetPixel(x, y, Color(c.r * (0.8f + 0.2f * dx), c.g, c.b, a * c.a));
+            }
+        t->Apply();
+        return t;
+    };
+    auto panel = picture(200, 150, Color(0.1f, 0.15f, 0.3f, 0.85f));
+    auto icon = picture(96, 96, Color(1, 0.8f, 0.2f, 1));
+    auto coin = picture(32, 32, Color(1, 0.85f, 0.1f, 1));
+    auto atlas = picture(256, 256, Color(1, 1, 1, 1));
+    SDL_Texture* glyphs = atlas->DeviceTexture(device->renderer());
+    std::vector<SDL_Vertex> text;
+    std::vector<int> textIndices;
+    for (int label = 0; label < 3; ++label) {
+        const SDL_Color tint = label == 0 ? SDL_Color{255, 255, 255, 255} : SDL_Color{255, 230, 120, 230};
+        for (int k = 0; k < 14; ++k) {
+            const float x = 30.0f + static_cast<float>(k) * 15.5f, y = 40.0f + static_cast<float>(label) * 60, w = 14, h = 22;
+            const float u = static_cast<float>(k % 16) / 16, v = static_cast<float>(k / 16) / 16;
+            const int base = static_cast<int>(text.size());
+            text.push_back({{x, y}, tint, {u, v}});
+            text.push_back({{x + w, y}, tint, {u + 1.0f / 16, v}});
+            text.push_back({{x + w, y + h}, tint, {u + 1.0f / 16, v + 1.0f / 16}});
+            text.push_back({{x, y + h}, tint, {u, v + 1.0f / 16}});
+            for (int i : {0, 1, 2, 0, 2, 3}) textIndices.push_back(base + i);
+        }
+    }
+    for (auto _ : state) {
+        device->DrawTexture(*panel, 25, 420, 400, 300, Color(1, 1, 1, 0.9f));
+        for (int i = 0; i < 6; ++i) device->DrawTexture(*icon, 30.0f + static_cast<float>(i) * 66, 730, 48, 48, Color::White());
+        for (int i = 0; i < 10; ++i) device->DrawTexture(*coin, 20.0f + static_cast<float>(i) * 40, 250, 32, 32, Color::White());
+        device->UseVertices(text);
+        device->DrawIndexed(glyphs, textIndices.data(), static_cast<int>(textIndices.size()));
+        SDL_RenderFlush(device->renderer());  // SDL queues its draws: have them done
+    }
+    device.reset();
+}
+BENCHMARK(BM_SoftwarePictureBlits)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
