@@ -202,16 +202,21 @@ void Run(const Target& t, const Picture& p, const SDL_Rect& s, const SDL_Rect& d
         }
         row.resize(static_cast<size_t>(w.w));
     }
+    int gathered = -1;  // the picture row in `row` (rows scaled up repeat)
     for (int y = w.y; y < w.y + w.h; ++y) {
         const uint32_t pos = static_cast<uint32_t>(incy / 2) + static_cast<uint32_t>(y - d.y) * static_cast<uint32_t>(incy);
-        const uint32_t* srcRow = p.pixels + static_cast<ptrdiff_t>(s.y + static_cast<int>(pos >> 16)) * p.width;
+        const int srcY = s.y + static_cast<int>(pos >> 16);
+        const uint32_t* srcRow = p.pixels + static_cast<ptrdiff_t>(srcY) * p.width;
         uint32_t* dstRow = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + w.x;
         if (atSize) {
             MixRow(m, dstRow, srcRow + s.x + (w.x - d.x), w.w);
-        } else {
-            for (int i = 0; i < w.w; ++i) row[static_cast<size_t>(i)] = srcRow[column[static_cast<size_t>(i)]];
-            MixRow(m, dstRow, row.data(), w.w);
+            continue;
         }
+        if (srcY != gathered) {
+            for (int i = 0; i < w.w; ++i) row[static_cast<size_t>(i)] = srcRow[column[static_cast<size_t>(i)]];
+            gathered = srcY;
+        }
+        MixRow(m, dstRow, row.data(), w.w);
     }
 }
 
