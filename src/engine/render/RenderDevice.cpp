@@ -47,9 +47,10 @@ uint64_t SerialOf(SDL_Renderer* r) {
 }
 
 // The Texture2D each of its device textures belongs to, for drawing them from its pixels in memory.
+// Never freed: pictures kept in static caches still leave it as the process ends.
 std::unordered_map<SDL_Texture*, Texture2D*>& PictureOwners() {
-    static std::unordered_map<SDL_Texture*, Texture2D*> owners;
-    return owners;
+    static auto* owners = new std::unordered_map<SDL_Texture*, Texture2D*>();
+    return *owners;
 }
 void ForgetPicture(SDL_Texture* texture, const Texture2D* picture) {
     auto& owners = PictureOwners();
