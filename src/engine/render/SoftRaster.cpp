@@ -236,6 +236,38 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
             __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
             const __m128i delta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneStep));
             const int alphaShift = t.aShift;
+            // Four pixels at a time: the same figures as one at a time (Blend, in 16-bit lanes).
+            const __m128i delta2 = _mm_add_epi32(delta, delta);
+            const __m128i spareFour = _mm_set1_epi32(static_cast<int>(skipBlend ? spare : 0xffu << alphaShift));
+            const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+            const __m128i all = _mm_set1_epi16(255);
+            const __m128i alphaAt = _mm_cvtsi32_si128(alphaShift);
+            for (; xEnd - x >= 4; x += 4) {
+                const __m128i at1 = _mm_add_epi32(value, delta), at2 = _mm_add_epi32(value, delta2);
+                const __m128i at3 = _mm_add_epi32(at1, delta2);
+                const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_srai_epi32(at1, 16));
+                const __m128i hi = _mm_packs_epi32(_mm_srai_epi32(at2, 16), _mm_srai_epi32(at3, 16));
+                const __m128i raw = _mm_packus_epi16(lo, hi);
+                const __m128i four = _mm_or_si128(raw, spareFour);
+                value = _mm_add_epi32(at2, delta2);
+                auto* out = reinterpret_cast<__m128i*>(row + x);
+                if (skipBlend) {
+                    _mm_storeu_si128(out, four);
+                    continue;
+                }
+                // Each pixel's own alpha in the four 16-bit lanes of its channels.
+                const __m128i a32 = _mm_and_si128(_mm_srl_epi32(raw, alphaAt), byteMask);
+                const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+                const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+                const __m128i d = _mm_loadu_si128(out);
+                auto mix = [&](__m128i s16, __m128i d16, __m128i a) {
+                    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(all, a))), half);
+                    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+                };
+                const __m128i mixedLo = mix(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(d, zero), aLo);
+                const __m128i mixedHi = mix(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(d, zero), aHi);
+                _mm_storeu_si128(out, _mm_packus_epi16(mixedLo, mixedHi));
+            }
             for (; x < xEnd; ++x) {
                 const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_setzero_si128());
                 const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
