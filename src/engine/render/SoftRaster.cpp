@@ -158,12 +158,30 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     if (!outline.Set(t, p)) return;
     const int rowFirst = outline.rowFirst, rowEnd = outline.rowEnd;
     if (cover && cover->AllHidden(rowFirst, rowEnd, number)) return;
+    const SDL_Color c[3] = {v0.color, v1.color, v2.color};
+    const bool flat = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
+    const bool opaque = c[0].a == 255 && c[1].a == 255 && c[2].a == 255;
+    const bool skipBlend = !blend || opaque;
+    const uint32_t flatAlpha = c[0].a;
+    const uint32_t flatSrc = Pack(t, c[0].r, c[0].g, c[0].b, t.hasAlpha && skipBlend ? c[0].a : 255);
+    if (flat) {
+        // One colour: no plane to work out (most small shapes are of one colour).
+        if (!skipBlend && flatAlpha == 0) return;
+        for (int y = rowFirst; y < rowEnd; ++y) {
+            if (cover && cover->Hidden(y, number)) continue;
+            int xFirst = 0, xEnd = 0;
+            if (!outline.Span(y, xFirst, xEnd)) continue;
+            uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+            if (skipBlend) Fill(row + xFirst, row + xEnd, flatSrc);
+            else BlendSpan(row + xFirst, row + xEnd, flatSrc, flatAlpha);
+        }
+        return;
+    }
     const double x0 = p[0].x, y0 = p[0].y;
     const double ex1 = p[1].x - x0, ey1 = p[1].y - y0, ex2 = p[2].x - x0, ey2 = p[2].y - y0;
     const double det = ex1 * ey2 - ex2 * ey1;
 
     // The colour as a plane over the screen: c(x, y) = c0 + dx (x − x0) + dy (y − y0), per channel.
-    const SDL_Color c[3] = {v0.color, v1.color, v2.color};
     double base[4], dx[4], dy[4];
     for (int k = 0; k < 4; ++k) {
         auto ch = [&](const SDL_Color& col) -> double {
@@ -174,9 +192,6 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         dy[k] = (d2 * ex1 - d1 * ex2) / det;
         base[k] = c0 + 0.5;  // rounds to the nearest level when the fixed-point value is cut
     }
-    const bool flat = SameColour(c[0], c[1]) && SameColour(c[1], c[2]);
-    const bool opaque = c[0].a == 255 && c[1].a == 255 && c[2].a == 255;
-    const bool skipBlend = !blend || opaque;
     // When the colour changes by less than half a level across the triangle, each row has one colour
     // (taken at the middle of the triangle, whatever part of it is drawn).
     const double left = std::min({p[0].x, p[1].x, p[2].x}), right = std::max({p[0].x, p[1].x, p[2].x});
@@ -193,21 +208,16 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         step[k] = Fixed(dx[k]);
     }
     auto rowValue = [&](int k, int y) { return rowA[k] + rowB[k] * y; };
-    const uint32_t flatAlpha = c[0].a;
-    const uint32_t flatSrc = Pack(t, c[0].r, c[0].g, c[0].b, t.hasAlpha && skipBlend ? c[0].a : 255);
 
     for (int y = rowFirst; y < rowEnd; ++y) {
         if (cover && cover->Hidden(y, number)) continue;
         int xFirst = 0, xEnd = 0;
         if (!outline.Span(y, xFirst, xEnd)) continue;
         uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
-        if (flat || rowColour) {
-            uint32_t src = flatSrc, alpha = flatAlpha;
-            if (!flat) {
-                alpha = Channel(rowValue(3, y));
-                src = Pack(t, Channel(rowValue(0, y)), Channel(rowValue(1, y)), Channel(rowValue(2, y)),
-                           t.hasAlpha && skipBlend ? alpha : 255);
-            }
+        if (rowColour) {
+            const uint32_t alpha = Channel(rowValue(3, y));
+            const uint32_t src = Pack(t, Channel(rowValue(0, y)), Channel(rowValue(1, y)), Channel(rowValue(2, y)),
+                                      t.hasAlpha && skipBlend ? alpha : 255);
             if (skipBlend) Fill(row + xFirst, row + xEnd, src);
             else if (alpha > 0) BlendSpan(row + xFirst, row + xEnd, src, alpha);
             continue;
