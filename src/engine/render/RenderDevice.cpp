@@ -646,9 +646,10 @@ void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
             if (covered && HiddenRows(c.area.y, c.area.y + c.area.h, number)) break;
             SoftRaster::Target target;
             SoftBlit::Picture picture;
-            if (OwnBlitTarget(c.texture, target, picture)) {
+            SDL_Rect surface{};
+            if (OwnBlitTarget(c.texture, target, picture, surface)) {
                 SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
-                if (SoftBlit::Copy(target, picture, nullptr, c.area, c.color)) break;
+                if (SoftBlit::Copy(target, picture, nullptr, c.area, c.color, &surface)) break;
             }
             SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
             SDL_SetTextureAlphaMod(c.texture, c.color.a);
@@ -721,7 +722,8 @@ bool RenderDevice::ScreenTarget(const SDL_Rect* clip, SoftRaster::Target& out) c
     return true;
 }
 
-bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture) const {
+bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture,
+                                 SDL_Rect& surface) const {
     if (!directBlits || !texture) return false;
     const auto& owners = PictureOwners();
     const auto it = owners.find(texture);
@@ -729,7 +731,8 @@ bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& targe
     const Texture2D& t = *it->second;
     // Only while the pixels in memory are the ones the device copy holds.
     if (t.texture != texture || t.owner != sdl || !t.uploaded || t.changed || t.ownerSerial != SerialOf(sdl)) return false;
-    if (!DirectSurface()) return false;
+    SDL_Surface* direct = DirectSurface();
+    if (!direct) return false;
     // SDL draws in the screen's viewport (all of the surface, or the part between the bars), unscaled.
     SDL_Rect view{};
     SDL_RenderGetViewport(sdl, &view);
@@ -741,6 +744,8 @@ bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& targe
     if (clipped) SDL_RenderGetClipRect(sdl, &clip);
     if (!ScreenTarget(clipped ? &clip : nullptr, target) || !SoftBlit::Supports(target)) return false;
     picture = {t.rgba.data(), t.w, t.h};
+    // SDL tells a picture crossing the surface's edge from one the clip cuts by the surface's edges.
+    surface = {-screenAt.x, -screenAt.y, direct->w, direct->h};
     return true;
 }
 
@@ -761,7 +766,8 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
     }
     if (SoftRaster::Target target; texture) {
         SoftBlit::Picture picture;
-        if (!OwnBlitTarget(texture, target, picture)) {
+        SDL_Rect surface{};
+        if (!OwnBlitTarget(texture, target, picture, surface)) {
             SdlTriangles(sdl, texture, v, count, idx, indexCount);
             return;
         }
@@ -769,7 +775,7 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
         SoftBlit::DrawTriangles(target, picture, v, count, idx, indexCount, [&](const int* run, int n) {
             SdlTriangles(sdl, texture, v, count, run, run ? n : 0);
             SDL_RenderFlush(sdl);
-        });
+        }, &surface);
         return;
     }
     SDL_Surface* direct = texture || !directTriangles ? nullptr : DirectSurface();

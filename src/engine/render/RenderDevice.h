@@ -247,7 +247,8 @@ private:
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t number = 0);
     // Where the game can draw `texture` itself (SoftBlit): the direct surface at scale 1, limited by
     // the clip, and the texture's pixels, the same as the device copy. False: SDL draws it.
-    bool OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture) const;
+    // `surface`: the whole surface in the target's pixels (the screen may be only part of it).
+    bool OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture, SDL_Rect& surface) const;
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
     // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.

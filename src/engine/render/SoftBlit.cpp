@@ -228,7 +228,7 @@ bool Supports(const Target& t) {
     return t.pixels && t.gShift == 8 && t.aShift == 24 && ((t.rShift == 0 && t.bShift == 16) || (t.rShift == 16 && t.bShift == 0));
 }
 
-bool Copy(const Target& t, const Picture& p, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint) {
+bool Copy(const Target& t, const Picture& p, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint, const SDL_Rect* surface) {
     if (!Fits(to.x) || !Fits(to.y) || !Fits(to.w) || !Fits(to.h)) return false;
     if (!p.pixels || p.width <= 0 || p.height <= 0) return false;
     // SDL_RenderCopyF: the source within the picture, the target meeting the viewport.
@@ -247,7 +247,8 @@ bool Copy(const Target& t, const Picture& p, const SDL_Rect* from, const SDL_FRe
         return true;
     }
     if (s.w > 65535 || s.h > 65535 || d.w > 65535 || d.h > 65535) return true;  // SDL refuses to scale these
-    if (d.x < 0 || d.y < 0 || d.x + d.w > t.width || d.y + d.h > t.height) {
+    const SDL_Rect room = surface ? *surface : SDL_Rect{0, 0, t.width, t.height};
+    if (d.x < room.x || d.y < room.y || d.x + d.w > room.x + room.w || d.y + d.h > room.y + room.h) {
         // Crossing the surface's edge: scaled whole into a picture of its size, then blitted, cut.
         Run(t, p, s, d, clip, m);
         return true;
@@ -280,7 +281,7 @@ bool Copy(const Target& t, const Picture& p, const SDL_Rect* from, const SDL_FRe
 }
 
 void DrawTriangles(const Target& t, const Picture& p, const SDL_Vertex* v, int count, const int* idx, int indexCount,
-                   const SdlDraw& sdl) {
+                   const SdlDraw& sdl, const SDL_Rect* surface) {
     const int n = idx ? indexCount : count;
     // What SDL_RenderGeometry refuses (or draws nothing of) goes to SDL as it is.
     bool usable = v && count >= 3 && n % 3 == 0 && n > 0;
@@ -357,7 +358,7 @@ void DrawTriangles(const Target& t, const Picture& p, const SDL_Vertex* v, int c
         bool drawn = false;
         if (s.w > 0 && s.h > 0) {
             flush();
-            drawn = Copy(t, p, &s, d, v[k[0]].color);
+            drawn = Copy(t, p, &s, d, v[k[0]].color, surface);
         }
         if (!drawn) {
             // Flipped, empty or out of reach: SDL finds the same rectangle in these two triangles.

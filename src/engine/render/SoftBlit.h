@@ -37,10 +37,12 @@ struct Picture {
 bool Supports(const SoftRaster::Target& target);
 
 // SDL_RenderCopyF of `from` (null: the whole picture) onto `to`, the texture's colour and alpha
-// modulated by `tint`, blend mode BLEND, on a software renderer whose viewport is the whole target at
-// scale 1. False when it is left to SDL (coordinates SDL itself cannot turn into whole pixels); then
-// nothing was drawn.
-bool Copy(const SoftRaster::Target& target, const Picture& picture, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint);
+// modulated by `tint`, blend mode BLEND, on a software renderer at scale 1 whose viewport is the
+// target. `surface`: where the whole surface lies in the target's pixels when the target (the
+// viewport) is only part of it, as between bars (null: the target is all of it). False when it is
+// left to SDL (coordinates SDL itself cannot turn into whole pixels); then nothing was drawn.
+bool Copy(const SoftRaster::Target& target, const Picture& picture, const SDL_Rect* from, const SDL_FRect& to, SDL_Color tint,
+          const SDL_Rect* surface = nullptr);
 
 // SDL_RenderGeometry with `picture` as the texture: the rectangles SDL copies are drawn here, and
 // what SDL draws otherwise goes to `sdl` as indices into `vertices` (triangles, in order), which must
@@ -48,6 +50,6 @@ bool Copy(const SoftRaster::Target& target, const Picture& picture, const SDL_Re
 // 0..1, an index out of range, a count not a multiple of three) goes to `sdl` whole, as it is.
 using SdlDraw = std::function<void(const int* indices, int count)>;
 void DrawTriangles(const SoftRaster::Target& target, const Picture& picture, const SDL_Vertex* vertices, int vertexCount,
-                   const int* indices, int indexCount, const SdlDraw& sdl);
+                   const int* indices, int indexCount, const SdlDraw& sdl, const SDL_Rect* surface = nullptr);
 
 }  // namespace Engine::SoftBlit

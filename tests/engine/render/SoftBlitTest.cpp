@@ -132,22 +132,39 @@ TEST(SoftBlitTest, CopiesAreSdlsPixelForPixel) {
         {"under a pixel wide", {}, {30, 30, 0.6f, 9}, white, {}, false},
         {"off the surface", {}, {70, 10, 20, 16}, white, {}, false},
     };
+    // The whole surface, and a screen between bars (a portrait screen in a landscape window): there
+    // SDL still tells pictures crossing the surface's edge from those the viewport cuts.
+    const std::optional<SDL_Rect> viewports[] = {std::nullopt, SDL_Rect{12, 0, 40, kH}, SDL_Rect{9, 5, 44, 36}};
     for (Uint32 layout : kLayouts) {
         Bench bench(layout, 20, 16);
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + ": " + c.name);
-            bench.Reset();
-            bench.SetClip(c.clip);
-            SDL_SetTextureColorMod(bench.texture, c.tint.r, c.tint.g, c.tint.b);
-            SDL_SetTextureAlphaMod(bench.texture, c.tint.a);
-            SDL_RenderCopyF(bench.renderer, bench.texture, c.from ? &*c.from : nullptr, &c.to);
-            SDL_RenderFlush(bench.renderer);
-            const auto sdl = bench.Read();
-            bench.Reset();
-            ASSERT_TRUE(SoftBlit::Copy(bench.Target(c.clip), bench.Pic(), c.from ? &*c.from : nullptr, c.to, c.tint));
-            const auto own = bench.Read();
-            EXPECT_EQ(FirstDifference(sdl, own), "");
-            EXPECT_EQ(sdl != bench.background, c.draws);
+        for (const std::optional<SDL_Rect>& view : viewports) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(SDL_GetPixelFormatName(layout)) + (view ? " between bars: " : ": ") + c.name);
+                bench.Reset();
+                SDL_RenderSetViewport(bench.renderer, view ? &*view : nullptr);
+                bench.SetClip(c.clip);
+                SDL_SetTextureColorMod(bench.texture, c.tint.r, c.tint.g, c.tint.b);
+                SDL_SetTextureAlphaMod(bench.texture, c.tint.a);
+                SDL_RenderCopyF(bench.renderer, bench.texture, c.from ? &*c.from : nullptr, &c.to);
+                SDL_RenderFlush(bench.renderer);
+                const auto sdl = bench.Read();
+                bench.Reset();
+                SoftRaster::Target target = bench.Target({});
+                const SDL_Rect v = view.value_or(SDL_Rect{0, 0, kW, kH});
+                target.pixels += v.y * target.pitch + v.x;
+                target.width = v.w;
+                target.height = v.h;
+                const SDL_Rect screen{0, 0, v.w, v.h};
+                if (!c.clip) target.clip = screen;
+                else if (!SDL_IntersectRect(&*c.clip, &screen, &target.clip)) target.clip = {0, 0, 0, 0};
+                const SDL_Rect surface{-v.x, -v.y, kW, kH};
+                ASSERT_TRUE(SoftBlit::Copy(target, bench.Pic(), c.from ? &*c.from : nullptr, c.to, c.tint, &surface));
+                const auto own = bench.Read();
+                EXPECT_EQ(FirstDifference(sdl, own), "");
+                if (!view) {
+                    EXPECT_EQ(sdl != bench.background, c.draws);
+                }
+            }
         }
     }
 }
