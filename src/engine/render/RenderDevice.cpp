@@ -625,13 +625,13 @@ void RenderDevice::ClearRect(const SDL_Rect& rect, Color c) {
 }
 
 void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
-    // Drawing onto the screen of a frame whose hidden rows are known.
-    const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
+    const bool covered = Covered();
+    SoftRaster::Target target;
     switch (c.kind) {
         case Command::Clear:
-            if (covered || DirectSurface()) {
-                // A clear ignores the clip; it covers the screen only, not the bars beside it.
-                FillScreenRows({0, 0, screenW, screenH}, c.color, covered ? number : 0);
+            // A clear ignores the clip; it covers the screen only, not the bars beside it.
+            if (DirectSurface() && ScreenTarget(nullptr, target)) {
+                FillScreenRows(target, c.color, number);
                 break;
             }
             SDL_SetRenderDrawColor(sdl, c.color.r, c.color.g, c.color.b, c.color.a);
@@ -644,7 +644,6 @@ void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
             break;
         case Command::Copy: {
             if (covered && HiddenRows(c.area.y, c.area.y + c.area.h, number)) break;
-            SoftRaster::Target target;
             SoftBlit::Picture picture;
             SDL_Rect surface{};
             if (OwnBlitTarget(c.texture, target, picture, surface)) {
@@ -663,14 +662,9 @@ void RenderDevice::Execute(const Command& c, const Frame& f, uint32_t number) {
         case Command::Target: SDL_SetRenderTarget(sdl, c.texture ? c.texture : screenTexture); break;
         case Command::Clip: SDL_RenderSetClipRect(sdl, c.hasRect ? &c.rect : nullptr); break;
         case Command::ClearRect:
-            if (covered) {
-                SDL_Rect area = c.rect;
-                if (SDL_RenderIsClipEnabled(sdl)) {
-                    SDL_Rect clip{};
-                    SDL_RenderGetClipRect(sdl, &clip);
-                    if (!SDL_IntersectRect(&clip, &c.rect, &area)) break;
-                }
-                FillScreenRows(area, c.color, number);
+            if (covered && ClippedScreenTarget(target)) {
+                const SDL_Rect clip = target.clip;
+                if (SDL_IntersectRect(&clip, &c.rect, &target.clip)) FillScreenRows(target, c.color, number);
                 break;
             }
             SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
@@ -722,6 +716,13 @@ bool RenderDevice::ScreenTarget(const SDL_Rect* clip, SoftRaster::Target& out) c
     return true;
 }
 
+bool RenderDevice::ClippedScreenTarget(SoftRaster::Target& out) const {
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(sdl);
+    if (clipped) SDL_RenderGetClipRect(sdl, &clip);
+    return ScreenTarget(clipped ? &clip : nullptr, out);
+}
+
 bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture,
                                  SDL_Rect& surface) const {
     if (!directBlits || !texture) return false;
@@ -739,10 +740,7 @@ bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& targe
     float sx = 0, sy = 0;
     SDL_RenderGetScale(sdl, &sx, &sy);
     if (view.x != screenAt.x || view.y != screenAt.y || view.w != screenW || view.h != screenH || sx != 1 || sy != 1) return false;
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(sdl);
-    if (clipped) SDL_RenderGetClipRect(sdl, &clip);
-    if (!ScreenTarget(clipped ? &clip : nullptr, target) || !SoftBlit::Supports(target)) return false;
+    if (!ClippedScreenTarget(target) || !SoftBlit::Supports(target)) return false;
     picture = {t.rgba.data(), t.w, t.h};
     // SDL tells a picture crossing the surface's edge from one the clip cuts by the surface's edges.
     surface = {-screenAt.x, -screenAt.y, direct->w, direct->h};
@@ -751,7 +749,7 @@ bool RenderDevice::OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& targe
 
 void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount,
                                  uint32_t number) {
-    const bool covered = covering && SDL_GetRenderTarget(sdl) == nullptr;
+    const bool covered = Covered();
     if (covered && texture) {
         // A picture wholly on rows that later fills overwrite is not drawn.
         float y0 = std::numeric_limits<float>::max(), y1 = std::numeric_limits<float>::lowest();
@@ -778,12 +776,8 @@ void RenderDevice::DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int 
         }, &surface);
         return;
     }
-    SDL_Surface* direct = texture || !directTriangles ? nullptr : DirectSurface();
     SoftRaster::Target target;
-    SDL_Rect clip{};
-    const bool clipped = direct && SDL_RenderIsClipEnabled(sdl);
-    if (clipped) SDL_RenderGetClipRect(sdl, &clip);
-    if (!direct || !ScreenTarget(clipped ? &clip : nullptr, target)) {
+    if (!directTriangles || !DirectSurface() || !ClippedScreenTarget(target)) {
         SdlTriangles(sdl, texture, v, count, idx, indexCount);
         return;
     }
@@ -835,12 +829,10 @@ bool RenderDevice::HiddenRows(float y0, float y1, uint32_t last) const {
     return cover.AllHidden(first, end, last);
 }
 
-void RenderDevice::FillScreenRows(const SDL_Rect& rect, SDL_Color color, uint32_t number) {
-    SoftRaster::Target target;
-    SDL_Surface* s = ScreenSurface();
-    if (!s || !ScreenTarget(&rect, target)) return;
+void RenderDevice::FillScreenRows(const SoftRaster::Target& target, SDL_Color color, uint32_t number) {
     SDL_RenderFlush(sdl);  // what SDL still holds is drawn first
-    SoftRaster::FillClip(target, SDL_MapRGBA(s->format, color.r, color.g, color.b, color.a), covering ? &cover : nullptr, number);
+    const SDL_PixelFormat* format = ScreenSurface()->format;
+    SoftRaster::FillClip(target, SDL_MapRGBA(format, color.r, color.g, color.b, color.a), covering ? &cover : nullptr, number);
 }
 
 bool RenderDevice::KeepsItsPixels() const {
@@ -1059,10 +1051,8 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
                 continue;
             case Command::Clear:
                 if (!onScreen) break;
-                if (!hidden && covering) {
-                    SDL_Rect r{};
-                    SDL_RenderGetClipRect(sdl, &r);
-                    FillScreenRows(r, c.color, numbers[i]);
+                if (SoftRaster::Target target; !hidden && covering && ClippedScreenTarget(target)) {
+                    FillScreenRows(target, c.color, numbers[i]);
                 } else if (!hidden) {
                     // A clear ignores the clip: fill the area instead, overwriting as a clear does.
                     SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);

@@ -221,8 +221,11 @@ private:
     bool HiddenRows(float y0, float y1, uint32_t last) const;
     // The number of numbers draw `c` takes.
     static uint32_t NumbersOf(const Command& c);
-    // Fills rows of a rectangle of the screen with one pixel value, leaving out hidden rows.
-    void FillScreenRows(const SDL_Rect& rect, SDL_Color color, uint32_t number);
+    // Fills the clip of `target` (the screen's pixels, from ScreenTarget) with one colour, leaving out
+    // the rows hidden from `number` while the cover holds.
+    void FillScreenRows(const SoftRaster::Target& target, SDL_Color color, uint32_t number);
+    // Drawing onto the screen of a frame whose hidden rows are known.
+    bool Covered() const { return covering && SDL_GetRenderTarget(sdl) == nullptr; }
     // Carries out the recorded draws not yet carried out.
     void Flush();
     // Whether a full-screen clear is overwritten before anything is drawn on the screen.
@@ -244,6 +247,8 @@ private:
     // The screen's pixels in ScreenSurface (all of it, or the part between the bars), limited to
     // `clip` (screen pixels; null: the whole screen); false when there is no such surface.
     bool ScreenTarget(const SDL_Rect* clip, SoftRaster::Target& out) const;
+    // ScreenTarget limited by the clip SDL draws with now.
+    bool ClippedScreenTarget(SoftRaster::Target& out) const;
     void DrawTriangles(SDL_Texture* texture, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t number = 0);
     // Where the game can draw `texture` itself (SoftBlit): the direct surface at scale 1, limited by
     // the clip, and the texture's pixels, the same as the device copy. False: SDL draws it.
