@@ -45,6 +45,15 @@ inline uint32_t Blend(uint32_t dst, uint32_t src, uint32_t alpha) {
     return rb | (ag << 8);
 }
 
+#ifdef __SSE2__
+// Blend in 16-bit lanes (two pixels a register): `sa` the source channels already times their alpha,
+// `d16` the target's, `inv` 255 − alpha; the same figures as Blend.
+inline __m128i MixLanes(__m128i sa, __m128i d16, __m128i inv) {
+    const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, inv), sa), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+#endif
+
 // Blends one colour over [from, to): Blend on every pixel, four at a time where SSE2 is there (the
 // same integer figures in each lane, so the same pixels either way).
 inline void BlendSpan(uint32_t* from, uint32_t* to, uint32_t src, uint32_t alpha) {
@@ -53,11 +62,7 @@ inline void BlendSpan(uint32_t* from, uint32_t* to, uint32_t src, uint32_t alpha
     const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
     const __m128i sa = _mm_mullo_epi16(s16, _mm_set1_epi16(static_cast<short>(alpha)));
     const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    const __m128i half = _mm_set1_epi16(0x80);
-    auto mix = [&](__m128i d16) {
-        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d16, inv), sa), half);
-        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
-    };
+    auto mix = [&](__m128i d16) { return MixLanes(sa, d16, inv); };
     for (; to - from >= 4; from += 4) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const __m128i lo = mix(_mm_unpacklo_epi8(d, zero)), hi = mix(_mm_unpackhi_epi8(d, zero));
@@ -164,17 +169,21 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     const bool skipBlend = !blend || opaque;
     const uint32_t flatAlpha = c[0].a;
     const uint32_t flatSrc = Pack(t, c[0].r, c[0].g, c[0].b, t.hasAlpha && skipBlend ? c[0].a : 255);
-    if (flat) {
-        // One colour: no plane to work out (most small shapes are of one colour).
-        if (!skipBlend && flatAlpha == 0) return;
+    // Calls draw(y, row, xFirst, xEnd) for each row's span that is not hidden.
+    auto eachSpan = [&](auto&& draw) {
         for (int y = rowFirst; y < rowEnd; ++y) {
             if (cover && cover->Hidden(y, number)) continue;
             int xFirst = 0, xEnd = 0;
-            if (!outline.Span(y, xFirst, xEnd)) continue;
-            uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+            if (outline.Span(y, xFirst, xEnd)) draw(y, t.pixels + static_cast<ptrdiff_t>(y) * t.pitch, xFirst, xEnd);
+        }
+    };
+    if (flat) {
+        // One colour: no plane to work out (most small shapes are of one colour).
+        if (!skipBlend && flatAlpha == 0) return;
+        eachSpan([&](int, uint32_t* row, int xFirst, int xEnd) {
             if (skipBlend) Fill(row + xFirst, row + xEnd, flatSrc);
             else BlendSpan(row + xFirst, row + xEnd, flatSrc, flatAlpha);
-        }
+        });
         return;
     }
     const double x0 = p[0].x, y0 = p[0].y;
@@ -209,18 +218,14 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     }
     auto rowValue = [&](int k, int y) { return rowA[k] + rowB[k] * y; };
 
-    for (int y = rowFirst; y < rowEnd; ++y) {
-        if (cover && cover->Hidden(y, number)) continue;
-        int xFirst = 0, xEnd = 0;
-        if (!outline.Span(y, xFirst, xEnd)) continue;
-        uint32_t* row = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch;
+    eachSpan([&](int y, uint32_t* row, int xFirst, int xEnd) {
         if (rowColour) {
             const uint32_t alpha = Channel(rowValue(3, y));
             const uint32_t src = Pack(t, Channel(rowValue(0, y)), Channel(rowValue(1, y)), Channel(rowValue(2, y)),
                                       t.hasAlpha && skipBlend ? alpha : 255);
             if (skipBlend) Fill(row + xFirst, row + xEnd, src);
             else if (alpha > 0) BlendSpan(row + xFirst, row + xEnd, src, alpha);
-            continue;
+            return;
         }
         // The colour at the first pixel of the row's span, then a fixed step per pixel.
         int64_t at[4];
@@ -249,7 +254,7 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
             // Four pixels at a time: the same figures as one at a time (Blend, in 16-bit lanes).
             const __m128i delta2 = _mm_add_epi32(delta, delta);
             const __m128i spareFour = _mm_set1_epi32(static_cast<int>(skipBlend ? spare : 0xffu << alphaShift));
-            const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128(), half = _mm_set1_epi16(0x80);
+            const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128();
             const __m128i all = _mm_set1_epi16(255);
             const __m128i alphaAt = _mm_cvtsi32_si128(alphaShift);
             for (; xEnd - x >= 4; x += 4) {
@@ -271,8 +276,7 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
                 const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
                 const __m128i d = _mm_loadu_si128(out);
                 auto mix = [&](__m128i s16, __m128i d16, __m128i a) {
-                    const __m128i sum = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), _mm_mullo_epi16(d16, _mm_sub_epi16(all, a))), half);
-                    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+                    return MixLanes(_mm_mullo_epi16(s16, a), d16, _mm_sub_epi16(all, a));
                 };
                 const __m128i mixedLo = mix(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(d, zero), aLo);
                 const __m128i mixedHi = mix(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(d, zero), aHi);
@@ -299,7 +303,7 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
                 row[x] = Blend(row[x], Pack(t, r, g, bl, 255), al);
             }
         }
-    }
+    });
 }
 
 }  // namespace
