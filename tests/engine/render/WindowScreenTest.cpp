@@ -20,9 +20,20 @@ struct WindowCase {
 
 class WindowScreenTest : public testing::TestWithParam<WindowCase> {
 protected:
+    // Opens the case's window.
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         Engine::Screen::SetLetterboxAspect(750.0f / 1334.0f);
+        const WindowCase c = GetParam();
+        std::string error;
+        device = Engine::RenderDevice::CreateWindowed(c.windowW, c.windowH, "test", error, Engine::RendererChoice::Auto, true);
+        ASSERT_TRUE(device) << error;
+        // The window opens fitted to the (small) offscreen desktop; the player then resizes it.
+        SDL_SetWindowSize(device->sdlWindow(), c.windowW, c.windowH);
+        int w = 0, h = 0;
+        SDL_GetWindowSizeInPixels(device->sdlWindow(), &w, &h);
+        ASSERT_EQ(w, c.windowW);
+        ASSERT_EQ(h, c.windowH);
     }
     void TearDown() override {
         device.reset();
@@ -35,15 +46,6 @@ protected:
 
 TEST_P(WindowScreenTest, EveryFrameShowsTheSameScreenInTheSamePlace) {
     const WindowCase c = GetParam();
-    std::string error;
-    device = Engine::RenderDevice::CreateWindowed(c.windowW, c.windowH, "test", error, Engine::RendererChoice::Auto, true);
-    ASSERT_TRUE(device) << error;
-    // The window opens fitted to the (small) offscreen desktop; the player then resizes it.
-    SDL_SetWindowSize(device->sdlWindow(), c.windowW, c.windowH);
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(device->sdlWindow(), &w, &h);
-    ASSERT_EQ(w, c.windowW);
-    ASSERT_EQ(h, c.windowH);
     for (int frame = 0; frame < 4; ++frame) {
         SCOPED_TRACE("frame " + std::to_string(frame));
         device->SyncScreen();
@@ -66,10 +68,6 @@ TEST_P(WindowScreenTest, EveryFrameShowsTheSameScreenInTheSamePlace) {
 
 TEST_P(WindowScreenTest, TheWindowShowsTheScreensPixelsInItsPlaceBetweenBlackBars) {
     const WindowCase c = GetParam();
-    std::string error;
-    device = Engine::RenderDevice::CreateWindowed(c.windowW, c.windowH, "test", error, Engine::RendererChoice::Auto, true);
-    ASSERT_TRUE(device) << error;
-    SDL_SetWindowSize(device->sdlWindow(), c.windowW, c.windowH);
     auto corner = [](float x, float y, SDL_Color col) { return SDL_Vertex{{x, y}, col, {0, 0}}; };
     const SDL_Color top{30, 60, 200, 255}, bottom{220, 140, 90, 255};
     const float w = static_cast<float>(c.screenW), h = static_cast<float>(c.screenH);
