@@ -793,6 +793,7 @@ uint32_t RenderDevice::NumbersOf(const Command& c) {
 void RenderDevice::CoverRows(size_t from) {
     covering = false;
     SoftRaster::Target whole;
+    if (from >= pending.commands.size()) return;  // nothing to carry out (a frame's start)
     if (!retained || !directTriangles || !ScreenTarget(nullptr, whole)) return;
     const auto& commands = pending.commands;
     numbers.resize(commands.size());
