@@ -78,6 +78,16 @@ TEST_P(StageContentTest, LoadsAndIsWellFormed) {
         EXPECT_GT(area->transform().position().x, lastX);
         lastX = area->transform().position().x;
         EXPECT_TRUE(area->gameObject()->CompareTag("SlowArea"));
+        // A car that fails at this obstacle is put back a short drive before its slow area: clear of
+        // it (the car's front reaches in about a unit ahead of the point), yet close.
+        const auto* box = area->gameObject()->GetComponent<Engine::BoxCollider2D>();
+        ASSERT_NE(box, nullptr) << area->gameObject()->Path();
+        const float left = area->transform().position().x - box->size.x / 2;
+        float nearest = 1e9f;
+        for (const auto& p : stage->RespawnPositions())
+            if (p.x < left) nearest = std::min(nearest, left - p.x);
+        EXPECT_GE(nearest, 1.5f) << area->gameObject()->Path() << ": the respawn point before it";
+        EXPECT_LE(nearest, 5.0f) << area->gameObject()->Path() << ": the respawn point before it";
     }
 }
 

@@ -6,6 +6,10 @@ lava, belts, saws, coins, slow areas with their solution strokes, respawn points
 object template whose root carries the StageManager. Ground tops sit at y = 0 unless a piece says
 otherwise; x grows towards the goal. Units are world units.
 
+Every obstacle piece gets a respawn point just before it by itself (Stage.obstacle): a car that fails
+there is put back a short drive before the slow area that asks for its stroke, never a whole stage
+back. A new obstacle piece calls self.obstacle() first, before it moves self.x.
+
 Run from the repository root:  python3 tools/stagegen/make_stages.py
 """
 import json
@@ -36,6 +40,11 @@ PALETTE = {
 }
 
 FAIL_HEIGHT = -12.0
+# How far before an obstacle's slow area (or the obstacle itself, with none) its respawn point stands:
+# the car's front starts clear of the slow area and reaches it after a second's drive.
+RESPAWN_LEAD = 3.0
+# How far a respawn point keeps from the ends of the ground it stands on (the car is about 2 long).
+RESPAWN_MARGIN = 1.5
 # How far solid ground reaches below its top: deeper than the camera ever looks, so no sky shows
 # under the stage.
 DEPTH = 40.0
@@ -190,7 +199,39 @@ class Stage:
         self.slow_areas = 0
         self.px, self.py = 0.0, 0.0  # where the last piece began (coins are placed from there)
         self.theme = theme_of(number)
+        # Where a car can be put down: (x0, x1, y0, y1) of every ground top, slopes and belts carrying
+        # towards the goal included, in order of x.
+        self.surfaces = [(-10.0, 0.0, 0.0, 0.0)]
+        self.respawn_xs = []
+        self.pending_slow = None  # left edge of the slow area placed for the obstacle still to come
 
+    def surface(self, x0, x1, y0, y1):
+        self.surfaces.append((x0, x1, y0, y1))
+
+    def ground_at(self, x):
+        """Where a car can stand at or before `x`: (x, top height), or None if nowhere."""
+        for (x0, x1, y0, y1) in reversed(self.surfaces):
+            if x1 - x0 < 2 * RESPAWN_MARGIN:
+                continue
+            px = min(x, x1 - RESPAWN_MARGIN)
+            if px < x0 + RESPAWN_MARGIN:
+                continue
+            return px, y0 + (y1 - y0) * (px - x0) / (x1 - x0)
+        return None
+
+    def obstacle(self):
+        """Called by every obstacle piece before it is laid: a respawn point a short drive before the
+        slow area placed for it (or before the piece itself), on the ground there, unless one stands
+        close by already."""
+        target = (self.pending_slow if self.pending_slow is not None else self.x) - RESPAWN_LEAD
+        self.pending_slow = None
+        spot = self.ground_at(target)
+        if spot is None or spot[0] <= 0.0:
+            return self  # the start is close enough
+        if any(abs(spot[0] - rx) < 1.0 for rx in self.respawn_xs):
+            return self
+        self.respawn_point(spot[0], spot[1])
+        return self
     def mark(self):
         self.px, self.py = self.x, self.y
 
@@ -205,6 +246,7 @@ class Stage:
         if y is not None:
             self.y = y
         self.mark()
+        self.surface(self.x, self.x + length, self.y, self.y)
         cx = self.x + length / 2
         name = self.uid("Ground")
         self.children.append(solid(name, cx, self.y - depth / 2, length, depth,
@@ -214,6 +256,7 @@ class Stage:
 
     def gap(self, width, drop=0.0):
         """Nothing for `width`; the ground after it is `drop` lower (negative: higher)."""
+        self.obstacle()
         self.mark()
         self.x += width
         self.y -= drop
@@ -221,6 +264,7 @@ class Stage:
 
     def wall(self, width, height, length_after=0.0):
         """A wall standing on the ground at the current x (the ground continues after it)."""
+        self.obstacle()
         self.mark()
         self.children.append(standing_wall(self.uid("Wall"), self.x, self.y, width, height, self.theme,
                                            len(self.children) + 1))
@@ -270,7 +314,9 @@ class Stage:
 
     def slope(self, length, rise, power=False):
         """A straight ramp from the current ground height up by `rise` over `length`."""
+        self.obstacle()
         self.mark()
+        self.surface(self.x, self.x + length, self.y, self.y + rise)
         name = self.uid("Slope")
         pts = [[0, 0], [length, rise], [length, -DEPTH], [0, -DEPTH]]
         obj = {"name": name, "layer": "Default", "position": [self.x, self.y, 0], "components": [
@@ -294,6 +340,7 @@ class Stage:
 
     def lava(self, width, depth=1.2):
         """A lava pool: a pit `width` wide with a lava trigger filling it, ground under it."""
+        self.obstacle()
         self.mark()
         name = self.uid("Lava")
         cx = self.x + width / 2
@@ -313,7 +360,10 @@ class Stage:
 
     def belt(self, length, speed, interval=0.5):
         """A belt conveyor level with the ground; positive speed carries towards the goal."""
+        self.obstacle()
         self.mark()
+        if speed > 0:
+            self.surface(self.x, self.x + length, self.y, self.y)
         name = self.uid("Belt")
         y = self.y - 0.15
         start, end = (0.0, length) if speed > 0 else (length, 0.0)
@@ -340,6 +390,7 @@ class Stage:
 
     def saw(self, radius=1.4, pit=3.2):
         """A turning saw over a pit with the destroyer at its bottom; the ground stops at its edges."""
+        self.obstacle()
         self.mark()
         name = self.uid("Saw")
         cx = self.x + pit / 2
@@ -399,6 +450,8 @@ class Stage:
         """A slow area starting `dx` after the current x; `stroke` gets the car past what follows."""
         name = self.uid("SlowArea")
         self.slow_areas += 1
+        left = self.x + dx
+        self.pending_slow = left if self.pending_slow is None else min(self.pending_slow, left)
         self.children.append({
             "name": name, "layer": "BuffArea", "tag": "SlowArea",
             "position": [self.x + dx + width / 2, self.y + height / 2, 0],
@@ -409,9 +462,14 @@ class Stage:
         return self
 
     def respawn(self, dx=0.0):
+        """A respawn point `dx` after the current x, on the current ground height."""
+        return self.respawn_point(self.x + dx, self.y)
+
+    def respawn_point(self, x, y):
+        self.respawn_xs.append(x)
         name = self.uid("Respawn")
         self.children.append({
-            "name": name, "position": [self.x + dx, self.y + 0.05, 0],
+            "name": name, "position": [round(x, 3), round(y + 0.05, 3), 0],
             "components": [{"type": "EventPoint", "_eventType": "Respawn"}],
             "children": [
                 box("Pole", 0, 0.6, 0.08, 1.2, PALETTE["respawn"], order=1, collider=False),
