@@ -234,6 +234,7 @@ void GameManager::Goal() {
     PublisherSdk::LevelCompleted(StageNumber());
     updateAction = MyLib::ActionExtensions::EmptyAction;
     isSuccess = true;
+    SaveClear();
     gameContainer->Ui()->OpenResult(true);
     if (drawArea) drawArea->SetActive(false);
     stage->Goal();
@@ -308,13 +309,20 @@ void GameManager::OnUpdateSkin(Car* newCar) {
     if (newCar) newCar->StopMove();
 }
 
+void GameManager::SaveClear() {
+    // The clear is the player's the moment the goal is reached: its income and gauge points, a skin
+    // the gauge wins and the next stage are saved now, before the result card opens, so a player who
+    // closes the game on the card keeps them. The card only shows them, and NEXT only moves on.
+    const int cleared = StageNumber();
+    if (gameContainer && gameContainer->Ui()) gameContainer->Ui()->CreditClear(cleared);
+    // The last stage number repeats rather than wrapping to a negative one.
+    int& stage = GameDataManager::GameData().stage;
+    if (stage < std::numeric_limits<int>::max()) stage += 1;
+    GameDataManager::SaveGameData();
+}
+
 void GameManager::OnNextStage() {
-    if (isSuccess) {
-        // The last stage number repeats rather than wrapping to a negative one.
-        int& stage = GameDataManager::GameData().stage;
-        if (stage < std::numeric_limits<int>::max()) stage += 1;
-        GameDataManager::SaveGameData();
-    }
+    // A clear was saved at the goal; nothing is left to credit here.
     if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
 }
 

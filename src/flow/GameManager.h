@@ -96,6 +96,8 @@ public:
 
 private:
     void Goal();
+    // Credits the clear and saves it with the next stage number (at the goal, before the card opens).
+    void SaveClear();
     void Fail();
     void FailBecause(const char* reason);
     void Respawn();

@@ -36,7 +36,22 @@ int32_t GameResultSuccess::CurrentIncome() {
     return row->Income();
 }
 
+void GameResultSuccess::CreditClear(int stage) {
+    if (credited) return;
+    credited = true;
+    clearedStage = stage;
+    const int32_t income = CurrentIncome();
+    GameData& data = GameDataManager::GameData();
+    coinsBefore = data.coin;
+    // The same limit the coin counter keeps (0 … MaxCoin).
+    data.coin = MyLib::Counter::Clamp(int64_t{data.coin} + income, 0, CommonDefine::MaxCoin);
+    Engine::EventLog::Emit("income", {{"income", income}, {"before", coinsBefore}, {"after", data.coin}});
+    if (SkinProgress* gauge = Gauge()) gauge->CreditClear();
+}
+
 void GameResultSuccess::Open() {
+    // A card opened without a goal first (a preview) credits now.
+    if (!credited) CreditClear(GameDataManager::GameData().stage);
     gameObject()->SetActive(true);
     float countUpDelay = 0;
     if (auto* group = gameObject()->GetComponent<Engine::CanvasGroup>()) {
@@ -61,7 +76,7 @@ void GameResultSuccess::Open() {
             if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
         });
     }
-    if (_titleText) _titleText->text = "STAGE " + std::to_string(GameDataManager::GameData().stage) + " CLEAR!";
+    if (_titleText) _titleText->text = "STAGE " + std::to_string(clearedStage) + " CLEAR!";
     if (_incomeText) {
         const int32_t income = CurrentIncome();
         Engine::Ref<Engine::Text> text = _incomeText;
@@ -99,23 +114,16 @@ void GameResultSuccess::OnClickOkButton() {
 }
 
 void GameResultSuccess::SaveIncome(MyLib::Action onComplete) {
-    const int32_t income = CurrentIncome();
-    GameData& data = GameDataManager::GameData();
-    const int32_t before = data.coin;
+    const int32_t total = GameDataManager::GameData().coin;
     UiManager* ui = HudLinks::Ui();
     MyLib::CounterText* counter = ui ? ui->CoinCounter() : nullptr;
     if (counter) {
-        // The counter's model must hold the true total before the income goes on top of it: were a
-        // pickup ever left off the display, paying from the display's amount would lose those coins.
-        if (counter->Value() != data.coin) counter->Counter().SetValue(data.coin);
-        counter->AddValueWithAnime(income, IncomeTextAnimeDuration, std::move(onComplete));
-        data.coin = counter->Value();  // the counter keeps the total within 0 … MaxCoin
-    } else {
-        // No coin display in this scene: pay with the same limit and move on at once.
-        data.coin = MyLib::Counter::Clamp(int64_t{data.coin} + income, 0, CommonDefine::MaxCoin);
-        if (onComplete) onComplete();
+        // The income was credited at the goal: the counter shows it arriving, from the coins before it.
+        if (counter->Value() != coinsBefore) counter->Counter().SetValue(coinsBefore);
+        counter->AddValueWithAnime(total - coinsBefore, IncomeTextAnimeDuration, std::move(onComplete));
+    } else if (onComplete) {
+        onComplete();  // no coin display in this scene: move on at once
     }
-    Engine::EventLog::Emit("income", {{"income", income}, {"before", before}, {"after", data.coin}});
 }
 
 }  // namespace Project::Game

@@ -1,7 +1,9 @@
 // GameResultSuccess: the panel of a cleared stage. It names the stage, shows the coin income of the
-// clear ("+25", counting up from +0 as the card opens), runs the skin gauge when a skin is left to win, and on its button pays the
-// income into the coins (the coin counter counts up) and moves on: to the next stage, or first to the
-// choice of taking the newly won skin into use.
+// clear ("+25", counting up from +0 as the card opens), runs the skin gauge when a skin is left to win,
+// and on its button shows the income going into the coins (the coin counter counts up) and moves on:
+// to the next stage, or first to the choice of taking the newly won skin into use. What the clear
+// earns (the income and the gauge's points) is credited at the goal by CreditClear, before the game
+// saves: the card only shows it, so leaving on the card loses nothing and gives nothing twice.
 #pragma once
 #include "common/TimerHandle.h"
 #include "engine/gui/Text.h"
@@ -31,9 +33,14 @@ public:
     // The gauge on this panel; found below the panel when not configured.
     Engine::Ref<SkinProgress> _skinProgress;
 
+    // Credits the clear of `clearedStage` to the player's data: the income into the coins and the
+    // gauge's points (and a skin it wins). Once per card; the caller saves.
+    void CreditClear(int clearedStage);
     void Open() override;
     void OnClickOkButton() override;
     void ShowClimbButton();
+    // The coin counter counts up from the coins before the clear to the credited total, then calls
+    // `onComplete`.
     void SaveIncome(MyLib::Action onComplete);
 
     // The coins one clear pays at the player's income level; fails loudly (0) without a row.
@@ -41,6 +48,10 @@ public:
 
 private:
     SkinProgress* Gauge() const;
+
+    bool credited = false;
+    int clearedStage = 0;
+    int32_t coinsBefore = 0;  // the player's coins before the income of this clear
 
     MyLib::TimerHandle gaugeTimer;
     Engine::TweenHandle incomeCountUp;

@@ -56,22 +56,29 @@ void SkinProgress::Initialize(MyLib::Action onNextStage) {
     canOpen = true;
 }
 
+void SkinProgress::CreditClear() {
+    if (!canOpen || credited) return;
+    credited = true;
+    GameData& data = GameDataManager::GameData();
+    creditedBefore = data.skinProgress;
+    data.AddSkinProgress(AddPercentValue);
+    creditedAfter = data.skinProgress;
+    Engine::EventLog::Emit("skin_gauge", {{"before", creditedBefore}, {"after", creditedAfter}});
+    isGetSkin = creditedAfter >= 100;
+    if (isGetSkin) {
+        data.AddSkin(_masterData->Id());  // owned from now on, and marked new
+        data.SetSkinProgress(0);
+    }
+}
+
 void SkinProgress::Open(MyLib::Action onShowClimbButton) {
     if (!canOpen) {
         _onNextStage();
         return;
     }
-    GameData& data = GameDataManager::GameData();
-    const int32_t before = data.skinProgress;
-    data.AddSkinProgress(AddPercentValue);
-    const int32_t after = data.skinProgress;
-    Engine::EventLog::Emit("skin_gauge", {{"before", before}, {"after", after}});
-
-    isGetSkin = after >= 100;
-    if (isGetSkin) {
-        data.AddSkin(_masterData->Id());  // owned from now on, and marked new
-        data.SetSkinProgress(0);
-    }
+    CreditClear();
+    const int32_t before = creditedBefore;
+    const int32_t after = creditedAfter;
 
     if (_percentCounter) {
         _percentCounter->Init(before, 0, 100);
@@ -166,7 +173,11 @@ void SkinProgress::DisableButtons() {
 
 void SkinProgress::OnClickChangeButton() {
     DisableButtons();
-    if (_masterData) GameDataManager::GameData().ChangeSkin(_masterData->Id());
+    if (_masterData) {
+        // The clear itself was saved at the goal; taking the new car into use is saved here.
+        GameDataManager::GameData().ChangeSkin(_masterData->Id());
+        GameDataManager::SaveGameData();
+    }
     _onNextStage();
 }
 

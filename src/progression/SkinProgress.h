@@ -39,7 +39,12 @@ public:
     Engine::Ref<Engine::GameObject> _nextCaption;  // "NEXT CAR", hidden when the new car's name shows
 
     void Initialize(MyLib::Action onNextStage);
-    // Runs the gauge for this clear; without a skin to win, moves straight on to the next stage.
+    // Adds this clear's points to the player's gauge, and the skin when it fills, at the goal (the
+    // game saves right after, so a player who leaves on the result card keeps them). Once per clear;
+    // nothing without a skin to win.
+    void CreditClear();
+    // Runs the gauge for this clear (crediting it first if the goal has not); without a skin to win,
+    // moves straight on to the next stage.
     void Open(MyLib::Action onShowClimbButton);
     void ShowSkinGetButton();
     void OnClickChangeButton();
@@ -63,6 +68,9 @@ private:
 
     bool canOpen = false;
     bool isGetSkin = false;
+    bool credited = false;
+    int32_t creditedBefore = 0;  // the gauge's points before and after this clear
+    int32_t creditedAfter = 0;
     std::optional<SkinMasterData> _masterData;
     MyLib::Action _onNextStage = MyLib::ActionExtensions::EmptyAction;
     Engine::TweenHandle fillAnimation;

@@ -123,6 +123,10 @@ void UiManager::OpenResult(bool isSuccess) {
     }
 }
 
+void UiManager::CreditClear(int clearedStage) {
+    if (_resultSuccess) _resultSuccess->CreditClear(clearedStage);
+}
+
 void UiManager::UpdateCost() {
     if (_upgrade) _upgrade->UpdateAllButton();
 }

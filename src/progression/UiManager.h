@@ -61,6 +61,9 @@ public:
     void OnClickSkinButton();
     void OnCloseSkinDialog();
     void OpenResult(bool isSuccess);
+    // Credits a cleared stage's income and gauge points to the player's data (the success card shows
+    // them when it opens); the caller saves.
+    void CreditClear(int clearedStage);
     void UpdateCost();
     void OnClickStart();
     // Opens the pause dialog; `onResume` runs once the player has closed it.

@@ -84,10 +84,14 @@ TEST_F(GameResultTest, WithASkinToWinTheButtonWaitsForTheGauge) {
     Start(100, 1, 40);
     hud.ui->OpenResult(true);
     EXPECT_FALSE(hud.ok->gameObject()->activeSelf());
-    Frames(59, 1.0 / 60.0);  // _nextScreenInterval: 1 s
-    EXPECT_EQ(Data().skinProgress, 40);
-    Frames(2, 1.0 / 60.0);
+    // The clear's points are the player's as the card opens; the gauge shows them after a beat.
     EXPECT_EQ(Data().skinProgress, 60);
+    EXPECT_EQ(Data().coin, 125);
+    Frames(59, 1.0 / 60.0);  // _nextScreenInterval: 1 s
+    EXPECT_FALSE(hud.gauge->gameObject()->activeSelf());
+    Frames(2, 1.0 / 60.0);
+    EXPECT_TRUE(hud.gauge->gameObject()->activeSelf());
+    EXPECT_EQ(Events("skin_gauge").size(), 1u);  // credited once, at the opening
     EXPECT_FALSE(hud.ok->gameObject()->activeSelf());
     Frames(61, 1.0 / 60.0);
     EXPECT_TRUE(hud.ok->gameObject()->activeSelf());

@@ -100,7 +100,8 @@ TEST_F(SkinProgressTest, ChangeTakesTheWonSkinKeepLeavesItMarkedNew) {
         int skinInUse;
         bool stillNew;
     };
-    for (Case k : {Case{true, 2, false}, Case{false, 1, true}}) {
+    // Keep first: the change saves, and its save would carry into the next case's data.
+    for (Case k : {Case{false, 1, true}, Case{true, 2, false}}) {
         SCOPED_TRACE(k.change ? "change" : "keep");
         Engine::World::Reset();
         Engine::World::Get().CreateScene("Test");
@@ -120,6 +121,9 @@ TEST_F(SkinProgressTest, ChangeTakesTheWonSkinKeepLeavesItMarkedNew) {
         Tap(hud.gauge->_keepButton.get());
         Tap(hud.gauge->_changeButton.get());
         EXPECT_EQ(nextStage, 1);
+        // The clear was saved at the goal; the car taken into use is saved by the choice itself.
+        Project::Game::GameDataManager::ClearCache();
+        EXPECT_EQ(Data().skinId, k.skinInUse);
     }
 }
 
