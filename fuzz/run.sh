@@ -2,13 +2,13 @@
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for SECONDS (default 180), all at
 # once (JOBS sets the build's parallelism), with the seeds in fuzz/seeds/. Corpora, logs and any crash inputs land in build-fuzz/runs/.
 # Usage: bash fuzz/run.sh [SECONDS] [target ...]
-#   (targets: save_string storage_file master_table infinite_float ntp_packet audio_decoder image content_loader)
+#   (targets: save_string storage_file master_table infinite_float ntp_packet audio_decoder image content_loader stage_code)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-180}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(save_string storage_file master_table infinite_float ntp_packet audio_decoder image content_loader)
+[ ${#targets[@]} -eq 0 ] && targets=(save_string storage_file master_table infinite_float ntp_packet audio_decoder image content_loader stage_code)
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DSTRETCHCAR_FUZZ=ON -DSTRETCHCAR_TESTS=OFF -DSTRETCHCAR_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"${JOBS:-$(nproc)}" $(printf -- '--target fuzz_%s ' "${targets[@]}")
 mkdir -p build-fuzz/runs

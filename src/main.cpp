@@ -25,6 +25,7 @@
 #include "flow/GameManager.h"
 #include "common/GameScenes.h"
 #include "persistence/GameDataManager.h"
+#include "stage/StageCode.h"
 #include "flow/InitializeRuntimeSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -32,6 +33,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,6 +55,8 @@ struct Options {
     std::string input;
     bool autoplay = false;
     std::string stageFile;
+    std::string stageCode;
+    std::string shareCodeFile;
     int stageNumber = 0;
     std::vector<std::string> ntpServers;
     bool offline = false;
@@ -66,6 +71,19 @@ constexpr int kLargestScreenSide = 8192;
 
 // When the process started, for the first-paint figure of the log.
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+// --share-code FILE: the code on one line of standard output.
+int PrintShareCode(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return Engine::CommandLine::Refuse("--share-code: cannot read " + file);
+    std::string error;
+    const auto code = Project::Game::StageCode::Encode(text.str(), error);
+    if (!code) return Engine::CommandLine::Refuse("--share-code: " + file + ": " + error);
+    std::printf("%s\n", code->c_str());
+    return 0;
+}
 
 void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
 
@@ -88,6 +106,9 @@ int main(int argc, char** argv) {
     app.add_flag("--autoplay", opt.autoplay, "Let a bot play from the current save, drawing each stage's solution strokes");
     app.add_option("--stage", opt.stageFile, "Play this stage template file instead of the game's stages (for stage authors)")
         ->check(Cli::ExistingFile("stage file"));
+    app.add_option("--stage-code", opt.stageCode, "Play the stage a share code holds (as --stage plays a file)");
+    app.add_option("--share-code", opt.shareCodeFile, "Print the share code of a stage file and exit")
+        ->check(Cli::ExistingFile("stage file"));
     app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N (replaces no existing save without --data-dir or --replace-save)")
         ->check(Cli::WholeNumber(1));
     app.add_flag("--replace-save", opt.replaceSave, "With --stage-number: replace the save in the default folder");
@@ -105,6 +126,16 @@ int main(int argc, char** argv) {
                    "Window renderer: auto (GL where there is a real GPU, else software), gl or software (default: auto)")
         ->check(CLI::IsMember({"auto", "gl", "software"}));
     if (auto exit = Cli::Parse(app, argc, argv)) return *exit;
+
+    if (!opt.shareCodeFile.empty()) return PrintShareCode(opt.shareCodeFile);
+    if (!opt.stageCode.empty() && !opt.stageFile.empty()) return Cli::Refuse("--stage and --stage-code both give the stage; use one of them");
+    std::string codeStage;
+    if (!opt.stageCode.empty()) {
+        std::string error;
+        auto text = Project::Game::StageCode::Decode(opt.stageCode, error);
+        if (!text) return Cli::Refuse("--stage-code: " + error);
+        codeStage = std::move(*text);
+    }
 
     int width = 450, height = 800;
     if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, width, height);
@@ -189,7 +220,8 @@ int main(int argc, char** argv) {
     // (at once on the desktop; in the browser until IndexedDB has handed back the saves).
     auto startGame = [&]() {
         if (opt.stageNumber > 0) Project::Game::GameDataManager::StartNewGame(opt.stageNumber);
-        Project::Game::GameManager::stageFileOverride = opt.stageFile;
+        Project::Game::GameManager::stageFileOverride = codeStage.empty() ? opt.stageFile : "the share code";
+        Project::Game::GameManager::stageTextOverride = codeStage;
         if (!Project::Common::InitializeRuntimeSettings::Initialize()) Engine::Application::Fail(Engine::Log::LastError());
         if (opt.autoplay) {
             auto* bot = Engine::GameObject::Create("Autoplay");

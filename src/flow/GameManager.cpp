@@ -74,16 +74,20 @@ void GameManager::Awake() {
     const int stageNumber = StageNumber();
     if (stageText) stageText->text = std::to_string(stageNumber);
     if (!stageFileOverride.empty()) {
-        std::ifstream in(stageFileOverride, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-        if (!in) {
-            Engine::Log::Error("cannot read the stage file " + stageFileOverride);
-            Engine::Application::Fail("cannot read the stage file " + stageFileOverride);
-            return;
+        std::string text = stageTextOverride;
+        if (text.empty()) {
+            std::ifstream in(stageFileOverride, std::ios::binary);
+            std::stringstream read;
+            read << in.rdbuf();
+            if (!in) {
+                Engine::Log::Error("cannot read the stage file " + stageFileOverride);
+                Engine::Application::Fail("cannot read the stage file " + stageFileOverride);
+                return;
+            }
+            text = read.str();
         }
-        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text.str(), stageFileOverride, parent);
+        Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
+        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text, stageFileOverride, parent);
         if (go) stage = go->GetComponent<StageManager>();
         if (!stage) FailStage(stageFileOverride, go != nullptr);
         return;

@@ -62,6 +62,8 @@ public:
     static int StageTemplateIndex(int stage, int count);
     // A stage file from outside the catalogue (--stage FILE) played instead of the scene's list.
     static inline std::string stageFileOverride;
+    // The text of that stage when it is not read from the file (a share code: the file is its name).
+    static inline std::string stageTextOverride;
 
     void Awake() override;
     void Start() override;
