@@ -28,7 +28,7 @@ done
 
 bash scripts/deps.sh
 need=()
-for p in emscripten dpkg-dev tcl libgtest-dev chromium nodejs; do
+for p in emscripten dpkg-dev tcl libgtest-dev chromium nodejs fonttools vorbis-tools brotli; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 # The browser tests' driver comes from npm (a node from elsewhere brings its own npm).
@@ -48,7 +48,11 @@ fi
 export NODE_PATH=/usr/share/nodejs
 libs=$(bash scripts/web-libs.sh | tail -1)
 jobs=${STRETCHCAR_WEB_JOBS:-$(nproc)}
+# The assets the page packs: a smaller copy of assets/ (scripts/web-assets.sh).
+mkdir -p build-web
+bash scripts/web-assets.sh assets build-web/assets
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DSTRETCHCAR_WEB_LIBS="$libs" -DSTRETCHCAR_BENCH=OFF -DSTRETCHCAR_TESTS=ON \
+  -DSTRETCHCAR_WEB_ASSETS="$(pwd)/build-web/assets" \
   -DSTRETCHCAR_WERROR=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node >/dev/null
 cmake --build build-web -j"$jobs" --target stretchcar
 
@@ -57,10 +61,20 @@ rm -rf "$site"
 mkdir -p "$site"
 cp web/index.html web/page.js web/manifest.webmanifest web/icon.svg "$site/"
 cp build-web/stretchcar.js build-web/stretchcar.wasm build-web/stretchcar.data "$site/"
+# The page's progress bar counts the bytes of the files the game needs before it starts (as they
+# are after decoding: the same whatever the server's compression).
+sizes=$(for f in stretchcar.js stretchcar.wasm stretchcar.data; do printf '"%s":%s,' "$f" "$(stat -c %s "$site/$f")"; done)
+sed -i "s/@SIZES@/{${sizes%,}}/" "$site/page.js"
 build=$(cat "$site"/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$build/" web/sw.js >"$site/sw.js"
-total=$(for f in "$site"/*; do gzip -9c "$f" | wc -c; done | awk '{s += $1} END {print s}')
-echo "Built $site ($(du -sk "$site" | cut -f1) KiB, $((total / 1024)) KiB gzipped)"
+# Compressed once here, served by web/serve.js as the browser accepts (see its comment for other hosts).
+for f in "$site"/*; do
+  gzip -9 -k -n "$f"
+  brotli -q 11 -k "$f"
+done
+sum() { for f in "$@"; do stat -c %s "$f"; done | awk '{s += $1} END {print s}'; }
+plain=$(sum $(ls "$site"/* | grep -v '\.\(gz\|br\)$'))
+echo "Built $site: $((plain / 1024)) KiB, $(($(sum "$site"/*.gz) / 1024)) KiB gzipped, $(($(sum "$site"/*.br) / 1024)) KiB with brotli"
 
 if [ "$run_tests" = 1 ]; then
   # The unit tests that matter in a browser (saves, cipher, float text, content), built by emscripten

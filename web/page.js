@@ -1,13 +1,20 @@
-// The page around Stretch Car in a phone's browser. It fits the game's portrait canvas inside the
-// screen (letterboxed, never stretched or cropped), starts the game at the screen's own resolution,
-// hands the game the screen's safe area (notch, rounded corners, home bar), unlocks the sound with the
-// first touch (browsers keep audio silent until the player touches the page), keeps the
-// event log (one JSON object per line, also printed to the console) in window.stretchcarEvents, and
-// registers the service worker that makes the game play offline.
+// The page around Stretch Car in a phone's browser. It downloads the game's three files itself (one
+// progress bar over all their bytes), fits the game's portrait canvas inside the screen (letterboxed,
+// never stretched or cropped), starts the game at the screen's own resolution, hands the game the
+// screen's safe area (notch, rounded corners, home bar), unlocks the sound with the first touch
+// (browsers keep audio silent until the player touches the page), keeps the event log (one JSON object
+// per line, also printed to the console) in window.stretchcarEvents, and registers the service worker
+// that makes the game play offline.
 (function () {
   'use strict';
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
+  var statusText = document.getElementById('status-text');
+  var bar = document.getElementById('bar-fill');
+  // The decoded size of each file, written in by scripts/web.sh (a server may compress them, so the
+  // bytes on the wire say nothing about the bar's end).
+  var SIZES = {};
+  try { SIZES = JSON.parse('@SIZES@'); } catch (e) { /* a page not put together by web.sh */ }
   var ASPECT = 9 / 16;  // the game's portrait shape (width / height)
   var MAX_WIDTH = 720;  // CSS pixels; a phone is narrower, a desktop window gains nothing beyond it
 
@@ -97,7 +104,8 @@
       console.log(line);
     },
     printErr: function (line) { console.warn(line); },
-    setStatus: function (text) { status.textContent = text; status.style.display = text ? 'flex' : 'none'; },
+    // The runtime's own status lines ("Running...") say nothing a player needs; the bar says it.
+    setStatus: function () {},
     onRuntimeInitialized: function () {
       window.stretchcarRuntimeReady = performance.now();  // program compiled, assets unpacked
       status.style.display = 'none';
@@ -110,8 +118,73 @@
       window.stretchcarSafeArea = insets;
       return insets;
     },
-    onAbort: function (what) { status.style.display = 'flex'; status.textContent = 'The game stopped: ' + what; }
+    onAbort: function (what) { showProblem('The game stopped: ' + what); }
   };
+
+  function showProblem(text) {
+    status.style.display = 'flex';
+    status.classList.add('problem');
+    statusText.textContent = text;
+  }
+
+  // The download: the program, its assets and its script at once, each counted as it arrives.
+  var received = {};
+  function drawProgress() {
+    var total = 0, got = 0;
+    for (var name in received) {
+      got += received[name];
+      total += SIZES[name] || received[name];
+    }
+    // A file whose size is not known yet counts as what it has brought so far.
+    var share = total > 0 ? Math.min(1, got / total) : 0;
+    bar.style.width = (100 * share).toFixed(1) + '%';
+    statusText.textContent = 'Loading… ' + Math.floor(100 * share) + '%';
+    window.stretchcarLoaded = { received: got, total: total };
+  }
+  function download(name) {
+    received[name] = 0;
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (b) { received[name] = b.byteLength; drawProgress(); return b; });
+      }
+      var reader = response.body.getReader(), chunks = [], length = 0;
+      function next(part) {
+        if (part.done) {
+          var whole = new Uint8Array(length), at = 0;
+          chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
+          return whole.buffer;
+        }
+        chunks.push(part.value);
+        length += part.value.length;
+        received[name] = length;
+        drawProgress();
+        return reader.read().then(next);
+      }
+      return reader.read().then(next);
+    });
+  }
+  ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js'].forEach(function (name) { received[name] = 0; });
+  drawProgress();
+  // The program compiles while the assets still arrive.
+  var program = download('stretchcar.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
+  var assets = download('stretchcar.data');
+  var script = download('stretchcar.js');
+  window.Module.instantiateWasm = function (imports, receive) {
+    program.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
+    }).catch(function (e) { showProblem('The game could not start: ' + e); });
+    return {};  // the exports arrive later, through receive
+  };
+  Promise.all([assets, script]).then(function (files) {
+    var data = files[0];
+    window.Module.getPreloadedPackage = function () { return data; };
+    var tag = document.createElement('script');
+    tag.src = URL.createObjectURL(new Blob([files[1]], { type: 'text/javascript' }));
+    document.body.appendChild(tag);
+  }).catch(function (e) {
+    showProblem('The game could not be loaded (' + e.message + '). Check the connection and reload the page.');
+  });
 
   window.addEventListener('resize', fit);
   window.addEventListener('orientationchange', fit);

@@ -50,12 +50,11 @@ before(async () => {
   fs.mkdirSync(shots, { recursive: true });
   server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
   base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-      '--disable-background-timer-throttling', '--disable-renderer-backgrounding'],
-  });
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  // Chromium's sandbox cannot start as root (CI's container); a player's browser keeps it.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
   ({ page, log: events } = await phonePage());
 });
 
@@ -89,11 +88,26 @@ async function touch(type, points) {
 const frame = () => new Promise((r) => setTimeout(r, 17));
 
 test('the game plays by touch in the browser and keeps its save', async () => {
+  // What crosses the wire up to the title: the server's brotli copies, under 2 MB in all.
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const wire = new Map(), encoding = new Map();
+  cdp.on('Network.responseReceived', (e) => {
+    const key = Object.keys(e.response.headers).find((k) => k.toLowerCase() === 'content-encoding');
+    encoding.set(path.basename(new URL(e.response.url).pathname) || 'index.html', key ? e.response.headers[key] : '');
+  });
+  cdp.on('Network.loadingFinished', (e) => wire.set(e.requestId, e.encodedDataLength));
   const started = Date.now();
   await page.goto(base + '?size=450x800', { waitUntil: 'load' });
   const title = await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000);
   const toTitle = Date.now() - started;
-  console.log(`# page load to title: ${toTitle} ms`);
+  const bytes = [...wire.values()].reduce((a, b) => a + b, 0);
+  console.log(`# page load to title: ${toTitle} ms, ${bytes} bytes over the wire`);
+  for (const file of ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js', 'index.html']) {
+    assert.strictEqual(encoding.get(file), 'br', `${file} was sent as ${encoding.get(file)}`);
+  }
+  assert.ok(bytes <= 2000000, `${bytes} bytes over the wire to the title`);
+  await cdp.detach();
   await page.screenshot({ path: path.join(shots, 'title.png') });
 
   // Start by a tap on the title.
