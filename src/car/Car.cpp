@@ -41,7 +41,7 @@ bool Car::IsPulledApart() const {
     for (const auto& body : allBodies) {
         if (!body) continue;
         const Vector2 p = body->position();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || body->WasHeldInRange()) return true;
     }
     Rigidbody2D* const owners[] = {Front(), Back()};
     for (size_t i = 0; i < tireBodies.size() && i < 2; ++i) {

@@ -8,6 +8,7 @@
 //   REGISTER_COMPONENT(FadeManager, "FadeManager") { t.Field("isAutoFadeIn", &FadeManager::isAutoFadeIn); }
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/ContentLimits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -31,11 +32,9 @@ struct ContentError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Limits of what a content file may hold. Every number read into a field or a transform is finite and
-// within ±kMaxContentNumber (a stage spans a few hundred units; a motor torque of 100000 is the largest
-// value the shipped content uses); brackets nest at most kMaxContentNesting deep.
-inline constexpr double kMaxContentNumber = 1.0e6;
-inline constexpr int kMaxContentNesting = 1024;
+// Limits of what a content file may hold (all of them in ContentLimits.h).
+inline constexpr double kMaxContentNumber = ContentLimits::kMaxNumber;
+inline constexpr int kMaxContentNesting = ContentLimits::kMaxNesting;
 
 // Parses the text of a content file: a syntax error names the file, the line and the column; a file
 // that nests deeper than kMaxContentNesting is refused. Throws ContentError.
@@ -288,6 +287,19 @@ public:
         info.fields.push_back({name, [member](void* self, const Json& v, LoadContext& ctx) {
                                    T* t = static_cast<T*>(self);
                                    FromJson(v, static_cast<C*>(t)->*member, ctx);
+                               }});
+        return *this;
+    }
+    // A field whose value is checked once read: `check` returns why the value is unusable (empty when
+    // it is fine), and the load fails with that reason, naming the file, object and field.
+    template <class F, class C, class Check>
+    TypeBuilder& Field(const std::string& name, F C::*member, Check check) {
+        static_assert(std::is_base_of_v<C, T> || std::is_same_v<C, T>);
+        info.fields.push_back({name, [member, check](void* self, const Json& v, LoadContext& ctx) {
+                                   T* t = static_cast<T*>(self);
+                                   FromJson(v, static_cast<C*>(t)->*member, ctx);
+                                   if (std::string why = check(static_cast<C*>(t)->*member); !why.empty())
+                                       throw ContentError(why);
                                }});
         return *this;
     }

@@ -14,8 +14,7 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Objects nest at most this deep in one file, counting the levels inside instanced templates too.
-constexpr int kMaxObjectDepth = 256;
+using ContentLimits::kMaxObjectDepth;
 
 struct Builder {
     LoadContext& ctx;

@@ -60,6 +60,12 @@ bool Joint2D::TryTie() {
     Rigidbody2D* other = connectedBody.get();
     if (connectedBody.id() && !other) return false;  // the connected body is gone: nothing to hold
     if (other && !other->box2dBody()) return false;
+    if (other == own) {  // Box2D stops the game on a joint between a body and itself
+        if (!warnedOwnBody)
+            Log::Error(TypeName() + " on \"" + gameObject()->Path() + "\": field \"connectedBody\" is the joint's own body");
+        warnedOwnBody = true;
+        return false;
+    }
     PhysicsWorld2D& world = PhysicsWorld2D::Get();
     b2Body& bodyA = other ? *other->box2dBody() : world.groundBody();
     b2Body& bodyB = *own->box2dBody();

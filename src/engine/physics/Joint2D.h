@@ -74,6 +74,7 @@ private:
     b2Joint* joint = nullptr;
     ObjectId tiedTo;  // the connected body the joint was tied to (code may change connectedBody later)
     bool warnedNoBody = false;
+    bool warnedOwnBody = false;
 };
 
 }  // namespace Engine

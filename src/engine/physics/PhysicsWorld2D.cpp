@@ -129,12 +129,16 @@ void PhysicsWorld2D::FixedStep(float stepSeconds) {
         if (c->ownBody) c->SyncOwnBody();
     }
     for (Rigidbody2D* rb : bodies) rb->PreStep(stepSeconds);
+    // Box2D stops the game on, or spreads, a pose or velocity that is not finite or far too large:
+    // such a body is put back where it last was, before the step and after it.
+    for (Rigidbody2D* rb : bodies) rb->HoldInRange();
 
     // 3. Box2D's step. The world is locked: contact callbacks only record (ContactDispatch2D).
     const Physics2DSettings& s = Physics2DSettings::Current();
     stepping = true;
     b2->Step(stepSeconds, s.velocityIterations, s.positionIterations);
     stepping = false;
+    for (Rigidbody2D* rb : bodies) rb->HoldInRange();
 
     // 4. Kinematic moves land exactly on their targets, frozen axes are held, and poses go back to
     //    the transforms, parents before children (a child body moves with its parent's transform).

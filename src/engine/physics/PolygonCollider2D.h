@@ -1,5 +1,5 @@
 // PolygonCollider2D: a closed outline; convex outlines of up to 8 points are one shape, others are
-// split into triangles.
+// split into triangles (ShapeLimits checks them, at load and again under the object's scales).
 #pragma once
 #include "engine/physics/Collider2D.h"
 

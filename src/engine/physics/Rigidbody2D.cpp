@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 ENGINE_ENUM_NAMES(Engine::RigidbodyType2D, {"Dynamic", Engine::RigidbodyType2D::Dynamic},
                   {"Kinematic", Engine::RigidbodyType2D::Kinematic}, {"Static", Engine::RigidbodyType2D::Static});
@@ -80,6 +81,9 @@ void Rigidbody2D::CreateBody(PhysicsWorld2D& world) {
     syncedPosition = Vector2(p.x, p.y);
     syncedAngle = def.angle;
     syncedZ = p.z;
+    goodPosition = Vector2(p.x, p.y);
+    goodAngle = def.angle;
+    heldInRange = false;
     wasAwake = startAwake;
     depth = 0;
     for (const Transform* a = t.parent(); a; a = a->parent()) ++depth;
@@ -255,6 +259,7 @@ void Rigidbody2D::setPosition(Vector2 p) {
     }
     body->SetTransform(Pose2D::ToB2(p), body->GetAngle());
     body->SetAwake(true);
+    heldInRange = false;
     WriteBack();
 }
 
@@ -337,6 +342,7 @@ void Rigidbody2D::PreStep(float step) {
                                                                 : body->GetAngle();
             body->SetTransform(b2Vec2(p.x, p.y), angle);
             body->SetAwake(true);
+            heldInRange = false;
             syncedPosition = Vector2(p.x, p.y);
             syncedAngle = a;
         }
@@ -376,6 +382,30 @@ void Rigidbody2D::PreStep(float step) {
         if (constraints & FreezePositionY) v.y = 0;
         body->SetLinearVelocity(v);
     }
+}
+
+void Rigidbody2D::HoldInRange() {
+    if (!body || body->GetType() == b2_staticBody) return;
+    const b2Vec2 p = body->GetPosition(), v = body->GetLinearVelocity();
+    const float a = body->GetAngle(), w = body->GetAngularVelocity();
+    const bool fine = WorldRange::HoldsPose(Vector2(p.x, p.y), a) && std::fabs(v.x) <= kMaxSpeed &&
+                      std::fabs(v.y) <= kMaxSpeed && std::fabs(w) <= kMaxSpeed;  // NaN: not fine
+    if (fine) {
+        goodPosition = Vector2(p.x, p.y);
+        goodAngle = a;
+        return;
+    }
+    if (!heldInRange) {
+        char buf[160];
+        std::snprintf(buf, sizeof buf, "position (%g, %g), velocity (%g, %g)", static_cast<double>(p.x),
+                      static_cast<double>(p.y), static_cast<double>(v.x), static_cast<double>(v.y));
+        Log::Error("Rigidbody2D on \"" + gameObject()->Path() + "\": left the physics world's range (" + buf +
+                   "): held where it last was");
+    }
+    heldInRange = true;
+    body->SetTransform(Pose2D::ToB2(goodPosition), goodAngle);
+    body->SetLinearVelocity(b2Vec2(0, 0));
+    body->SetAngularVelocity(0);
 }
 
 void Rigidbody2D::PostStep() {

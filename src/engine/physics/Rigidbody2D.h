@@ -94,6 +94,12 @@ public:
     Vector2 GetPoint(Vector2 worldPoint) const;
     Vector2 GetRelativePoint(Vector2 localPoint) const;
 
+    // True once the physics produced a pose or velocity it cannot work with (not finite, beyond the
+    // world's range, faster than kMaxSpeed) and the body was put back where it last was, at rest; false
+    // again once code places the body (setPosition, or by moving its transform).
+    bool WasHeldInRange() const { return heldInRange; }
+    static constexpr float kMaxSpeed = 1e5f;  // world units (or radians) per second
+
     const std::vector<Collider2D*>& attachedColliders() const { return colliders; }
     b2Body* box2dBody() const { return body; }
 
@@ -114,6 +120,8 @@ private:
     void PreStep(float step);
     void PostStep();
     void WriteBack();
+    // Around Box2D's step: a body whose state Box2D cannot work with goes back to its last good pose.
+    void HoldInRange();
     void Forget();  // the world is gone: drop Box2D pointers
 
     b2Body* body = nullptr;
@@ -133,6 +141,10 @@ private:
     float moveAngle = 0;  // radians
     Vector2 velocityBeforeMove{0, 0};
     float angularVelocityBeforeMove = 0;
+    // The last pose that passed HoldInRange.
+    Vector2 goodPosition{0, 0};
+    float goodAngle = 0;
+    bool heldInRange = false;
     // Frozen coordinates held through a step.
     Vector2 frozenPosition{0, 0};
 };
