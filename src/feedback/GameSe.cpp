@@ -17,6 +17,10 @@ std::string_view GameSeName(GameSe se) {
         case GameSe::LavaFall: return "LavaFall";
         case GameSe::GetCoin: return "GetCoin";
         case GameSe::Fall: return "Fall";
+        case GameSe::Bounce: return "Bounce";
+        case GameSe::PlatformLand: return "PlatformLand";
+        case GameSe::Crumble: return "Crumble";
+        case GameSe::Wind: return "Wind";
     }
     return "";
 }

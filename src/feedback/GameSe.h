@@ -19,6 +19,10 @@ enum class GameSe : int32_t {
     LavaFall = 10,
     GetCoin = 11,
     Fall = 12,  // the car fell off the stage (below its fail height)
+    Bounce = 13,        // a bounce pad threw the car up
+    PlatformLand = 14,  // the car came down on a moving platform
+    Crumble = 15,       // a plank of a crumbling bridge broke away
+    Wind = 16,          // the car drove into a gust of wind
 };
 
 // The member's name ("GetCoin"); "" for a value outside the enumeration.

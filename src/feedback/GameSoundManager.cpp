@@ -35,6 +35,10 @@ void GameSoundManager::BuildTables() {
         {GameSe::LavaFall, {_seLavaFall, VibrationType::DoubleStrong}},
         {GameSe::GetCoin, {_seGetCoin, VibrationType::Once}},
         {GameSe::Fall, {_seFall, VibrationType::OnceStrong}},
+        {GameSe::Bounce, {_seBounce, VibrationType::Once}},
+        {GameSe::PlatformLand, {_sePlatformLand, VibrationType::OnceWeak}},
+        {GameSe::Crumble, {_seCrumble, VibrationType::Once}},
+        {GameSe::Wind, {_seWind, VibrationType::None}},
     };
     _loopVibrationSeTable = {
         {GameSe::StretchA, {0.286f, {VibrationType::Once, VibrationType::OnceWeak}}},
@@ -156,4 +160,8 @@ REGISTER_COMPONENT(GameSoundManager, "GameSoundManager") {
     t.Field("_seLavaFall", &GameSoundManager::_seLavaFall);
     t.Field("_seGetCoin", &GameSoundManager::_seGetCoin);
     t.Field("_seFall", &GameSoundManager::_seFall);
+    t.Field("_seBounce", &GameSoundManager::_seBounce);
+    t.Field("_sePlatformLand", &GameSoundManager::_sePlatformLand);
+    t.Field("_seCrumble", &GameSoundManager::_seCrumble);
+    t.Field("_seWind", &GameSoundManager::_seWind);
 }

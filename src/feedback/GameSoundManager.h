@@ -38,6 +38,10 @@ public:
     Engine::AssetReference _seLavaFall{"Sounds/LavaFall.wav"};
     Engine::AssetReference _seGetCoin{"Sounds/GetCoin.wav"};
     Engine::AssetReference _seFall{"Sounds/Fall.wav"};
+    Engine::AssetReference _seBounce{"Sounds/Bounce.wav"};
+    Engine::AssetReference _sePlatformLand{"Sounds/PlatformLand.wav"};
+    Engine::AssetReference _seCrumble{"Sounds/Crumble.wav"};
+    Engine::AssetReference _seWind{"Sounds/Wind.wav"};
 
     SeData GetSeData(GameSe se);
     LoopVibrationSeData GetLoopVibrationSeData(GameSe se);

@@ -63,8 +63,8 @@ int GimmickBeltConveyor::PieceCount() const {
 using Project::Game::GimmickBeltConveyor;
 
 REGISTER_COMPONENT(GimmickBeltConveyor, "GimmickBeltConveyor") {
-    t.Field("moveSpeed", &GimmickBeltConveyor::moveSpeed);
-    t.Field("intervalSize", &GimmickBeltConveyor::intervalSize);
+    t.Field("moveSpeed", &GimmickBeltConveyor::moveSpeed, Engine::AboveAndAtMost(0, 100));
+    t.Field("intervalSize", &GimmickBeltConveyor::intervalSize, Engine::AboveAndAtMost(0, 100));
     t.Field("beltTemplate", &GimmickBeltConveyor::beltTemplate);
     t.Field("start", &GimmickBeltConveyor::start);
     t.Field("end", &GimmickBeltConveyor::end);

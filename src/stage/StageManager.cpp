@@ -4,6 +4,7 @@
 #include "engine/core/Registry.h"
 #include "stage/EventPoint.h"
 #include "stage/SlowArea.h"
+#include "stage/StageGimmick.h"
 
 #include <algorithm>
 
@@ -64,6 +65,8 @@ void StageManager::Initialize() {
     _respawnPositions.insert(_respawnPositions.end(), respawns.begin(), respawns.end());
     _slowAreas.clear();
     for (auto& [x, area] : slows) _slowAreas.emplace_back(area);
+    _gimmicks.clear();
+    for (auto* g : gameObject()->GetComponentsInChildren<StageGimmick>(true)) _gimmicks.emplace_back(g);
 }
 
 void StageManager::UpdateRespawnPointAt(const Engine::Vector3& frontPosition) {
@@ -80,6 +83,8 @@ void StageManager::Goal() {
 void StageManager::Respawn() {
     for (auto& area : _slowAreas)
         if (area) area->Reset();
+    for (auto& g : _gimmicks)
+        if (g) g->Respawn();
 }
 
 }  // namespace Project::Game

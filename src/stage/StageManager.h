@@ -1,6 +1,7 @@
 // StageManager: the stage's one interface to the game flow, on the root of every stage template. It
 // names the car's starting point, the goal, the height at or below which the car has fallen, and the
-// ordered respawn points; it gathers the stage's slow areas so that a respawn can reopen them. The
+// ordered respawn points; it gathers the stage's slow areas and its gimmicks so that a respawn can
+// reopen the areas and put back what the car changed. The
 // stage does nothing on its own: the game manager calls Initialize once, UpdateRespawnPoint every
 // in-play frame, Goal at the goal and Respawn after a failure.
 #pragma once
@@ -15,6 +16,7 @@
 namespace Project::Game {
 
 class SlowArea;
+class StageGimmick;
 class EventPoint;
 
 class StageManager : public Engine::Component {
@@ -44,7 +46,8 @@ public:
     void UpdateRespawnPointAt(const Engine::Vector3& frontPosition);
     // Plays the goal's "Goal" animation.
     void Goal();
-    // Reopens every slow area, in order of x (the car itself was reset before).
+    // Reopens every slow area, in order of x, and puts back every gimmick (the car itself was reset
+    // before).
     void Respawn();
 
     // Read access for the game's tools and tests.
@@ -56,6 +59,7 @@ private:
     std::vector<Engine::Vector3> _respawnPositions;
     int32_t _respawnIndex = 0;
     std::vector<Engine::Ref<SlowArea>> _slowAreas;
+    std::vector<Engine::Ref<StageGimmick>> _gimmicks;
 };
 
 }  // namespace Project::Game

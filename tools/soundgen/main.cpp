@@ -1,4 +1,4 @@
-// soundgen: makes the game's twelve sound effects and its background track from nothing but
+// soundgen: makes the game's sixteen sound effects and its background track from nothing but
 // oscillators and noise, normalises them to one loudness, and writes them into assets/Sounds
 // (16-bit mono WAV at 22050 Hz; the track as OGG Vorbis). Usage: soundgen [output folder].
 #include "Synth.h"
@@ -157,6 +157,52 @@ Synth GetCoin() {
     return s;
 }
 
+// Bounce pad: a springy boing, a quick upward bend with a wobble, over a soft thump.
+Synth Bounce() {
+    Synth s(0.5f);
+    s.Tone(Wave::Sine, 0.0f, 0.45f, 180.0f, 620.0f, 0.7f, 0.003f, 0.2f);
+    s.Tone(Wave::Triangle, 0.02f, 0.35f, 360.0f, 1240.0f, 0.2f, 0.003f, 0.15f);
+    s.Tremolo(14.0f, 0.45f);
+    s.Tone(Wave::Sine, 0.0f, 0.12f, 90.0f, 50.0f, 0.6f, 0.002f, 0.05f);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
+// Moving platform: a short metallic clank, two inharmonic partials over a dull knock.
+Synth PlatformLand() {
+    Synth s(0.32f);
+    s.Tone(Wave::Sine, 0.0f, 0.3f, 523.0f, 510.0f, 0.35f, 0.001f, 0.09f);
+    s.Tone(Wave::Sine, 0.0f, 0.3f, 1391.0f, 1380.0f, 0.2f, 0.001f, 0.05f);
+    s.Tone(Wave::Sine, 0.0f, 0.1f, 140.0f, 70.0f, 0.6f, 0.001f, 0.04f);
+    s.Noise(0.0f, 0.04f, 4000.0f, 0.2f, 0.0f, 0.01f, 53);
+    s.Normalise(kClickRms + 1.0f, kPeak);
+    return s;
+}
+
+// Crumbling plank: a dry crack, then splinters and a few falling bits.
+Synth Crumble() {
+    Synth s(0.7f);
+    s.Noise(0.0f, 0.05f, 7000.0f, 0.8f, 0.0f, 0.02f, 61);
+    s.Noise(0.03f, 0.4f, 1800.0f, 0.45f, 0.005f, 0.15f, 67);
+    const float bits[][2] = {{0.12f, 900.0f}, {0.21f, 1300.0f}, {0.33f, 760.0f}, {0.45f, 1100.0f}};
+    for (const auto& b : bits) s.Noise(b[0], 0.05f, b[1] * 4, 0.3f, 0.001f, 0.02f, uint32_t(b[1]));
+    s.Tone(Wave::Sine, 0.0f, 0.2f, 160.0f, 80.0f, 0.4f, 0.001f, 0.08f);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
+// Wind: a gust of filtered noise swelling and dying away, with a faint whistle on top.
+Synth Wind() {
+    Synth s(1.1f);
+    s.Noise(0.0f, 1.1f, 700.0f, 0.6f, 0.45f, 0.55f, 71);
+    s.Noise(0.1f, 0.9f, 2600.0f, 0.2f, 0.35f, 0.45f, 73);
+    s.Tone(Wave::Sine, 0.2f, 0.8f, 880.0f, 1040.0f, 0.05f, 0.3f, 0.4f);
+    s.Tremolo(3.0f, 0.3f);
+    s.Fades(0.01f);
+    s.Normalise(kEffectRms - 2.0f, kPeak);
+    return s;
+}
+
 // Background track: 8 bars at 120 beats per minute (16 s), C - Am - F - G twice, with bass, a soft
 // pad, a plucked arpeggio and light drums; it loops without a seam.
 Synth Music() {
@@ -212,7 +258,8 @@ int main(int argc, char** argv) {
                               {"Draw.wav", Draw},           {"Upgrade.wav", Upgrade},     {"StretchA.wav", StretchA},
                               {"StretchB.wav", StretchB},   {"StretchEnd.wav", StretchEnd}, {"Shredder.wav", Shredder},
                               {"LavaFall.wav", LavaFall},   {"GetCoin.wav", GetCoin},
-                              {"Fall.wav", Fall}};
+                              {"Fall.wav", Fall},           {"Bounce.wav", Bounce},       {"PlatformLand.wav", PlatformLand},
+                              {"Crumble.wav", Crumble},     {"Wind.wav", Wind}};
     bool ok = true;
     std::printf("%-16s %8s %10s %10s\n", "file", "seconds", "peak dBFS", "rms dBFS");
     auto report = [](const char* name, const Synth& s) {

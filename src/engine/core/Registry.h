@@ -9,6 +9,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/ContentLimits.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 
@@ -349,6 +350,20 @@ TypeBuilder<T> RegisterComponentType(const std::string& name) {
         info.makeData = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
     }
     return TypeBuilder<T>(ComponentRegistry::Add(std::move(info)));
+}
+
+// Checks for Field(name, member, check): a number within [lo, hi], or above lo and within hi.
+inline auto InRange(double lo, double hi) {
+    return [lo, hi](double v) -> std::string {
+        if (v >= lo && v <= hi) return {};
+        return "the value " + FloatText::Shortest(static_cast<float>(v)) + " is outside the range " + FloatText::Shortest(static_cast<float>(lo)) + " to " + FloatText::Shortest(static_cast<float>(hi));
+    };
+}
+inline auto AboveAndAtMost(double lo, double hi) {
+    return [lo, hi](double v) -> std::string {
+        if (v > lo && v <= hi) return {};
+        return "the value " + FloatText::Shortest(static_cast<float>(v)) + " must be greater than " + FloatText::Shortest(static_cast<float>(lo)) + " and at most " + FloatText::Shortest(static_cast<float>(hi));
+    };
 }
 
 // Runs registration code once, at start-up, before main().

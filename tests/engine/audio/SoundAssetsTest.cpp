@@ -35,6 +35,8 @@ TEST_F(SoundAssetsTest, EveryGameSoundLoadsAndLeavesHeadroom) {
                           Case{"Sounds/StretchB.wav", 0.414f}, Case{"Sounds/StretchEnd.wav", 0.5f},
                           Case{"Sounds/Shredder.wav", 1.0f}, Case{"Sounds/LavaFall.wav", 1.0f},
                           Case{"Sounds/GetCoin.wav", 0.5f}, Case{"Sounds/Fall.wav", 1.0f},
+                          Case{"Sounds/Bounce.wav", 0.6f}, Case{"Sounds/PlatformLand.wav", 0.4f},
+                          Case{"Sounds/Crumble.wav", 0.8f}, Case{"Sounds/Wind.wav", 1.2f},
                           Case{"Sounds/Bgm.ogg", 30.0f}}) {
         std::shared_ptr<AudioClip> clip = AudioClip::Load(c.address);
         ASSERT_TRUE(clip) << c.address;
