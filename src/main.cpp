@@ -19,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/ErrorScreen.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/time/FrameJitter.h"
 #include "engine/time/Time.h"
 #include "device/NtpServer.h"
 #include "flow/Autoplay.h"
@@ -32,6 +33,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -64,6 +66,7 @@ struct Options {
     std::string device;
     bool listDevices = false;
     double frameTime = 0;  // headless: seconds per virtual frame (0: 1/60)
+    std::string frameJitter;  // headless: MIN:MAX[:SEED], seconds per virtual frame drawn at random
     std::string renderer = "auto";
 };
 
@@ -122,6 +125,9 @@ int main(int argc, char** argv) {
     app.add_flag("--list-devices", opt.listDevices, "List the simulated phones --device knows and exit");
     app.add_option("--frame-time", opt.frameTime, "Headless: seconds per virtual frame (default 1/60; a larger value plays a slow device)")
         ->check(CLI::Range(0.001, 1.0));
+    app.add_option("--frame-jitter", opt.frameJitter,
+                   "Headless: each virtual frame lasts a length drawn from MIN to MAX seconds by a seeded generator "
+                   "(MIN:MAX[:SEED]; the same seed gives the same run)");
     app.add_option("--renderer", opt.renderer,
                    "Window renderer: auto (GL where there is a real GPU, else software), gl or software (default: auto)")
         ->check(CLI::IsMember({"auto", "gl", "software"}));
@@ -135,6 +141,13 @@ int main(int argc, char** argv) {
         auto text = Project::Game::StageCode::Decode(opt.stageCode, error);
         if (!text) return Cli::Refuse("--stage-code: " + error);
         codeStage = std::move(*text);
+    }
+    std::optional<Engine::FrameJitter> jitter;
+    if (!opt.frameJitter.empty()) {
+        std::string error;
+        jitter = Engine::FrameJitter::Parse(opt.frameJitter, error);
+        if (!jitter) return Cli::Refuse("--frame-jitter " + error);
+        if (opt.frameTime > 0) return Cli::Refuse("--frame-time and --frame-jitter both give the frame length; use one of them");
     }
 
     int width = 450, height = 800;
@@ -249,7 +262,7 @@ int main(int argc, char** argv) {
         }
         if (frameLimit != 0 && framesRun >= frameLimit) return false;
         ++framesRun;
-        double dt = headlessStep;
+        double dt = jitter ? jitter->Next() : headlessStep;
         if (!opt.headless) {
             if (!windowEvents.Pump(*device)) return false;
             Uint64 now = SDL_GetPerformanceCounter();

@@ -4,6 +4,7 @@
 #include "car/CarInternals.h"
 
 #include "engine/physics/Physics2D.h"
+#include "engine/time/Time.h"
 #include "common/CommonDefine.h"
 
 #include <cmath>
@@ -60,8 +61,14 @@ void Car::UpdateTirePower() {
     const float r = Engine::Mathf::Clamp(maxAngle > 0.0f ? theta / maxAngle : 90.0f, 0.0f, 90.0f);
     const float len = std::sqrt(sqr);
     const Vector2 d = len > 0.00001f ? slope / len : Vector2(0, 0);
+    // The push is given once a frame and goes into the next physics step. Its strength was tuned at
+    // 60 fps: scaled by the frame's game time, every second of play gets the same push at any frame
+    // rate (three pushes' worth in one 20 fps frame, half a push in a 120 fps one, none while time is
+    // frozen, when nothing would carry it).
+    const float frames = Engine::Time::frameScale();
+    if (!(frames > 0)) return;
     for (const auto& t : tireBodies)
-        if (t->counter > 0) t->Body()->AddForce(d * (r * power));
+        if (t->counter > 0) t->Body()->AddForce(d * (r * power) * frames);
 }
 
 }  // namespace Project::Game

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Camera.h"
+#include "engine/time/Time.h"
 #include "flow/GameManager.h"
 #include "engine/gui/RectTransform.h"
 #include "progression/GameResult.h"
@@ -39,7 +40,7 @@ void Autoplay::Update() {
     }
     switch (gm->State()) {
         case GameState::Title:
-            if (++waitFrames < titleDelayFrames) return;
+            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(titleDelayFrames)) return;
             waitFrames = 0;
             drawnFor = nullptr;
             // The start control covers the screen behind the other controls: a tap in the middle starts,
@@ -57,13 +58,13 @@ void Autoplay::Update() {
                 waitFrames = 0;
                 return;
             }
-            if (++waitFrames < strokeDelayFrames) return;
+            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(strokeDelayFrames)) return;
             waitFrames = 0;
             BeginStroke(*gm, *area);
             return;
         }
         case GameState::Goal:
-            if (++waitFrames < resultDelayFrames) return;
+            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(resultDelayFrames)) return;
             if (PressResultButton()) waitFrames = 0;
             return;
         default: waitFrames = 0; return;
@@ -113,12 +114,17 @@ void Autoplay::BeginStroke(const GameManager& gm, const SlowArea& area) {
     if (screenPoints.empty()) return;
     drawnFor = &area;
     next = 0;
+    pointBudget = 0;
     Input::Inject({InputEventType::PointerDown, screenPoints[0]});
     next = 1;
 }
 
 void Autoplay::FeedStroke() {
-    const size_t end = std::min(screenPoints.size(), next + static_cast<size_t>(std::max(1, pointsPerFrame)));
+    // The points due in this frame's real time: a finger drawing at the same speed on the screen.
+    pointBudget += static_cast<float>(std::max(1, pointsPerFrame)) * Engine::Time::realFrameScale();
+    const size_t due = std::max<size_t>(1, static_cast<size_t>(pointBudget));
+    pointBudget = std::max(0.0f, pointBudget - static_cast<float>(due));
+    const size_t end = std::min(screenPoints.size(), next + due);
     for (; next < end; ++next) Input::Inject({InputEventType::PointerMove, screenPoints[next]});
     if (next >= screenPoints.size()) {
         Input::Inject({InputEventType::PointerUp, screenPoints.back()});

@@ -15,12 +15,14 @@ class GameManager;
 
 class Autoplay : public Engine::Component {
 public:
+    // The bot keeps a person's time whatever the frame rate: its counts are frames at 60 fps (real
+    // time), so at 20 fps it waits a third as many frames and feeds three times the points a frame.
     // Frames the bot waits on the title and on the result before pressing (a person's reaction).
     int titleDelayFrames = 30;
     int resultDelayFrames = 90;
     // Frames the bot looks at a slow area before it draws (long enough to see the tutorial's hand).
     int strokeDelayFrames = 40;
-    // Stroke points fed per frame while drawing.
+    // Stroke points fed per 60 fps frame while drawing (a finger's speed on the screen).
     int pointsPerFrame = 3;
 
     void Update() override;
@@ -35,7 +37,8 @@ private:
     void BeginStroke(const GameManager& gm, const SlowArea& area);
     void FeedStroke();
 
-    int waitFrames = 0;
+    float waitFrames = 0;     // real time waited, in 60 fps frames
+    float pointBudget = 0;    // stroke points due but not yet fed
     std::vector<Engine::Vector2> screenPoints;  // the stroke being drawn, screen pixels
     size_t next = 0;
     const SlowArea* drawnFor = nullptr;

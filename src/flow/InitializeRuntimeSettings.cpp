@@ -16,6 +16,10 @@ bool InitializeRuntimeSettings::Initialize() {
     }
     if (instance) Engine::World::Get().DontDestroyOnLoad(instance);
     Engine::Time::setTargetFrameRate(60);
+    // A frame longer than 0.1 s (a hitch, a device slower than 10 fps) plays as 0.1 s of game time: the
+    // game slows down rather than moving the car in leaps, and a per-frame push scaled by the frame's
+    // game time is never more than six 60 fps pushes at once.
+    Engine::Time::setMaximumDeltaTime(kMaximumFrameSeconds);
     Engine::Input::multiTouchEnabled = false;
     return instance != nullptr;
 }

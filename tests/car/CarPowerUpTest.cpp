@@ -13,7 +13,7 @@ protected:
     }
     // Drives a car for a while on a ground of `degrees` slope (rising towards +x) and returns how far
     // its front got along x.
-    float DriveOnSlope(float degrees, float power) {
+    float DriveOnSlope(float degrees, float power, double frameSeconds = 0) {
         Engine::World::DestroyImmediate(ground);
         ground = Engine::GameObject::Create("Slope");
         ground->layer = Engine::Layers::NameToLayer("Default");
@@ -33,7 +33,10 @@ protected:
         }
         car->Initialize([] {});
         car->BeginMove();
-        Steps(90);
+        if (frameSeconds > 0)
+            Frames(static_cast<int>(std::lround(90 * kStep / frameSeconds)), frameSeconds);
+        else
+            Steps(90);
         const float x = car->FrontPosition().x;
         Engine::World::DestroyImmediate(car->gameObject());
         return x;
@@ -77,4 +80,17 @@ TEST_F(CarPowerUpTest, ThePowerIsTakenWhenPlayStartsAndTheSpeedLimitFollowsTheDr
     Car::PowerSource() = nullptr;
     car->Initialize([] {});
     EXPECT_EQ(car->power, 0.0f);
+}
+
+// The push is given once a frame, so a frame's push is scaled by its game time: the same climb at 20,
+// 60 and 144 frames per second (before, a 20 fps phone pushed a third as hard a second).
+TEST_F(CarPowerUpTest, TheClimbIsTheSameAtAnyFrameRate) {
+    const float without = DriveOnSlope(30, 0, 1.0 / 60.0);
+    const float at60 = DriveOnSlope(30, 10, 1.0 / 60.0);
+    ASSERT_GT(at60, without + 0.3f);
+    for (double fps : {20.0, 30.0, 45.0, 120.0, 144.0}) {
+        SCOPED_TRACE(fps);
+        const float climbed = DriveOnSlope(30, 10, 1.0 / fps);
+        EXPECT_NEAR(climbed - without, at60 - without, 0.15f * (at60 - without));
+    }
 }

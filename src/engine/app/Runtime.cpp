@@ -77,8 +77,9 @@ void Runtime::Frame(double unscaledSeconds) {
     // turn the phone in the same frame. The turn shows from the next frame on.
     if (Input::GetKeyDown("R", KeyMod::Ctrl)) Screen::RotateDevice();
 
-    // 4. Physics: as many fixed steps as the accumulated game time holds. The step length may change
-    //    between steps (slow motion eases it), so it is read afresh every time.
+    // 4. Physics: as many fixed steps as the accumulated game time holds (capped, so a stall cannot
+    //    snowball). The step length may change between steps (slow motion eases it), so it is read
+    //    afresh every time.
     gAccumulator += std::min<double>(Time::deltaTime(), kMaximumDeltaTime);
     while (gAccumulator >= Time::fixedDeltaTime()) {
         const float step = Time::fixedDeltaTime();

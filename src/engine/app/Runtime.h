@@ -54,11 +54,12 @@ public:
     static void SetScreenshots(int everyNFrames, const std::string& dir);
     // Called by the frame loop with the finished frame, before presentation (tools, tests).
     static void SetFrameCapture(std::function<void(int64_t frame)> capture);
-    // Longest stretch of game time one frame may simulate (seconds), so a stall cannot snowball.
-    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
     // Whether a headless frame is rasterised even when nothing captures it (default true). Headless runs
     // that only want the simulation turn it off; frames due for a screenshot are always drawn.
     static void SetRasterizeUncapturedFrames(bool rasterize);
+    // Longest stretch of game time one frame may simulate (seconds), whatever the clocks' own limit, so a
+    // stall cannot snowball.
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
     // Resets the physics accumulator (tests, fresh runtime).
     static void ResetAccumulator();
 

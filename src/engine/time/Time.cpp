@@ -1,5 +1,8 @@
 #include "engine/time/Time.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 namespace {
 struct Clocks {
@@ -9,6 +12,7 @@ struct Clocks {
     float fixedDeltaTime = 0.02f;
     float fixedUnscaledDeltaTime = 0.02f;
     float timeScale = 1;
+    float maximumDeltaTime = 0;  // 0: none
     double time = 0;
     double realtime = 0;
     int64_t frameCount = 0;
@@ -42,11 +46,26 @@ int Time::targetFrameRate() { return c.targetFrameRate; }
 void Time::setTargetFrameRate(int fps) { c.targetFrameRate = fps > 0 ? fps : 60; }
 bool Time::inFixedTimeStep() { return c.inFixed; }
 
+namespace {
+float Limited(float unscaled) { return c.maximumDeltaTime > 0 ? std::min(unscaled, c.maximumDeltaTime) : unscaled; }
+}  // namespace
+
+float Time::maximumDeltaTime() { return c.maximumDeltaTime; }
+void Time::setMaximumDeltaTime(float seconds) { c.maximumDeltaTime = seconds > 0 ? seconds : 0; }
+
+float Time::realFrameScale() {
+    const float frames = Limited(c.unscaledDeltaTime) * static_cast<float>(kReferenceFrameRate);
+    // A reference frame is exactly one, so a game at 60 fps computes what it always did.
+    return std::fabs(frames - 1.0f) < 1e-4f ? 1.0f : frames;
+}
+
+float Time::frameScale() { return c.timeScale > 0 ? realFrameScale() : 0.0f; }
+
 void Time::BeginFrame(double unscaledSeconds) {
     c.frameCount++;
     c.unscaledDeltaTime = static_cast<float>(unscaledSeconds);
     c.realtime += unscaledSeconds;
-    c.deltaTime = static_cast<float>(unscaledSeconds) * c.timeScale;
+    c.deltaTime = Limited(static_cast<float>(unscaledSeconds)) * c.timeScale;
     c.time += c.deltaTime;
     // Exponential average over roughly the last ten frames.
     c.smoothDeltaTime = c.frameCount == 1 ? c.deltaTime : c.smoothDeltaTime + (c.deltaTime - c.smoothDeltaTime) * 0.2f;

@@ -9,8 +9,23 @@ namespace Engine {
 
 class Time {
 public:
-    // Length of the last frame in game time (unscaled × timeScale); 0 while time is frozen.
+    // The frame rate the game's per-frame tuning was measured at: a rule that acts once per frame scales
+    // its effect by frameScale() so that a second of game time gets the same effect at any frame rate.
+    static constexpr int kReferenceFrameRate = 60;
+
+    // Length of the last frame in game time (unscaled, at most maximumDeltaTime, × timeScale); 0 while
+    // time is frozen.
     static float deltaTime();
+    // Longest stretch of real time one frame turns into game time (seconds; 0: no limit, the start-up
+    // value): with a limit, a hitch or a very slow device plays slower rather than in leaps.
+    static float maximumDeltaTime();
+    static void setMaximumDeltaTime(float seconds);
+    // The last frame's game time in reference frames at the current time scale: 1 for a 1/60 s frame
+    // (exactly, within 0.01 %), 0.5 at 120 fps, 3 at 20 fps, 0 while time is frozen.
+    static float frameScale();
+    // The same in real time, whatever the time scale: 1 for a 1/60 s frame, 3 at 20 fps (limited like
+    // deltaTime). For what counts frames of a person's time, such as a bot's reactions.
+    static float realFrameScale();
     // Length of the last frame in real time.
     static float unscaledDeltaTime();
     // Running average of deltaTime (exponential, as engines smooth it).
