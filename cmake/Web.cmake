@@ -68,7 +68,8 @@ endif()
 # Linking for the page: assets packed beside the program (stretchcar.data), memory that grows, the
 # data folder on IndexedDB, exported hooks for the page's script.
 function(stretchcar_web_page target)
-  target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
+  # (-Oz for the link: the program's wasm-opt pass shrinks it by another seventh.)
+  target_link_options(${target} PRIVATE -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sENVIRONMENT=web
     -sFORCE_FILESYSTEM=1 -lidbfs.js -sEXPORTED_FUNCTIONS=_main,_malloc,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,cwrap -sMODULARIZE=0 -sMIN_WEBGL_VERSION=1
     "--preload-file=${STRETCHCAR_WEB_ASSETS}@/assets" --exclude-file=*.md)
@@ -81,7 +82,8 @@ endfunction()
 # Unit tests under node read the source tree's files directly. The program is compiled synchronously:
 # this emscripten would fetch() it when node has fetch, which takes no file paths.
 function(stretchcar_web_node_program target)
-  target_link_options(${target} PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sNODERAWFS=1
+  # (-Oz for the link: the program's wasm-opt pass shrinks it by another seventh.)
+  target_link_options(${target} PRIVATE -Oz -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sNODERAWFS=1
     -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sWASM_ASYNC_COMPILATION=0 -lopenal)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
 endfunction()

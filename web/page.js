@@ -15,23 +15,50 @@
   // bytes on the wire say nothing about the bar's end).
   var SIZES = {};
   try { SIZES = JSON.parse('@SIZES@'); } catch (e) { /* a page not put together by web.sh */ }
-  var ASPECT = 9 / 16;  // the game's portrait shape (width / height)
+  var ASPECT = 9 / 16;  // the game's widest portrait shape (width / height)
   var MAX_WIDTH = 720;  // CSS pixels; a phone is narrower, a desktop window gains nothing beyond it
+  // A phone or a tablet: touch first. It plays full screen, and held on its side it asks to be turned.
+  var touchDevice = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 
-  // The canvas box in CSS pixels: as large as fits, centred.
+  // For tests and measurements on this machine only (a page served from the loopback address), the
+  // address may ask for a size (?size=450x800) and add a few options (?args=--stage-number 5
+  // --verbose); a link from elsewhere must not reset a player's save.
+  var local = /^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(window.location.hostname);
+  var query = new URLSearchParams(local ? window.location.search : '');
+  var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
+
+  function turned() { return touchDevice && window.innerWidth > window.innerHeight; }
+
+  // The canvas box in CSS pixels. A screen narrower than the game's 9:16 is filled whole (the game
+  // lays itself out for the taller shape, as on a phone); a wider one (a tablet, a desktop window, a
+  // phone on its side behind the "turn your phone" screen) gets the 9:16 shape centred, with black bars
+  // at the sides. A size asked in the address keeps its own shape.
   function box() {
     var vw = window.innerWidth, vh = window.innerHeight;
-    var w = Math.min(vw, vh * ASPECT);
-    var h = w / ASPECT;
+    var aspect = asked ? Number(asked[1]) / Number(asked[2]) : ASPECT;
+    var w = vw, h = vh;
+    if (asked || turned() || w / h > aspect) {
+      w = Math.min(vw, vh * aspect);
+      h = w / aspect;
+    }
     return { x: (vw - w) / 2, y: (vh - h) / 2, w: w, h: h };
   }
 
+  var turnScreen = document.getElementById('turn');
+  var wasTurned = null;
   function fit() {
     var b = box();
     canvas.style.left = b.x + 'px';
     canvas.style.top = b.y + 'px';
     canvas.style.width = b.w + 'px';
     canvas.style.height = b.h + 'px';
+    var now = turned();
+    turnScreen.style.display = now ? 'flex' : 'none';
+    // The game pauses behind the turn screen (it is the game's background) and waits upright.
+    if (now !== wasTurned && window.Module && window.Module._StretchCarTurned) {
+      wasTurned = now;
+      window.Module._StretchCarTurned(now ? 1 : 0);
+    }
   }
 
   // The screen's safe area (notch, rounded corners, home bar) as insets of the game screen in game
@@ -49,18 +76,20 @@
     };
   }
 
-  // The game screen in device pixels. For tests and measurements on this machine only (a page served
-  // from the loopback address), the address may ask for a size (?size=450x800) and add a few options
-  // (?args=--stage-number 5 --verbose); a link from elsewhere must not reset a player's save.
-  var local = /^(127\.\d+\.\d+\.\d+|localhost|\[::1\])$/.test(window.location.hostname);
-  var query = new URLSearchParams(local ? window.location.search : '');
   var ALLOWED = ['--stage-number', '--verbose', '--autoplay'];
+  // The game screen in CSS pixels: the game asks SDL for a high-DPI canvas, which draws at
+  // devicePixelRatio times that. A phone that starts on its side starts with its upright shape.
   var b = box();
-  // In CSS pixels: the game asks SDL for a high-DPI canvas, which draws at devicePixelRatio times that.
-  var width = Math.max(180, Math.min(MAX_WIDTH, Math.round(b.w)));
-  var height = Math.round(width / ASPECT);
-  var asked = /^(\d+)x(\d+)$/.exec(query.get('size') || '');
-  if (asked) { width = Number(asked[1]); height = Number(asked[2]); }
+  var width, height;
+  if (asked) {
+    width = Number(asked[1]);
+    height = Number(asked[2]);
+  } else {
+    var upright = turned() ? { w: Math.min(window.innerWidth, window.innerHeight), h: Math.max(window.innerWidth, window.innerHeight) } : b;
+    if (upright.w / upright.h > ASPECT) upright = { w: upright.h * ASPECT, h: upright.h };
+    width = Math.max(180, Math.min(MAX_WIDTH, Math.round(upright.w)));
+    height = Math.round(width * upright.h / upright.w);
+  }
   // A browser has no UDP, so no network time: the game is told it is offline (no time query is sent,
   // so no worker thread either, which a page without threads could not run).
   var args = ['--size', width + 'x' + height, '--events', '-', '--offline'];
@@ -84,12 +113,32 @@
     Wrapped.prototype = Original.prototype;
     window[name] = Wrapped;
   });
+  // The first touch also takes the whole screen on a phone (where the browser allows a page to: not
+  // iPhones), and keeps a history entry of the game's own for the back gesture.
   function unlock() {
     contexts.forEach(function (ctx) { if (ctx.state !== 'running') ctx.resume(); });
     window.stretchcarSoundUnlocked = true;
+    var root = document.documentElement;
+    if (touchDevice && document.fullscreenEnabled && !document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: 'hide' }).catch(function () { /* refused: the page plays as it is */ });
+    }
+    keepBack();
   }
   ['touchend', 'pointerup', 'keydown'].forEach(function (type) {
     window.addEventListener(type, unlock, { capture: true, passive: true });
+  });
+
+  // The back gesture (or button) goes back in the page's history: the page keeps one entry of its own
+  // on top, and leaving it is the game's back key (in play it pauses; on the pause dialog it goes home,
+  // as a phone's back key does), then the entry is put back, so back never leaves the game by accident.
+  // (The entry is added on a touch: browsers pass over entries a page added without one. It keeps the
+  // address as it is, fragment included.)
+  function keepBack() {
+    if (!history.state || !history.state.stretchcar) history.pushState({ stretchcar: true }, '');
+  }
+  window.addEventListener('popstate', function () {
+    if (window.Module && window.Module._StretchCarBack) window.Module._StretchCarBack();
+    keepBack();
   });
 
   window.stretchcarEvents = [];
@@ -114,7 +163,9 @@
     // The game reads the safe area at start and after every resize: game pixels of the canvas as it is
     // now (SDL's high-DPI canvas is devicePixelRatio times the game's size in CSS pixels).
     safeAreaInsets: function () {
-      var insets = safeAreaInsets((width / box().w) * (window.devicePixelRatio || 1));
+      // Game pixels per CSS pixel: the canvas's own pixels over its box.
+      var b = box();
+      var insets = safeAreaInsets(canvas.width > 0 && b.w > 0 ? canvas.width / b.w : (width / b.w) * (window.devicePixelRatio || 1));
       window.stretchcarSafeArea = insets;
       return insets;
     },

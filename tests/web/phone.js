@@ -1,0 +1,193 @@
+// Measures the browser build as a phone meets it, in headless chromium (Debian's), each run in a new
+// browser (empty caches, a first visit), at 390×844 CSS pixels and a device pixel ratio of 3:
+// - bytes over the wire to the title (what the network carried, compressed) and the time to the title,
+//   unthrottled and on Chrome's "Slow 3G" profile (2 s latency, 50 kB/s each way);
+// - CPU of the whole browser (every process of it, from /proc) over 10 s on the still title, against a
+//   page with only a canvas of the same size cleared at every animation frame, in the same run;
+// - frames per second while the bot plays a stage (default 12), unthrottled and with the CPU slowed
+//   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on.
+// Prints every run and the medians. Slow (minutes): a benchmark, not a test.
+//   node tests/web/phone.js [--runs N] [--stage S] [--skip-slow3g]   (after bash scripts/web.sh --build-only)
+'use strict';
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve.js');
+
+const option = (name, fallback) => {
+  const i = process.argv.indexOf(name);
+  return i > 0 ? Number(process.argv[i + 1]) : fallback;
+};
+const median = (xs) => {
+  const s = xs.filter((x) => Number.isFinite(x)).sort((a, b) => a - b);
+  if (!s.length) return NaN;
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const SLOW_3G = { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 };
+
+function launch() {
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+}
+
+// CPU seconds used so far by a process and all its descendants (Linux /proc).
+function cpuSeconds(rootPid) {
+  const parent = new Map(), ticks = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parent.set(Number(name), Number(f[1]));
+      ticks.set(Number(name), Number(f[11]) + Number(f[12]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  let total = 0;
+  for (const [pid, t] of ticks) {
+    for (let p = pid; p; p = parent.get(p)) {
+      if (p === rootPid) { total += t; break; }
+    }
+  }
+  return total / 100;  // USER_HZ
+}
+
+async function phonePage(browser) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile' });
+  await page.evaluateOnNewDocument(() => {
+    window.frameTimes = [];
+    const raf = window.requestAnimationFrame.bind(window);
+    window.requestAnimationFrame = (f) => raf((t) => { window.frameTimes.push(t); f(t); });
+  });
+  const events = [];
+  page.on('console', (m) => {
+    const t = m.text();
+    if (t.startsWith('{')) {
+      try { events.push(JSON.parse(t)); } catch (e) { /* not an event line */ }
+    }
+  });
+  const wait = async (match, ms) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      const e = events.find(match);
+      if (e) return e;
+      await sleep(20);
+    }
+    throw new Error('timed out waiting for ' + match);
+  };
+  return { page, events, wait };
+}
+
+// Page load to the title, and the bytes the network carried meanwhile.
+async function toTitle(base, network) {
+  const browser = await launch();
+  try {
+    const { page, wait } = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    if (network) await cdp.send('Network.emulateNetworkConditions', network);
+    const wire = new Map();
+    cdp.on('Network.loadingFinished', (e) => wire.set(e.requestId, e.encodedDataLength));
+    const started = Date.now();
+    await page.goto(base, { timeout: 300000 });
+    await wait((e) => e.event === 'state' && e.state === 'Title', 300000);
+    return { ms: Date.now() - started, bytes: [...wire.values()].reduce((a, b) => a + b, 0) };
+  } finally {
+    await browser.close();
+  }
+}
+
+// CPU of the browser over `seconds` on the still title, and on a page with only a canvas cleared at
+// every animation frame, in the same browser.
+async function cpu(base, seconds) {
+  const browser = await launch();
+  try {
+    const pid = browser.process().pid;
+    const { page, wait } = await phonePage(browser);
+    await page.goto(base);
+    await wait((e) => e.event === 'state' && e.state === 'Title', 60000);
+    await sleep(2000);  // the title's opening animations end
+    let frames0 = await page.evaluate(() => window.frameTimes.length);
+    let c0 = cpuSeconds(pid);
+    await sleep(seconds * 1000);
+    const game = { cores: (cpuSeconds(pid) - c0) / seconds,
+      fps: ((await page.evaluate(() => window.frameTimes.length)) - frames0) / seconds };
+    await page.close();
+
+    const empty = await browser.newPage();
+    await empty.emulate({ viewport: PHONE, userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile' });
+    await empty.setContent(`<body style="margin:0;background:#000"><canvas id="c" style="width:100vw;height:100vh;display:block"></canvas>
+      <script>
+        const c = document.getElementById('c');
+        c.width = innerWidth * devicePixelRatio; c.height = innerHeight * devicePixelRatio;
+        const gl = c.getContext('webgl');
+        window.frames = 0;
+        (function frame() { gl.clearColor(0.62, 0.85, 0.94, 1); gl.clear(gl.COLOR_BUFFER_BIT); ++window.frames; requestAnimationFrame(frame); })();
+      </script></body>`);
+    await sleep(2000);
+    frames0 = await empty.evaluate(() => window.frames);
+    c0 = cpuSeconds(pid);
+    await sleep(seconds * 1000);
+    const canvas = { cores: (cpuSeconds(pid) - c0) / seconds,
+      fps: ((await empty.evaluate(() => window.frames)) - frames0) / seconds };
+    return { game, canvas };
+  } finally {
+    await browser.close();
+  }
+}
+
+// Frames per second while the bot plays `stage`, with the CPU slowed `rate` times.
+async function play(base, stage, rate) {
+  const browser = await launch();
+  try {
+    const { page, events, wait } = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    if (rate > 1) await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await page.goto(`${base}&args=${encodeURIComponent(`--autoplay --stage-number ${stage}`)}`);
+    await wait((e) => e.event === 'state' && e.state === 'InGame', 120000);
+    const from = await page.evaluate(() => window.frameTimes.length);
+    const end = await wait((e) => e.event === 'state' && (e.state === 'Goal' || e.state === 'Fail'), 300000);
+    const times = (await page.evaluate(() => window.frameTimes)).slice(from);
+    const resolution = events.filter((e) => e.event === 'resolution').pop();
+    return { fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000), state: end.state,
+      rate: resolution ? resolution.rate : 1 };
+  } finally {
+    await browser.close();
+  }
+}
+
+(async () => {
+  const runs = option('--runs', 3), stage = option('--stage', 12);
+  const site = process.env.STRETCHCAR_WEB_SITE || path.resolve(__dirname, '../../build-web/site');
+  const server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
+  const base = `http://127.0.0.1:${server.address().port}/?size=390x844`;
+  const all = [];
+  try {
+    for (let i = 0; i < runs; ++i) {
+      const r = {};
+      r.fast = await toTitle(base, null);
+      if (!process.argv.includes('--skip-slow3g')) r.slow = await toTitle(base, SLOW_3G);
+      r.cpu = await cpu(base, 10);
+      r.play = await play(base, stage, 1);
+      r.throttled = await play(base, stage, 4);
+      all.push(r);
+      console.log(`run ${i + 1}: ${r.fast.bytes} bytes over the wire; title ${r.fast.ms} ms` +
+        (r.slow ? `, ${r.slow.ms} ms on slow 3G` : '') +
+        `; still title ${r.cpu.game.cores.toFixed(2)} cores at ${r.cpu.game.fps.toFixed(1)} fps, empty canvas page ` +
+        `${r.cpu.canvas.cores.toFixed(2)} cores at ${r.cpu.canvas.fps.toFixed(1)} fps (${(r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}×); ` +
+        `stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering rate ${r.play.rate}), ` +
+        `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering rate ${r.throttled.rate})`);
+    }
+  } finally {
+    server.close();
+  }
+  const m = (f) => median(all.map(f));
+  console.log(`median of ${runs}: ${m((r) => r.fast.bytes)} bytes over the wire, title ${m((r) => r.fast.ms)} ms` +
+    (all[0].slow ? `, slow 3G ${m((r) => r.slow.ms)} ms` : '') +
+    `; still title / empty canvas page CPU ${m((r) => r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}× ` +
+    `(${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores); ` +
+    `stage ${stage} ${m((r) => r.play.fps).toFixed(1)} fps, 4× throttled ${m((r) => r.throttled.fps).toFixed(1)} fps`);
+})().catch((e) => { console.error(e); process.exit(1); });

@@ -1,0 +1,99 @@
+// The web build on a phone's screen, in Debian's chromium (headless, puppeteer-core), without a size in
+// the address, as a player opens it: a 390×844 phone at a device pixel ratio of 3 is filled whole (the
+// game lays itself out for the tall shape at the screen's own pixels); the back gesture (history back)
+// is the game's back key: in play it pauses, and the page is never left; a phone on its side shows the
+// "turn your phone" screen over the paused game and the game comes back when it is upright; a tablet
+// (wider than the game's 9:16) gets the 9:16 shape with bars at the sides.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+const { serve } = require('../../web/serve.js');
+
+const root = path.resolve(__dirname, '../..');
+const site = process.env.STRETCHCAR_WEB_SITE || path.join(root, 'build-web/site');
+const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/shots');
+let server, browser, base;
+
+before(async () => {
+  assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
+  fs.mkdirSync(shots, { recursive: true });
+  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
+  base = `http://127.0.0.1:${server.address().port}/`;
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) server.close();
+});
+
+async function open(viewport, query) {
+  const page = await browser.newPage();
+  await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile' });
+  const log = [];
+  page.on('console', (m) => {
+    const t = m.text();
+    if (t.startsWith('{')) {
+      try { log.push(JSON.parse(t)); } catch (e) { /* not an event line */ }
+    }
+  });
+  const waitFor = async (match, ms, from = 0) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      for (let i = from; i < log.length; ++i) if (match(log[i])) return { event: log[i], index: i };
+      if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(log.slice(-5))}`);
+      await new Promise((r) => setTimeout(r, 25));
+    }
+  };
+  await page.goto(base + query, { waitUntil: 'load' });
+  return { page, log, waitFor };
+}
+
+const canvasBox = (page) => page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+const turnShown = (page) => page.$eval('#turn', (t) => getComputedStyle(t).display !== 'none');
+
+test('a phone is filled whole; back pauses without leaving; on its side it asks to be turned', async () => {
+  const { page, log, waitFor } = await open({ width: 390, height: 844, deviceScaleFactor: 3 }, '?args=--autoplay');
+  const inGame = await waitFor((e) => e.event === 'state' && e.state === 'InGame', 60000);
+  assert.deepStrictEqual(await canvasBox(page), [0, 0, 390, 844]);
+  const screen = log.filter((e) => e.event === 'screen').pop();
+  assert.deepStrictEqual([screen.width, screen.height, screen.narrow], [1170, 2532, true]);
+  await page.screenshot({ path: path.join(shots, 'phone-full.png') });
+
+  // A touch arms the page's own history entry; back is then the game's back key.
+  await page.touchscreen.tap(5, 420);
+  await new Promise((r) => setTimeout(r, 200));
+  const address = page.url();
+  await page.goBack();
+  const back = await waitFor((e) => e.event === 'back_key', 5000, inGame.index);
+  const paused = await waitFor((e) => e.event === 'pause', 5000, back.index);
+  assert.strictEqual(paused.event.paused, true);
+  assert.strictEqual(page.url(), address);
+  assert.ok(await page.evaluate(() => history.state && history.state.stretchcar), 'the entry for the next back was not put back');
+
+  // On its side: the turn screen, over the game sent to the background; upright again: the game.
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const background = await waitFor((e) => e.event === 'background', 5000, paused.index);
+  assert.ok(await turnShown(page));
+  await page.screenshot({ path: path.join(shots, 'phone-turned.png') });
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  await waitFor((e) => e.event === 'foreground', 5000, background.index);
+  assert.ok(!(await turnShown(page)));
+  await waitFor((e) => e.event === 'screen' && e.width === 1170 && e.height === 2532, 5000, background.index);
+  assert.deepStrictEqual(await canvasBox(page), [0, 0, 390, 844]);
+  await page.close();
+});
+
+test('a tablet gets the game\'s 9:16 shape between bars', async () => {
+  const { page, waitFor } = await open({ width: 768, height: 1024, deviceScaleFactor: 1 }, '');
+  await waitFor((e) => e.event === 'state' && e.state === 'Title', 60000);
+  assert.deepStrictEqual(await canvasBox(page), [(768 - 576) / 2, 0, 576, 1024]);
+  assert.ok(!(await turnShown(page)));
+  await page.close();
+});
