@@ -21,6 +21,11 @@ std::string_view GameSeName(GameSe se) {
         case GameSe::PlatformLand: return "PlatformLand";
         case GameSe::Crumble: return "Crumble";
         case GameSe::Wind: return "Wind";
+        case GameSe::Stuck: return "Stuck";
+        case GameSe::Broken: return "Broken";
+        case GameSe::TooShort: return "TooShort";
+        case GameSe::TimeUp: return "TimeUp";
+        case GameSe::SlowStart: return "SlowStart";
     }
     return "";
 }

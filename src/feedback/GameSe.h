@@ -23,6 +23,11 @@ enum class GameSe : int32_t {
     PlatformLand = 14,  // the car came down on a moving platform
     Crumble = 15,       // a plank of a crumbling bridge broke away
     Wind = 16,          // the car drove into a gust of wind
+    Stuck = 17,         // the car stood still for good
+    Broken = 18,        // the physics tore the car apart
+    TooShort = 19,      // a stroke too short to count was thrown away
+    TimeUp = 20,        // a slow motion ran out with nothing drawn
+    SlowStart = 21,     // a slow area slowed time: draw now
 };
 
 // The member's name ("GetCoin"); "" for a value outside the enumeration.

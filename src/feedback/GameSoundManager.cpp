@@ -39,6 +39,11 @@ void GameSoundManager::BuildTables() {
         {GameSe::PlatformLand, {_sePlatformLand, VibrationType::OnceWeak}},
         {GameSe::Crumble, {_seCrumble, VibrationType::Once}},
         {GameSe::Wind, {_seWind, VibrationType::None}},
+        {GameSe::Stuck, {_seStuck, VibrationType::Once}},
+        {GameSe::Broken, {_seBroken, VibrationType::OnceStrong}},
+        {GameSe::TooShort, {_seTooShort, VibrationType::OnceWeak}},
+        {GameSe::TimeUp, {_seTimeUp, VibrationType::DoubleWeak}},
+        {GameSe::SlowStart, {_seSlowStart, VibrationType::OnceStrong}},
     };
     _loopVibrationSeTable = {
         {GameSe::StretchA, {0.286f, {VibrationType::Once, VibrationType::OnceWeak}}},
@@ -164,4 +169,9 @@ REGISTER_COMPONENT(GameSoundManager, "GameSoundManager") {
     t.Field("_sePlatformLand", &GameSoundManager::_sePlatformLand);
     t.Field("_seCrumble", &GameSoundManager::_seCrumble);
     t.Field("_seWind", &GameSoundManager::_seWind);
+    t.Field("_seStuck", &GameSoundManager::_seStuck);
+    t.Field("_seBroken", &GameSoundManager::_seBroken);
+    t.Field("_seTooShort", &GameSoundManager::_seTooShort);
+    t.Field("_seTimeUp", &GameSoundManager::_seTimeUp);
+    t.Field("_seSlowStart", &GameSoundManager::_seSlowStart);
 }

@@ -42,6 +42,11 @@ public:
     Engine::AssetReference _sePlatformLand{"Sounds/PlatformLand.wav"};
     Engine::AssetReference _seCrumble{"Sounds/Crumble.wav"};
     Engine::AssetReference _seWind{"Sounds/Wind.wav"};
+    Engine::AssetReference _seStuck{"Sounds/Stuck.wav"};
+    Engine::AssetReference _seBroken{"Sounds/Broken.wav"};
+    Engine::AssetReference _seTooShort{"Sounds/TooShort.wav"};
+    Engine::AssetReference _seTimeUp{"Sounds/TimeUp.wav"};
+    Engine::AssetReference _seSlowStart{"Sounds/SlowStart.wav"};
 
     SeData GetSeData(GameSe se);
     LoopVibrationSeData GetLoopVibrationSeData(GameSe se);

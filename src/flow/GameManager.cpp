@@ -118,6 +118,7 @@ void GameManager::Start() {
     if (auto* tm = TimeManager::Instance()) tm->Reset();
     Container::GameContainer* gc = gameContainer.get();
     drawSe = std::make_unique<DrawSE>(gc ? gc->Sound() : nullptr, gc ? gc->GameParameter().DrawVibrationInterval() : 1.0f);
+    feedback.Attach(gc ? gc->Sound() : nullptr);
     if (stage) stage->Initialize();
     // The back key with no dialog open pauses play (it does nothing outside play).
     if (auto* back = MyLib::BackButtonManager::Instance()) back->SetGenericAction([this] { OnPause(); });
@@ -210,13 +211,14 @@ void GameManager::InGameStep() {
     StrokeInputStep();
     const Engine::Vector3 front = car->FrontPosition();
     if (MayStandStill()) stuckWatch.Forget();
-    const bool stuck = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
+    stuckNow = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
+    const bool stuck = stuckNow && failWhenStuck;
     if (!car->IsCaughtBySaw() && car->IsPulledApart()) {
         // Before the other checks: a torn-off wheel can carry the car anywhere, the goal included. The
         // car is held out of the physics until the respawn puts it together. (A saw drags the car it
         // caught apart on its way to the destroyer: that failure is the saw's.)
         car->HoldTornCar();
-        if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Fall);
+        if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::Broken);
         FailBecause(kFailBroken);
     } else if (front.y <= stage->FailHeight()) {
         // Lava and saws sound when they strike; a plain fall sounds here.
@@ -231,7 +233,9 @@ void GameManager::InGameStep() {
         const float ratio = goalX != 0 ? front.x / goalX : 0;
         progressImage->fillAmount = ratio < 0 || goalX == 0 ? 0 : std::min(ratio, 1.0f);
     }
+    const bool wasSlow = slowArea->IsSlow();
     slowArea->UpdateSlowArea(isTapping);
+    if (gameState == GameState::InGame) feedback.OnSlowMotion(wasSlow, slowArea->IsSlow(), isTapping, car->IsInSlowArea());
 }
 
 void GameManager::Goal() {
@@ -266,6 +270,7 @@ void GameManager::FailBecause(const char* reason) {
 
 void GameManager::Fail() {
     Engine::EventLog::Emit("fail", {{"reason", failReason}});
+    feedback.OnFail(failReason, car->FrontPosition());
     failReason = kFailFall;
     isSuccess = false;
     updateAction = MyLib::ActionExtensions::EmptyAction;
@@ -293,6 +298,7 @@ void GameManager::Fail() {
 void GameManager::Respawn() {
     PlaceCarAtRespawn(car.get());
     car->Respawn();
+    feedback.OnRespawn();
     const Engine::Vector3 p = stage->RespawnPosition();
     Engine::EventLog::Emit("respawn", {{"x", p.x}, {"y", p.y}});
     DestroyStrokeLine();
@@ -438,6 +444,8 @@ void GameManager::EndStroke() {
     const float length = drawPositionData->GetLength(0);
     const bool accepted = length >= drawDestroyDistance;
     Engine::EventLog::Emit("stroke", {{"length", length}, {"accepted", accepted}});
+    feedback.OnStroke(accepted, drawPositionData->GetPositions(0), drawPositionData->GetPositionCount(0),
+                      car->drawMagnification, car->FrontPosition());
     if (accepted) {
         drawPositionData->MoveShiftZeroOrigin(0);
         Engine::Ref<Engine::LineRenderer> line = strokeLine;

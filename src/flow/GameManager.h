@@ -25,6 +25,7 @@ class EventSystem;
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "flow/GameContainer.h"
+#include "flow/PlayerMessage.h"
 #include "flow/StuckWatch.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
@@ -55,6 +56,12 @@ public:
     bool IsTapping() const { return isTapping; }
     const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return drawPositionData.get(); }
     const SlowAreaManager* SlowAreas() const { return slowArea.get(); }
+    // The words said to the player during play (fail reasons, "Too short", "Time's up").
+    const PlayFeedback& Feedback() const { return feedback; }
+    // The stuck watch calls the car stuck now (it fails for it unless `failWhenStuck` is off).
+    bool StuckNow() const { return stuckNow; }
+    // Off (the stroke-family tool's check of the stuck watch): a stuck car is not failed, only noted.
+    static inline bool failWhenStuck = true;
     Engine::Camera* DrawCamera() const { return drawCamera.get(); }
     Engine::GameObject* DrawArea() const { return drawArea.get(); }
     // Index of the stage template played at a 1-based stage number: (stage − 1) mod count; stage
@@ -132,6 +139,8 @@ private:
     MyLib::TimerHandle failTimer;
     // A car that has stood still for good is failed like a fallen one, so the player never waits.
     StuckWatch stuckWatch;
+    bool stuckNow = false;
+    PlayFeedback feedback;
     const char* failReason = kFailFall;
     bool paused = false;
     float pausedTimeScale = 1;  // the time scale to return to on resume

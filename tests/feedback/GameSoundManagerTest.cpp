@@ -88,7 +88,9 @@ TEST_F(GameSoundTest, EveryGameSoundHasItsClipAndVibration) {
                           Case{GameSe::StretchA, V::None}, Case{GameSe::StretchB, V::None},
                           Case{GameSe::StretchEnd, V::Once}, Case{GameSe::Shredder, V::DoubleStrong},
                           Case{GameSe::LavaFall, V::DoubleStrong}, Case{GameSe::GetCoin, V::Once},
-                          Case{GameSe::Fall, V::OnceStrong}}) {
+                          Case{GameSe::Fall, V::OnceStrong}, Case{GameSe::Stuck, V::Once},
+                          Case{GameSe::Broken, V::OnceStrong}, Case{GameSe::TooShort, V::OnceWeak},
+                          Case{GameSe::TimeUp, V::DoubleWeak}, Case{GameSe::SlowStart, V::OnceStrong}}) {
         EXPECT_EQ(game->GetSeData(c.se).vibration, c.vibration) << int(c.se);
         EXPECT_TRUE(game->GetAudioClip(c.se)) << int(c.se);
     }

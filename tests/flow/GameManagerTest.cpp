@@ -100,9 +100,14 @@ TEST_F(GameManagerTest, AFallFailsAndTheCarRespawnsAfterTheDelay) {
     Manager()->OnPlay();
     ASSERT_GE(game->RunUntil(GameState::Fail, 1200), 0) << "the car drives off the ledge";
     EXPECT_EQ((*game->Last("sdk"))["notice"], "level_failed");
-    // showFailDelay is 1 s of scaled time: 60 frames at normal speed.
+    // The player is told why, with what to try, in the frame of the failure.
+    ASSERT_NE(game->Last("message"), nullptr);
+    EXPECT_EQ((*game->Last("message"))["text"], "Fell");
+    EXPECT_EQ((*game->Last("message"))["kind"], "fall");
+    EXPECT_EQ((*game->Last("message"))["hint"], "Draw in the slow zone") << "no stroke was drawn";
+    // showFailDelay is half a second of scaled time: 30 frames at normal speed.
     const int waited = game->RunUntil(GameState::InGame, 200);
-    EXPECT_NEAR(waited, 60, 1);
+    EXPECT_NEAR(waited, 30, 1);
     ASSERT_NE(game->Last("respawn"), nullptr);
     EXPECT_FLOAT_EQ((*game->Last("respawn"))["x"].get<float>(), 0.0f);
     EXPECT_NEAR(Manager()->CurrentCar()->FrontPosition().x, 0.0f, 1.0f);
@@ -159,15 +164,18 @@ TEST_F(GameManagerTest, ACarStandingAgainstAWallIsFailedAsStuckAndRespawns) {
     Start("Wall.json");
     ASSERT_GE(game->RunUntil(GameState::Title), 0);
     Manager()->OnPlay();
-    // The car reaches the wall within a second and then stands: 3 s later it fails.
+    // The car reaches the wall within a second and then stands plainly still: 1.2 s later it fails.
     const int frames = game->RunUntil(GameState::Fail, 900);
     ASSERT_GE(frames, 0) << "a car against a wall is failed";
-    EXPECT_GE(frames, 3 * 60);
-    EXPECT_LE(frames, 5 * 60);
+    EXPECT_GE(frames, 72);
+    EXPECT_LE(frames, 3 * 60);
     ASSERT_NE(game->Last("fail"), nullptr);
     EXPECT_EQ((*game->Last("fail"))["reason"], "stuck");
+    ASSERT_NE(game->Last("message"), nullptr);
+    EXPECT_EQ((*game->Last("message"))["text"], "Stuck");
+    EXPECT_EQ(game->Count("sound", "se", "Stuck"), 1) << "its own sound";
     EXPECT_EQ((*game->Last("sdk"))["notice"], "level_failed");
-    EXPECT_NEAR(game->RunUntil(GameState::InGame, 200), 60, 1) << "the same delay and respawn as any failure";
+    EXPECT_NEAR(game->RunUntil(GameState::InGame, 200), 30, 1) << "the same delay and respawn as any failure";
     EXPECT_EQ(game->Count("respawn"), 1);
 }
 
@@ -179,8 +187,9 @@ TEST_F(GameManagerTest, AWheelTornOffFailsTheCarAsBrokenEvenPastTheGoal) {
     car->tireBodies[1]->Body()->setPosition(Engine::Vector2(car->FrontPosition()) + Engine::Vector2(500, 0));
     ASSERT_GE(game->RunUntil(GameState::Fail, 5), 0);
     EXPECT_EQ((*game->Last("fail"))["reason"], "broken");
+    EXPECT_EQ((*game->Last("message"))["text"], "Broken");
     EXPECT_EQ((*game->Last("sdk"))["notice"], "level_failed") << "not cleared";
-    EXPECT_NEAR(game->RunUntil(GameState::InGame, 200), 60, 1) << "respawned like any failure";
+    EXPECT_NEAR(game->RunUntil(GameState::InGame, 200), 30, 1) << "respawned like any failure";
     EXPECT_FALSE(Manager()->CurrentCar()->IsPulledApart()) << "put together again";
     EXPECT_GE(game->RunUntil(GameState::Goal, 1200), 0) << "and it drives on to the goal";
 }

@@ -1,4 +1,4 @@
-// soundgen: makes the game's sixteen sound effects and its background track from nothing but
+// soundgen: makes the game's twenty-one sound effects and its background track from nothing but
 // oscillators and noise, normalises them to one loudness, and writes them into assets/Sounds
 // (16-bit mono WAV at 22050 Hz; the track as OGG Vorbis). Usage: soundgen [output folder].
 #include "Synth.h"
@@ -148,6 +148,58 @@ Synth Fall() {
     return s;
 }
 
+// Stuck: two dull bonks, the second lower, like a car nudging a wall that will not give.
+Synth Stuck() {
+    Synth s(0.5f);
+    s.Tone(Wave::Triangle, 0.0f, 0.18f, 220.0f, 170.0f, 0.7f, 0.003f, 0.06f);
+    s.Tone(Wave::Triangle, 0.2f, 0.3f, 165.0f, 110.0f, 0.7f, 0.003f, 0.09f);
+    s.Noise(0.0f, 0.04f, 800.0f, 0.3f, 0.001f, 0.015f, 43);
+    s.Noise(0.2f, 0.04f, 700.0f, 0.3f, 0.001f, 0.015f, 47);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
+// Broken: a clatter of loose parts, a few bright knocks over a short rattle.
+Synth Broken() {
+    Synth s(0.6f);
+    s.Noise(0.0f, 0.35f, 3000.0f, 0.4f, 0.001f, 0.1f, 53);
+    const float knocks[][2] = {{0.0f, 620.0f}, {0.07f, 880.0f}, {0.15f, 540.0f}, {0.26f, 760.0f}, {0.38f, 470.0f}};
+    for (const auto& k : knocks) s.Tone(Wave::Square, k[0], 0.08f, k[1], k[1] * 0.7f, 0.25f, 0.001f, 0.02f);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
+// Too short: a small falling "nope", two soft notes.
+Synth TooShort() {
+    Synth s(0.32f);
+    s.Tone(Wave::Sine, 0.0f, 0.12f, Note(76), Note(76), 0.6f, 0.003f, 0.05f);
+    s.Tone(Wave::Sine, 0.12f, 0.2f, Note(71), Note(69), 0.6f, 0.003f, 0.07f);
+    s.Normalise(kClickRms, kPeak);
+    return s;
+}
+
+// Time's up: a clock's two ticks and a short low buzzer.
+Synth TimeUp() {
+    Synth s(0.65f);
+    s.Noise(0.0f, 0.03f, 6000.0f, 0.5f, 0.001f, 0.008f, 59);
+    s.Noise(0.14f, 0.03f, 6000.0f, 0.5f, 0.001f, 0.008f, 61);
+    s.Tone(Wave::Square, 0.3f, 0.35f, 196.0f, 185.0f, 0.3f, 0.005f, 0.2f);
+    s.Tone(Wave::Saw, 0.3f, 0.35f, 98.0f, 92.0f, 0.15f, 0.005f, 0.2f);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
+// Slow motion begins: a whoosh falling in pitch as time slows, under a bright bell that says "now".
+Synth SlowStart() {
+    Synth s(0.8f);
+    s.Tone(Wave::Sine, 0.0f, 0.6f, 900.0f, 180.0f, 0.45f, 0.01f, 0.25f);
+    s.Noise(0.0f, 0.5f, 1800.0f, 0.3f, 0.02f, 0.2f, 67);
+    s.Tone(Wave::Triangle, 0.02f, 0.7f, Note(88), Note(88), 0.3f, 0.002f, 0.22f);
+    s.Tone(Wave::Sine, 0.02f, 0.7f, Note(95), Note(95), 0.12f, 0.002f, 0.18f);
+    s.Normalise(kEffectRms, kPeak);
+    return s;
+}
+
 // Coin: the bright two-note chime (B5 then E6).
 Synth GetCoin() {
     Synth s(0.38f);
@@ -259,7 +311,9 @@ int main(int argc, char** argv) {
                               {"StretchB.wav", StretchB},   {"StretchEnd.wav", StretchEnd}, {"Shredder.wav", Shredder},
                               {"LavaFall.wav", LavaFall},   {"GetCoin.wav", GetCoin},
                               {"Fall.wav", Fall},           {"Bounce.wav", Bounce},       {"PlatformLand.wav", PlatformLand},
-                              {"Crumble.wav", Crumble},     {"Wind.wav", Wind}};
+                              {"Crumble.wav", Crumble},     {"Wind.wav", Wind},
+                              {"Stuck.wav", Stuck},         {"Broken.wav", Broken},
+                              {"TooShort.wav", TooShort},   {"TimeUp.wav", TimeUp},       {"SlowStart.wav", SlowStart}};
     bool ok = true;
     std::printf("%-16s %8s %10s %10s\n", "file", "seconds", "peak dBFS", "rms dBFS");
     auto report = [](const char* name, const Synth& s) {

@@ -312,6 +312,17 @@ def slow_motion_cue():
                [obj("Vignette", rect(**FULL), [image("#0e2a6600", "UI/Images/Vignette.png")], active=False), countdown])
 
 
+def message_banner():
+    # Over play, under the dialogs: why the car failed and what to try, for about a second.
+    card = obj("Card", rect((0.5, 0.5), (0, 330), (560, 190)), [image(NAVY_SOFT), {"type": "CanvasGroup"}], [
+        label("Title", "Stuck", 76, GOLD, pos=(0, 34), box=(560, 100)),
+        label("Hint", "Draw higher", 40, WHITE, pos=(0, -52), box=(560, 60)),
+    ], active=False)
+    return obj("Message", rect(**FULL),
+               [{"type": "MessageBanner", "panel": ref("Card"), "title": ref("Card/Title", "Text"),
+                 "hint": ref("Card/Hint", "Text")}], [card])
+
+
 def hud():
     # SafeArea keeps every control inside the screen's safe area (notches, rounded corners).
     return obj("Hud", rect(**FULL), [{"type": "SafeArea"}, {
@@ -323,7 +334,7 @@ def hud():
         "_retryButton": ref("RetryButton", "AnimationButton"), "_settingsButton": ref("SettingsButton", "AnimationButton"),
         "_pauseDialog": ref("PauseDialog", "PauseDialog"), "_settingsDialog": ref("SettingsDialog", "SettingsDialog")}],
         # The top bar sits above the result panels, undimmed: the coins count up there when a clear pays.
-        [slow_motion_cue(), start_control(), skin_button(), upgrade_panel()] + play_buttons() +
+        [slow_motion_cue(), message_banner(), start_control(), skin_button(), upgrade_panel()] + play_buttons() +
         [result_success(), result_failure(), top_bar(), pause_dialog(), settings_dialog()])
 
 

@@ -37,7 +37,9 @@ TEST_F(SoundAssetsTest, EveryGameSoundLoadsAndLeavesHeadroom) {
                           Case{"Sounds/GetCoin.wav", 0.5f}, Case{"Sounds/Fall.wav", 1.0f},
                           Case{"Sounds/Bounce.wav", 0.6f}, Case{"Sounds/PlatformLand.wav", 0.4f},
                           Case{"Sounds/Crumble.wav", 0.8f}, Case{"Sounds/Wind.wav", 1.2f},
-                          Case{"Sounds/Bgm.ogg", 30.0f}}) {
+                          Case{"Sounds/Stuck.wav", 1.0f}, Case{"Sounds/Broken.wav", 1.0f},
+                          Case{"Sounds/TooShort.wav", 0.5f}, Case{"Sounds/TimeUp.wav", 1.0f},
+                          Case{"Sounds/SlowStart.wav", 1.0f}, Case{"Sounds/Bgm.ogg", 30.0f}}) {
         std::shared_ptr<AudioClip> clip = AudioClip::Load(c.address);
         ASSERT_TRUE(clip) << c.address;
         EXPECT_EQ(clip->frequency(), 22050) << c.address;
