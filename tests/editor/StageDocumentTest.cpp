@@ -1,0 +1,144 @@
+// The editor's pieces and the stage file format: every shipped stage reads back as the generator's
+// pieces (nothing left over as an unknown object), writes out as a stage that builds with the same
+// colliders, coins and slow-area strokes, and reads back as the same pieces; unknown objects survive a
+// round trip untouched.
+#include "../stage/StageFixture.h"
+#include "editor/StageDocument.h"
+#include "engine/app/Log.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "stage/Coin.h"
+#include "stage/SlowArea.h"
+#include "stage/StageManager.h"
+
+#include <fstream>
+#include <sstream>
+
+using Project::Editor::Piece;
+using Project::Editor::PieceKind;
+using Project::Editor::StageDocument;
+using Project::Editor::Theme;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Built {
+    int solids = 0, triggers = 0, polygons = 0, coins = 0;
+    float coinValue = 0;
+    std::vector<std::vector<Engine::Vector2>> strokes;
+    Engine::Vector3 start, goal;
+};
+
+Built Build(const std::string& text, const std::string& name) {
+    Engine::LogCapture log;
+    Built b;
+    Engine::GameObject* root = Engine::TemplateLoader::InstantiateText(text, name);
+    EXPECT_NE(root, nullptr) << name << ": " << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    if (!root) return b;
+    for (auto* box : root->GetComponentsInChildren<Engine::BoxCollider2D>()) (box->isTrigger ? b.triggers : b.solids)++;
+    b.polygons = static_cast<int>(root->GetComponentsInChildren<Engine::PolygonCollider2D>().size());
+    for (auto* coin : root->GetComponentsInChildren<Project::Game::Coin>()) ++b.coins, b.coinValue += coin->_value;
+    for (auto* area : root->GetComponentsInChildren<Project::Game::SlowArea>()) b.strokes.push_back(area->solutionStroke);
+    auto* stage = root->GetComponent<Project::Game::StageManager>();
+    EXPECT_NE(stage, nullptr);
+    if (stage) {
+        stage->Initialize();
+        b.start = stage->CarStartPosition();
+        b.goal = stage->GoalPosition();
+    }
+    Engine::World::DestroyImmediate(root);
+    return b;
+}
+
+class StageDocumentTest : public StageFixture, public testing::WithParamInterface<int> {};
+
+TEST_P(StageDocumentTest, AShippedStageReadsAsPiecesAndWritesTheSameStage) {
+    char file[32];
+    std::snprintf(file, sizeof file, "Stage%02d.json", GetParam());
+    const std::string text = ReadFile(std::filesystem::path(STRETCHCAR_TEST_ASSETS) / "Stages" / file);
+    std::string error;
+    auto doc = StageDocument::FromText(text, error);
+    ASSERT_TRUE(doc) << error;
+    for (const Piece& p : doc->pieces) EXPECT_NE(p.kind, PieceKind::Foreign) << file << ": " << p.raw.value("name", "?");
+    EXPECT_EQ(doc->Find(PieceKind::Start), 0);
+    EXPECT_GE(doc->Find(PieceKind::Goal), 0);
+    EXPECT_EQ(doc->theme, GetParam() <= 4 ? Theme::Meadow : GetParam() <= 8 ? Theme::Canyon : Theme::City);
+
+    const std::string written = doc->ToText();
+    auto again = StageDocument::FromText(written, error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(*again == *doc) << file << ": the written stage reads back as other pieces";
+
+    const Built a = Build(text, file), b = Build(written, std::string("edited ") + file);
+    EXPECT_EQ(a.solids, b.solids) << file;
+    EXPECT_EQ(a.triggers, b.triggers) << file;
+    EXPECT_EQ(a.polygons, b.polygons) << file;
+    EXPECT_EQ(a.coins, b.coins) << file;
+    EXPECT_FLOAT_EQ(a.coinValue, b.coinValue) << file;
+    EXPECT_EQ(a.strokes, b.strokes) << file;
+    EXPECT_EQ(a.start, b.start) << file;
+    EXPECT_EQ(a.goal, b.goal) << file;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, StageDocumentTest, testing::Range(1, 13));
+
+class StageDocumentFixture : public StageFixture {};
+
+TEST_F(StageDocumentFixture, ANewStageBuildsWithEveryPieceOfThePalette) {
+    StageDocument doc = StageDocument::New();
+    float x = 4;
+    for (PieceKind kind : {PieceKind::Slope, PieceKind::Wall, PieceKind::Pit, PieceKind::Lava, PieceKind::Saw, PieceKind::HangingSaw,
+                           PieceKind::StandingSaw, PieceKind::Belt, PieceKind::Coin, PieceKind::SlowArea, PieceKind::Respawn}) {
+        doc.pieces.push_back(Project::Editor::NewPiece(kind, {x, kind == PieceKind::HangingSaw ? 3.0f : 0.0f}));
+        x += 5;
+    }
+    doc.pieces.back().kind = PieceKind::Respawn;
+    doc.pieces[5].power = true;  // the slope: a power ramp
+    doc.theme = Theme::City;
+    const std::string text = doc.ToText();
+    const Built b = Build(text, "new.json");
+    EXPECT_GT(b.solids, 4);
+    EXPECT_EQ(b.coins, 1);
+    EXPECT_EQ(b.strokes.size(), 1u);
+    std::string error;
+    auto back = StageDocument::FromText(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_TRUE(*back == doc);
+}
+
+TEST_F(StageDocumentFixture, UnknownObjectsAreKeptAsTheyStandAndMoveWhole) {
+    const std::string text = R"({"name":"S","components":[{"type":"StageManager","startPivot":{"ref":"Start"},"failHeight":-9,
+        "goalAnimation":{"ref":"Goal","component":"Animator"}}],"children":[{"name":"Start","position":[0,0.05,0]},
+        {"name":"Spring","position":[4,1,0],"components":[{"type":"BoxCollider2D","size":[1,1],"friction":0.2}]},
+        {"name":"Goal","position":[9,0,0],"components":[{"type":"Animator","controller":"Stages/Parts/GoalAnimation.json"}]}]})";
+    std::string error;
+    auto doc = StageDocument::FromText(text, error);
+    ASSERT_TRUE(doc) << error;
+    ASSERT_EQ(doc->pieces.size(), 3u);
+    EXPECT_EQ(doc->pieces[1].kind, PieceKind::Foreign);
+    EXPECT_EQ(doc->failHeight, -9);
+    doc->pieces[1].Move(1, 2);
+    const nlohmann::json out = doc->ToJson();
+    nlohmann::json spring;
+    for (const auto& c : out["children"])
+        if (c.value("name", "") == "Spring") spring = c;
+    EXPECT_EQ(spring["position"], nlohmann::json::array({5.0, 3.0, 0}));
+    EXPECT_EQ(spring["components"][0]["friction"], 0.2);
+}
+
+TEST_F(StageDocumentFixture, WhatIsNoStageIsRefused) {
+    std::string error;
+    EXPECT_FALSE(StageDocument::FromText("nope", error));
+    EXPECT_FALSE(StageDocument::FromText(R"({"name":"x","children":[]})", error));
+    EXPECT_NE(error.find("StageManager"), std::string::npos);
+}
+
+}  // namespace
