@@ -27,6 +27,7 @@
 #include "common/GameScenes.h"
 #include "persistence/GameDataManager.h"
 #include "stage/StageCode.h"
+#include "editor/StageEditor.h"
 #include "flow/InitializeRuntimeSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -59,6 +60,7 @@ struct Options {
     std::string stageFile;
     std::string stageCode;
     std::string shareCodeFile;
+    std::string editFile;
     int stageNumber = 0;
     std::vector<std::string> ntpServers;
     bool offline = false;
@@ -112,6 +114,7 @@ int main(int argc, char** argv) {
     app.add_option("--stage-code", opt.stageCode, "Play the stage a share code holds (as --stage plays a file)");
     app.add_option("--share-code", opt.shareCodeFile, "Print the share code of a stage file and exit")
         ->check(Cli::ExistingFile("stage file"));
+    app.add_option("--edit", opt.editFile, "Open the stage editor on FILE (a new stage when it does not exist)");
     app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N (replaces no existing save without --data-dir or --replace-save)")
         ->check(Cli::WholeNumber(1));
     app.add_flag("--replace-save", opt.replaceSave, "With --stage-number: replace the save in the default folder");
@@ -241,7 +244,8 @@ int main(int argc, char** argv) {
             bot->AddComponent<Project::Game::Autoplay>();
             Engine::World::Get().DontDestroyOnLoad(bot);
         }
-        Engine::World::Get().LoadScene(opt.scene);
+        if (!opt.editFile.empty()) Project::Editor::StageEditor::filePath = opt.editFile;
+        Engine::World::Get().LoadScene(opt.editFile.empty() ? opt.scene : "Editor");
     };
     Engine::Storage::Open(Engine::Application::persistentDataPath());
     bool started = false;

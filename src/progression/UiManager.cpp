@@ -69,6 +69,12 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
         _settingsButton->Init([this] { OpenSettingsDialog(); });
         _settingsButton->gameObject()->SetActive(true);
     }
+    if (_makeButton) {
+        _makeButton->Init([] {
+            if (openEditor) openEditor();
+        });
+        _makeButton->gameObject()->SetActive(static_cast<bool>(openEditor));
+    }
     Engine::EventSystem* input = HudLinks::UiInput();
     if (_settingsDialog) _settingsDialog->Setup(input);
     if (_pauseDialog) _pauseDialog->Setup(input, [this] { _onRetry.Invoke(); }, [this] { OpenSettingsDialog(); });
@@ -95,6 +101,7 @@ void UiManager::OnPlay() {
     if (_skinButton) _skinButton->gameObject()->SetActive(false);
     if (_startButton) _startButton->gameObject()->SetActive(false);
     if (_settingsButton) _settingsButton->gameObject()->SetActive(false);
+    if (_makeButton) _makeButton->gameObject()->SetActive(false);
     if (_pauseButton) _pauseButton->gameObject()->SetActive(true);
     if (_retryButton) _retryButton->gameObject()->SetActive(true);
     if (_upgrade) _upgrade->Close(true);
@@ -146,6 +153,7 @@ REGISTER_COMPONENT(Project::Game::UiManager, "UiManager") {
     t.Field("_pauseButton", &U::_pauseButton);
     t.Field("_retryButton", &U::_retryButton);
     t.Field("_settingsButton", &U::_settingsButton);
+    t.Field("_makeButton", &U::_makeButton);
     t.Field("_onPause", &U::_onPause);
     t.Field("_onRetry", &U::_onRetry);
     t.Field("_pauseDialog", &U::_pauseDialog);

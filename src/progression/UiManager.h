@@ -45,6 +45,9 @@ public:
     Engine::Ref<MyLib::AnimationButton> _pauseButton;
     Engine::Ref<MyLib::AnimationButton> _retryButton;
     Engine::Ref<MyLib::AnimationButton> _settingsButton;
+    Engine::Ref<MyLib::AnimationButton> _makeButton;  // the title's way into the stage editor
+    // What the make button does (the editor scene sets it; nothing when unset).
+    static inline void (*openEditor)() = nullptr;
     Engine::PersistentEvent _onPause;
     Engine::PersistentEvent _onRetry;
     Engine::Ref<PauseDialog> _pauseDialog;

@@ -237,6 +237,8 @@ def play_buttons():
         text_button("RetryButton", "\u21bb", NAVY_SOFT, (-152, -236), size, anchor=(1, 1), pivot=(1, 1), active=False,
                     unscaled=True, font=64),
         text_button("SettingsButton", "\u2699", NAVY_SOFT, (-24, -236), size, anchor=(1, 1), pivot=(1, 1), font=64),
+        # The stage editor, from the title screen only (under the settings button).
+        text_button("MakeButton", "MAKE", NAVY_SOFT, (-24, -364), size, anchor=(1, 1), pivot=(1, 1), font=30),
     ]
 
 
@@ -332,6 +334,7 @@ def hud():
         "_skinProgress": ref("ResultSuccess/Card/SkinGauge", "SkinProgress"), "_upgrade": ref("Upgrade", "UpgradeManager"),
         "_startButton": ref("StartButton", "AnimationButton"), "_pauseButton": ref("PauseButton", "AnimationButton"),
         "_retryButton": ref("RetryButton", "AnimationButton"), "_settingsButton": ref("SettingsButton", "AnimationButton"),
+        "_makeButton": ref("MakeButton", "AnimationButton"),
         "_pauseDialog": ref("PauseDialog", "PauseDialog"), "_settingsDialog": ref("SettingsDialog", "SettingsDialog")}],
         # The top bar sits above the result panels, undimmed: the coins count up there when a clear pays.
         [slow_motion_cue(), message_banner(), start_control(), skin_button(), upgrade_panel()] + play_buttons() +

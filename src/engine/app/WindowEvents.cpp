@@ -51,6 +51,16 @@ bool WindowEvents::Pump(RenderDevice& device) {
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
                     Input::Inject({InputEventType::Foreground, {}});
                 break;
+            case SDL_MOUSEWHEEL: {
+                InputEvent wheel;
+                wheel.type = InputEventType::Wheel;
+                wheel.wheel = static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                wheel.position = device.WindowToScreen(static_cast<float>(mx), static_cast<float>(my));
+                if (wheel.wheel != 0) Input::Inject(wheel);
+                break;
+            }
             default:
                 // The translator gives window points (origin bottom-left); the screen may be smaller than
                 // the window and sit between bars (a simulated phone, a landscape window).

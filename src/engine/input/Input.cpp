@@ -4,6 +4,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace Engine {
@@ -12,6 +13,8 @@ struct State {
     bool down = false, pressedThisFrame = false, releasedThisFrame = false, backThisFrame = false;
     int owner = 0;  // the pointer that is down, while `down`
     Vector2 position{0, 0};
+    float wheel = 0;
+    std::vector<std::pair<int, Vector2>> pointers;  // every pointer down, in the order they went down
     std::vector<InputEvent> keysThisFrame;
     std::vector<InputEvent> queue;
     std::function<void(const InputEvent&)> listener;
@@ -63,6 +66,8 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().releasedThisFrame; }
 Vector2 Input::mousePosition() { return S().position; }
 bool Input::BackKeyDown() { return S().backThisFrame; }
+float Input::WheelThisFrame() { return S().wheel; }
+std::vector<std::pair<int, Vector2>> Input::PointersDown() { return S().pointers; }
 
 bool Input::GetKeyDown(std::string_view key, unsigned mods) {
     for (const auto& e : S().keysThisFrame)
@@ -76,6 +81,7 @@ void Input::BeginFrame() {
     State& s = S();
     s.pressedThisFrame = s.releasedThisFrame = s.backThisFrame = false;
     s.keysThisFrame.clear();
+    s.wheel = 0;
     std::vector<InputEvent> events;
     events.swap(s.queue);
     if (s.source) s.source(events);
@@ -83,6 +89,16 @@ void Input::BeginFrame() {
         // Another finger while one is down: seen by the listener (a recording keeps it), ignored here.
         const bool pointer = e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||
                              e.type == InputEventType::PointerUp;
+        if (pointer) {
+            auto it = std::find_if(s.pointers.begin(), s.pointers.end(), [&](const auto& p) { return p.first == e.pointerId; });
+            if (e.type == InputEventType::PointerUp) {
+                if (it != s.pointers.end()) s.pointers.erase(it);
+            } else if (it != s.pointers.end()) {
+                it->second = e.position;
+            } else if (e.type == InputEventType::PointerDown) {
+                s.pointers.emplace_back(e.pointerId, e.position);
+            }
+        }
         const bool other = pointer && s.down && e.pointerId != s.owner && !Input::multiTouchEnabled;
         if (other) {
             if (s.listener) s.listener(e);
@@ -118,6 +134,7 @@ void Input::BeginFrame() {
                 EventLog::Emit("key", std::move(fields));
                 break;
             }
+            case InputEventType::Wheel: s.wheel += e.wheel; break;
             case InputEventType::Background:
             case InputEventType::Foreground:
                 if (!SetBackground(e.type == InputEventType::Background)) continue;  // a repeat is not recorded

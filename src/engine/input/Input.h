@@ -21,7 +21,8 @@ namespace Engine {
 // Background / Foreground: the application went to the background (window minimised, page hidden) or
 // came back. Applying one sets Application::isInBackground() and sends the application pause hook
 // (OnApplicationPause(true / false)) to every component; a repeat of the current state does nothing.
-enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey, Key, Background, Foreground };
+// Wheel: the mouse wheel turned by `wheel` notches (positive away from the user) over `position`.
+enum class InputEventType { PointerDown, PointerMove, PointerUp, BackKey, Key, Background, Foreground, Wheel };
 
 // Modifier keys held with a key press (bits of InputEvent::mods).
 struct KeyMod {
@@ -38,6 +39,7 @@ struct InputEvent {
     int pointerId = 0;       // which pointer: 0 the mouse (or the only finger), others one per finger
     std::string key;         // Key: the SDL key name ("F12", "R"); empty for other events
     unsigned mods = KeyMod::None;  // Key: KeyMod bits held with it
+    float wheel = 0;               // Wheel: notches turned
 
     static InputEvent KeyPress(std::string key, unsigned mods = KeyMod::None) {
         InputEvent e;
@@ -56,6 +58,13 @@ public:
     static bool GetMouseButtonUp(int button = 0);
     static Vector2 mousePosition();
     static bool BackKeyDown();
+    // Notches the wheel turned during this frame (positive away from the user).
+    static float WheelThisFrame();
+    // Every pointer down now, the first one first, with its position: also the fingers the one pointer
+    // ignores (a second finger's pinch). Fingers after the first reach the game only while
+    // `reportOtherFingers` is on (screens that pinch turn it on).
+    static std::vector<std::pair<int, Vector2>> PointersDown();
+    static inline bool reportOtherFingers = false;
     // The key named `key` (an SDL key name, compared without regard to case) was pressed during this
     // frame with exactly the modifiers `mods` held.
     static bool GetKeyDown(std::string_view key, unsigned mods = KeyMod::None);

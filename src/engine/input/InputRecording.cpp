@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -37,6 +38,7 @@ bool ParseType(const std::string& s, InputEventType& t) {
     else if (s == "key") t = InputEventType::Key;
     else if (s == "background") t = InputEventType::Background;
     else if (s == "foreground") t = InputEventType::Foreground;
+    else if (s == "wheel") t = InputEventType::Wheel;
     else return false;
     return true;
 }
@@ -77,6 +79,7 @@ void Write(const InputEvent& e) {
         j["x"] = e.position.x;  // floats print so that they read back exactly
         j["y"] = e.position.y;
         if (e.pointerId != 0) j["pointer"] = e.pointerId;  // lines of the first pointer stay as they were
+        if (e.type == InputEventType::Wheel) j["amount"] = e.wheel;
     }
     const std::string line = j.dump() + "\n";
     std::fwrite(line.data(), 1, line.size(), s.out);
@@ -101,6 +104,7 @@ const char* InputRecording::TypeName(InputEventType type) {
         case InputEventType::Key: return "key";
         case InputEventType::Background: return "background";
         case InputEventType::Foreground: return "foreground";
+        case InputEventType::Wheel: return "wheel";
     }
     return "move";
 }
@@ -183,7 +187,7 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             continue;
         }
         if (!j.contains("type") || !j["type"].is_string() || !ParseType(j["type"].get<std::string>(), r.event.type)) {
-            Log::Error(where + "\"type\" must be one of down, move, up, back, key, background, foreground, frame");
+            Log::Error(where + "\"type\" must be one of down, move, up, back, key, background, foreground, wheel, frame");
             return false;
         }
         if (r.event.type == InputEventType::Key && !ParseKey(j, r.event, where)) return false;
@@ -194,6 +198,13 @@ bool InputRecording::StartReplayText(const std::string& text, const std::string&
             }
         }
         r.event.position = Vector2(j.value("x", 0.0f), j.value("y", 0.0f));
+        if (r.event.type == InputEventType::Wheel) {
+            if (!j.contains("amount") || !j["amount"].is_number() || std::fabs(j["amount"].get<double>()) > 1000) {
+                Log::Error(where + "\"amount\" must be the notches the wheel turned (-1000 to 1000)");
+                return false;
+            }
+            r.event.wheel = j["amount"].get<float>();
+        }
         if (j.contains("pointer")) {
             if (!j["pointer"].is_number_integer() || j["pointer"].get<int64_t>() < 0 || j["pointer"].get<int64_t>() > 1000000) {
                 Log::Error(where + "\"pointer\" must be a pointer number of at least 0");

@@ -35,20 +35,44 @@ std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, int w
             if (e.motion.which == SDL_TOUCH_MOUSEID || owner == Owner::Finger) return std::nullopt;
             return InputEvent{InputEventType::PointerMove, fromWindow(e.motion.x, e.motion.y)};
         case SDL_FINGERDOWN:
+            if (owner == Owner::Finger && Input::reportOtherFingers && !isOurs(e.tfinger)) {
+                const int id = nextOther++;
+                others.emplace_back(e.tfinger.fingerId, id);
+                InputEvent down{InputEventType::PointerDown, fromFinger(e.tfinger)};
+                down.pointerId = id;
+                return down;
+            }
             if (owner != Owner::None) return std::nullopt;
             owner = Owner::Finger;
             touch = e.tfinger.touchId;
             finger = e.tfinger.fingerId;
             return InputEvent{InputEventType::PointerDown, fromFinger(e.tfinger)};
         case SDL_FINGERMOTION:
+            if (const int id = OtherId(e.tfinger.fingerId); id != 0 && !isOurs(e.tfinger)) {
+                InputEvent move{InputEventType::PointerMove, fromFinger(e.tfinger)};
+                move.pointerId = id;
+                return move;
+            }
             if (!isOurs(e.tfinger)) return std::nullopt;
             return InputEvent{InputEventType::PointerMove, fromFinger(e.tfinger)};
         case SDL_FINGERUP:
+            if (const int id = OtherId(e.tfinger.fingerId); id != 0 && !isOurs(e.tfinger)) {
+                others.erase(std::find_if(others.begin(), others.end(), [&](const auto& o) { return o.second == id; }));
+                InputEvent up{InputEventType::PointerUp, fromFinger(e.tfinger)};
+                up.pointerId = id;
+                return up;
+            }
             if (!isOurs(e.tfinger)) return std::nullopt;
             owner = Owner::None;
             return InputEvent{InputEventType::PointerUp, fromFinger(e.tfinger)};
         default: return std::nullopt;
     }
+}
+
+int PointerTranslator::OtherId(SDL_FingerID f) const {
+    for (const auto& [finger, id] : others)
+        if (finger == f) return id;
+    return 0;
 }
 
 }  // namespace Engine

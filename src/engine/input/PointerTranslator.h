@@ -1,6 +1,6 @@
 // PointerTranslator: turns SDL's mouse and finger events into the game's pointer events. Touch is the
 // game's native input: the first finger down becomes the pointer until it lifts, and every other finger
-// is ignored meanwhile; the left mouse button stands for a finger where there is no touch screen. The
+// is ignored meanwhile (a pinching screen turns on Input::reportOtherFingers to hear them); the left mouse button stands for a finger where there is no touch screen. The
 // mouse events SDL makes up from touches are dropped (the finger events already carry them), and a
 // mouse press while a finger holds the pointer (or a finger while the mouse button is down) is ignored.
 // Positions come out in screen pixels, origin bottom-left; the window may be scaled to the screen.
@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
 namespace Engine {
 
@@ -23,6 +24,11 @@ private:
     Owner owner = Owner::None;
     SDL_TouchID touch = 0;
     SDL_FingerID finger = 0;
+    // Fingers besides the pointer's, reported with pointer numbers of their own while
+    // Input::reportOtherFingers is on (a pinch).
+    std::vector<std::pair<SDL_FingerID, int>> others;
+    int nextOther = 1;
+    int OtherId(SDL_FingerID f) const;
 };
 
 }  // namespace Engine

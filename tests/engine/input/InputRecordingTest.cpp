@@ -260,3 +260,35 @@ TEST_F(InputRecordingTest, ASecondFingerIsIgnoredWhileTheFirstIsDownAndTheRecord
     Input::multiTouchEnabled = false;
     EXPECT_EQ(Input::mousePosition(), Vector2(50, 50));
 }
+
+TEST_F(InputRecordingTest, EveryFingerDownIsListedAndTheWheelIsRecordedAndReplayed) {
+    // Two fingers (a pinch) and a turn of the wheel: the one pointer keeps to the first finger, the list
+    // of pointers down holds both while they are down, and the wheel's notches last one frame.
+    const std::string text =
+        "{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\n"
+        "{\"frame\":2,\"type\":\"down\",\"x\":50,\"y\":50,\"pointer\":1}\n"
+        "{\"frame\":3,\"type\":\"move\",\"x\":60,\"y\":65,\"pointer\":1}\n"
+        "{\"frame\":4,\"type\":\"up\",\"x\":60,\"y\":65,\"pointer\":1}\n"
+        "{\"frame\":5,\"type\":\"wheel\",\"x\":30,\"y\":40,\"amount\":-2}\n";
+    ASSERT_TRUE(StartRecordingAndReplay(text));
+    using Down = std::vector<std::pair<int, Vector2>>;
+    Frames(1);
+    EXPECT_EQ(Input::PointersDown(), (Down{{0, {10, 10}}}));
+    Frames(1);
+    EXPECT_EQ(Input::PointersDown(), (Down{{0, {10, 10}}, {1, {50, 50}}}));
+    Frames(1);
+    EXPECT_EQ(Input::PointersDown(), (Down{{0, {10, 10}}, {1, {60, 65}}}));
+    EXPECT_EQ(Input::mousePosition(), Vector2(10, 10));
+    Frames(1);
+    EXPECT_EQ(Input::PointersDown(), (Down{{0, {10, 10}}}));
+    EXPECT_EQ(Input::WheelThisFrame(), 0);
+    Frames(1);
+    EXPECT_EQ(Input::WheelThisFrame(), -2);
+    Frames(1);
+    EXPECT_EQ(Input::WheelThisFrame(), 0);
+    InputRecording::Stop();
+    const std::string file = ReadAll(path);
+    EXPECT_NE(file.find("\"type\":\"wheel\",\"x\":30.0,\"y\":40.0,\"amount\":-2.0}"), std::string::npos) << file;
+    // A wheel line without its notches is refused.
+    EXPECT_FALSE(InputRecording::StartReplayText("{\"frame\":1,\"type\":\"wheel\",\"x\":1,\"y\":1}\n", "bad.jsonl"));
+}

@@ -50,7 +50,7 @@ std::vector<std::string> Translate(const std::vector<SDL_Event>& events) {
         if (!p) continue;
         const char* name = p->type == InputEventType::PointerDown ? "down" : p->type == InputEventType::PointerUp ? "up" : "move";
         out.push_back(std::string(name) + " " + std::to_string(static_cast<int>(p->position.x)) + "," +
-                      std::to_string(static_cast<int>(p->position.y)));
+                      std::to_string(static_cast<int>(p->position.y)) + (p->pointerId ? " #" + std::to_string(p->pointerId) : ""));
     }
     return out;
 }
@@ -109,3 +109,14 @@ TEST(PointerTranslator, FirstFingerIsThePointer) {
 }
 
 }  // namespace
+
+TEST(PointerTranslator, APinchingScreenHearsTheOtherFingersUnderNumbersOfTheirOwn) {
+    Engine::Input::reportOtherFingers = true;
+    const auto out = Translate({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.25f, 0.5f),
+                                Finger(SDL_FINGERMOTION, 8, 0.125f, 0.5f), Finger(SDL_FINGERMOTION, 7, 0.75f, 0.5f),
+                                Finger(SDL_FINGERUP, 8, 0.125f, 0.5f), Finger(SDL_FINGERUP, 7, 0.75f, 0.5f),
+                                Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID)});
+    Engine::Input::reportOtherFingers = false;
+    EXPECT_EQ(out, (std::vector<std::string>{"down 225,400", "down 112,400 #1", "move 56,400 #1", "move 337,400", "up 56,400 #1",
+                                              "up 337,400"}));
+}

@@ -1,0 +1,667 @@
+#include "editor/StageEditor.h"
+
+#include "device/SafeArea.h"
+#include "engine/app/Application.h"
+#include "engine/app/EventLog.h"
+#include "engine/app/Log.h"
+#include "engine/app/Storage.h"
+#include "engine/core/Layers.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/core/World.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/EventSystem.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList.h"
+#include "progression/UiManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Project::Editor {
+
+using Engine::Color;
+using Engine::Vector2;
+using Engine::Vector3;
+
+REGISTER_COMPONENT(StageEditor, "StageEditor") {
+    t.Inherit<Engine::Renderer>();
+    t.Field("camera", &StageEditor::camera);
+    t.Field("ui", &StageEditor::ui);
+    t.Field("stageParent", &StageEditor::stageParent);
+    t.Field("gridStep", &StageEditor::gridStep);
+}
+
+namespace {
+
+// The palette, in its order on the screen: what each button places.
+struct PaletteEntry {
+    const char* label;
+    StageEditor::Tool tool;
+    PieceKind kind;
+    bool power = false;
+};
+
+const PaletteEntry kPalette[] = {
+    {"GROUND", StageEditor::Tool::Place, PieceKind::Ground},
+    {"SLOPE", StageEditor::Tool::Place, PieceKind::Slope},
+    {"POWER\nRAMP", StageEditor::Tool::Place, PieceKind::Slope, true},
+    {"WALL", StageEditor::Tool::Place, PieceKind::Wall},
+    {"GAP", StageEditor::Tool::Gap, PieceKind::Ground},
+    {"PIT", StageEditor::Tool::Place, PieceKind::Pit},
+    {"LAVA", StageEditor::Tool::Place, PieceKind::Lava},
+    {"SAW\nPIT", StageEditor::Tool::Place, PieceKind::Saw},
+    {"HANGING\nSAW", StageEditor::Tool::Place, PieceKind::HangingSaw},
+    {"POST\nSAW", StageEditor::Tool::Place, PieceKind::StandingSaw},
+    {"BELT", StageEditor::Tool::Place, PieceKind::Belt},
+    {"COIN", StageEditor::Tool::Place, PieceKind::Coin},
+    {"SLOW\nAREA", StageEditor::Tool::Place, PieceKind::SlowArea},
+    {"RESPAWN", StageEditor::Tool::Place, PieceKind::Respawn},
+    {"START", StageEditor::Tool::Place, PieceKind::Start},
+    {"GOAL", StageEditor::Tool::Place, PieceKind::Goal},
+};
+constexpr int kPaletteColumns = 8;
+
+// Pieces that stand on the ground: placed on the ground top under the tap.
+bool StandsOnGround(PieceKind k) {
+    switch (k) {
+        case PieceKind::Slope: case PieceKind::Wall: case PieceKind::Lava: case PieceKind::Saw: case PieceKind::Belt:
+        case PieceKind::Respawn: case PieceKind::Start: case PieceKind::Goal: return true;
+        default: return false;
+    }
+}
+
+const Color kPanel = Color::Hex(0x1d3557, 0.85f);
+const Color kChosen = Color::Hex(0xe76f51, 0.95f);
+
+Engine::GameObject* UiRect(const std::string& name, Engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                           Vector2 position, Vector2 size) {
+    auto* go = Engine::GameObject::Create(name, parent);
+    go->layer = Engine::Layers::NameToLayer("UI");
+    auto* rt = go->AddComponent<Engine::RectTransform>();
+    rt->anchorMin = anchorMin, rt->anchorMax = anchorMax, rt->pivot = pivot;
+    rt->anchoredPosition = position, rt->sizeDelta = size;
+    return go;
+}
+
+Engine::Text* Label(Engine::GameObject* parent, const std::string& text, int size) {
+    auto* go = UiRect("Caption", &parent->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto* t = go->AddComponent<Engine::Text>();
+    t->text = text;
+    t->fontSize = size;
+    t->bold = true;
+    t->color = Color::White();
+    t->alignment = Engine::TextAnchor::MiddleCenter;
+    t->raycastTarget = false;
+    return t;
+}
+
+Engine::Image* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor, Vector2 pivot,
+                          Vector2 position, Vector2 size, int fontSize, std::function<void()> onClick) {
+    auto* go = UiRect(name, &parent->transform(), anchor, anchor, pivot, position, size);
+    auto* image = go->AddComponent<Engine::Image>();
+    image->color = kPanel;
+    image->raycastTarget = true;
+    auto* button = go->AddComponent<Engine::Button>();
+    button->onClick.AddListener(std::move(onClick));
+    Label(go, caption, fontSize);
+    return image;
+}
+
+void QuadTo(std::vector<Engine::DrawVertex>& v, std::vector<int>& idx, Vector2 lo, Vector2 hi, Color c, float z) {
+    const int base = static_cast<int>(v.size());
+    v.push_back({{lo.x, lo.y, z}, c});
+    v.push_back({{hi.x, lo.y, z}, c});
+    v.push_back({{hi.x, hi.y, z}, c});
+    v.push_back({{lo.x, hi.y, z}, c});
+    for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
+}
+
+// The title's make button opens a new stage of the player's own.
+const bool kMakeButtonHooked = [] {
+    Game::UiManager::openEditor = [] {
+        StageEditor::filePath = StageEditor::NewStagePath();
+        Engine::World::Get().LoadScene("Editor");
+    };
+    return true;
+}();
+
+}  // namespace
+
+// ---------------------------------------------------------------- files
+
+std::filesystem::path StageEditor::MyStagesFolder() { return Engine::Application::persistentDataPath() / "stages"; }
+
+std::filesystem::path StageEditor::NewStagePath() {
+    std::error_code ec;
+    for (int n = 1;; ++n) {
+        auto path = MyStagesFolder() / ("Stage " + std::to_string(n) + ".json");
+        if (!std::filesystem::exists(path, ec)) return path;
+    }
+}
+
+// ---------------------------------------------------------------- life
+
+void StageEditor::Awake() {
+    sortingOrder = 1000;
+    Engine::Input::reportOtherFingers = true;
+    doc = StageDocument::New();
+    if (!filePath.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(filePath, ec)) {
+            std::ifstream in(filePath, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            std::string error;
+            auto read = StageDocument::FromText(text.str(), error);
+            if (!read) {
+                // The editor opens what the game can play; anything else is said, and nothing is overwritten.
+                Engine::Log::Error(filePath.string() + ": " + error);
+                Engine::Application::Fail(filePath.string() + ": " + error);
+                return;
+            }
+            doc = std::move(*read);
+        } else {
+            doc.name = filePath.stem().string();
+        }
+    }
+    BuildUi();
+    SetStatus(std::filesystem::exists(filePath) ? "Opened " + filePath.filename().string() : "A new stage: choose a piece below");
+}
+
+void StageEditor::Start() {
+    // The first view: the start on the left third of the screen.
+    if (camera) {
+        const int s = doc.Find(PieceKind::Start);
+        const Vector2 at = s >= 0 ? Vector2(static_cast<float>(doc.pieces[static_cast<size_t>(s)].x), 0.0f) : Vector2(0, 0);
+        camera->transform().setPosition({at.x + 4.0f, at.y + 3.0f, -10.0f});
+    }
+    Rebuild();
+}
+
+void StageEditor::OnDestroy() {
+    built = nullptr;
+    Engine::Input::reportOtherFingers = false;
+}
+
+void StageEditor::BuildUi() {
+    if (!ui) return;
+    auto* root = UiRect("EditorUi", &ui->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    root->AddComponent<MyLib::SafeArea>();
+    // The top row: leave, history, look, play, save.
+    struct Top {
+        const char* name;
+        const char* caption;
+        std::function<void()> action;
+    };
+    const Top top[] = {
+        {"BackButton", "BACK", [this] { Back(); }},
+        {"UndoButton", "UNDO", [this] { Undo(); }},
+        {"RedoButton", "REDO", [this] { Redo(); }},
+        {"ThemeButton", "THEME", [this] { NextTheme(); }},
+        {"SaveButton", "SAVE", [this] { Save(); }},
+    };
+    float x = 20;
+    for (const auto& b : top) {
+        MakeButton(root, b.name, b.caption, {0, 1}, {0, 1}, {x, -20}, {130, 90}, 28, b.action);
+        x += 146;
+    }
+    // The second row: what acts on the selection, and the zoom.
+    MakeButton(root, "DeleteButton", "DELETE", {0, 1}, {0, 1}, {20, -126}, {150, 80}, 26, [this] { DeleteSelected(); });
+    MakeButton(root, "FlipButton", "FLIP", {0, 1}, {0, 1}, {186, -126}, {120, 80}, 26, [this] { FlipSelected(); });
+    MakeButton(root, "ZoomOutButton", "\u2212", {1, 1}, {1, 1}, {-116, -126}, {80, 80}, 44, [this] {
+        Zoom(1.25f, ScreenToWorld({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}));
+    });
+    MakeButton(root, "ZoomInButton", "+", {1, 1}, {1, 1}, {-20, -126}, {80, 80}, 44, [this] {
+        Zoom(0.8f, ScreenToWorld({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}));
+    });
+    themeCaption = nullptr;
+    // The palette: two rows along the bottom.
+    const float cell = 88, gap = 4;
+    const float left = (750 - (kPaletteColumns * cell + (kPaletteColumns - 1) * gap)) / 2;
+    for (int i = 0; i < static_cast<int>(std::size(kPalette)); ++i) {
+        const int row = i / kPaletteColumns, col = i % kPaletteColumns;
+        const PaletteEntry& e = kPalette[i];
+        std::string name = std::string("Palette") + std::to_string(i);
+        auto* image = MakeButton(root, name, e.label, {0, 0}, {0, 0},
+                                 {left + static_cast<float>(col) * (cell + gap), 20 + static_cast<float>(1 - row) * (cell + gap)},
+                                 {cell, cell}, 16, [this, i] {
+                                     const PaletteEntry& p = kPalette[i];
+                                     ChooseTool(p.tool, p.kind);
+                                     placePower = p.power;
+                                     paletteChoice = i;
+                                     UpdateButtons();
+                                 });
+        paletteImages.emplace_back(image, i);
+    }
+    auto* statusGo = UiRect("Status", &root->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 212}, {-40, 44});
+    auto* statusBack = statusGo->AddComponent<Engine::Image>();
+    statusBack->color = Color::Hex(0x0b132b, 0.6f);
+    statusBack->raycastTarget = false;
+    statusText = Label(statusGo, "", 24);
+}
+
+void StageEditor::UpdateButtons() {
+    for (auto& [image, index] : paletteImages)
+        image->color = tool != Tool::Select && index == paletteChoice ? kChosen : kPanel;
+}
+
+void StageEditor::SetStatus(const std::string& text) {
+    status = text;
+    if (statusText) statusText->text = text;
+}
+
+// ---------------------------------------------------------------- the stage shown
+
+void StageEditor::Rebuild() {
+    dirty = false;
+    if (built) Engine::World::DestroyImmediate(built);
+    built = nullptr;
+    Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
+    Engine::LogCapture quiet;
+    built = Engine::TemplateLoader::InstantiateText(doc.ToText(), "the edited stage", parent);
+    if (!built) SetStatus("This stage does not build: " + (quiet.Lines().empty() ? std::string("?") : quiet.Lines()[0].text));
+}
+
+void StageEditor::Change(const StageDocument& before) {
+    undo.push_back(before);
+    if (undo.size() > 200) undo.erase(undo.begin());
+    redo.clear();
+    dirty = true;
+}
+
+// ---------------------------------------------------------------- actions
+
+void StageEditor::ChooseTool(Tool t, PieceKind kind) {
+    tool = t;
+    placeKind = kind;
+    if (t == Tool::Select) {
+        paletteChoice = -1;
+        SetStatus("Tap a piece to choose it; drag to move it or its handles to stretch it");
+    } else if (t == Tool::Gap) {
+        SetStatus("Tap the ground where the gap goes");
+    } else {
+        SetStatus(std::string("Tap where the ") + KindName(kind) + " goes");
+    }
+    UpdateButtons();
+}
+
+void StageEditor::Undo() {
+    if (undo.empty()) return SetStatus("Nothing to undo");
+    redo.push_back(doc);
+    doc = undo.back();
+    undo.pop_back();
+    selected = -1;
+    dirty = true;
+    SetStatus("Undone");
+}
+
+void StageEditor::Redo() {
+    if (redo.empty()) return SetStatus("Nothing to redo");
+    undo.push_back(doc);
+    doc = redo.back();
+    redo.pop_back();
+    selected = -1;
+    dirty = true;
+    SetStatus("Redone");
+}
+
+void StageEditor::DeleteSelected() {
+    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return SetStatus("Choose a piece first");
+    const PieceKind k = doc.pieces[static_cast<size_t>(selected)].kind;
+    if (k == PieceKind::Start || k == PieceKind::Goal) return SetStatus("A stage needs its start and its goal: move them instead");
+    const StageDocument before = doc;
+    doc.pieces.erase(doc.pieces.begin() + selected);
+    selected = -1;
+    Change(before);
+    SetStatus(std::string(KindName(k)) + " deleted");
+}
+
+void StageEditor::FlipSelected() {
+    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return SetStatus("Choose a belt, a saw or a slope to flip");
+    const StageDocument before = doc;
+    Piece& p = doc.pieces[static_cast<size_t>(selected)];
+    switch (p.kind) {
+        case PieceKind::Belt: p.speed = -(p.speed == 0 ? 2.0 : p.speed); SetStatus(p.speed > 0 ? "The belt runs towards the goal" : "The belt runs back"); break;
+        case PieceKind::HangingSaw: p.kind = PieceKind::StandingSaw; SetStatus("The saw stands on a post"); break;
+        case PieceKind::StandingSaw: p.kind = PieceKind::HangingSaw; SetStatus("The saw hangs from an arm"); break;
+        case PieceKind::Slope: p.power = !p.power; SetStatus(p.power ? "A power area runs up the slope" : "A plain slope"); break;
+        default: return SetStatus("Only belts, saws and slopes flip");
+    }
+    Change(before);
+}
+
+void StageEditor::NextTheme() {
+    const StageDocument before = doc;
+    doc.theme = doc.theme == Theme::Meadow ? Theme::Canyon : doc.theme == Theme::Canyon ? Theme::City : Theme::Meadow;
+    Change(before);
+    SetStatus(std::string("Theme: ") + ThemeName(doc.theme));
+}
+
+void StageEditor::Zoom(float factor, Vector2 about) {
+    if (!camera) return;
+    const float size = camera->orthographicSize;
+    const float next = Engine::Mathf::Clamp(size * factor, 3.0f, 40.0f);
+    const float k = next / size;
+    Vector3 pos = camera->transform().position();
+    // The point under the pointer stays where it is.
+    pos.x = about.x + (pos.x - about.x) * k;
+    pos.y = about.y + (pos.y - about.y) * k;
+    camera->transform().setPosition(pos);
+    camera->orthographicSize = next;
+}
+
+bool StageEditor::Save() {
+    if (filePath.empty()) filePath = NewStagePath();
+    std::error_code ec;
+    if (filePath.has_parent_path()) std::filesystem::create_directories(filePath.parent_path(), ec);
+    const std::filesystem::path temp = filePath.string() + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << doc.ToText();
+        out.flush();
+        if (!out) {
+            SetStatus("Cannot save " + filePath.filename().string());
+            Engine::Log::Error("cannot write the stage file " + temp.string());
+            return false;
+        }
+    }
+    std::filesystem::rename(temp, filePath, ec);
+    if (ec) {
+        SetStatus("Cannot save " + filePath.filename().string());
+        Engine::Log::Error("cannot write the stage file " + filePath.string() + ": " + ec.message());
+        return false;
+    }
+    Engine::Storage::Sync([](bool, const std::string&) {});
+    Engine::EventLog::Emit("editor_saved", {{"path", filePath.string()}, {"pieces", doc.pieces.size()}});
+    SetStatus("Saved " + filePath.filename().string());
+    return true;
+}
+
+void StageEditor::Back() {
+    if (!undo.empty()) Save();
+    Engine::World::Get().LoadScene("Main");
+}
+
+// ---------------------------------------------------------------- pointer
+
+Vector2 StageEditor::ScreenToWorld(Vector2 screen) const {
+    if (!camera) return screen;
+    const float distance = -camera->transform().position().z;
+    const Vector3 w = camera->ScreenToWorldPoint({screen.x, screen.y, distance});
+    return {w.x, w.y};
+}
+
+float StageEditor::Snap(float v) const { return gridStep > 0 ? std::round(v / gridStep) * gridStep : v; }
+
+float StageEditor::HandleRadius() const { return camera ? camera->orthographicSize * 0.06f : 0.5f; }
+
+bool StageEditor::HandleHit(Vector2 world, Drag& which) const {
+    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return false;
+    const Piece& p = doc.pieces[static_cast<size_t>(selected)];
+    Vector2 lo, hi;
+    p.Bounds(lo, hi);
+    const float r = HandleRadius() * 1.6f;
+    if (p.Stretches() && glm::length(world - Vector2(hi.x, (lo.y + hi.y) / 2)) <= r) return which = Drag::StretchWidth, true;
+    if (p.StretchesUp() && glm::length(world - Vector2((lo.x + hi.x) / 2, hi.y)) <= r) return which = Drag::StretchHeight, true;
+    return false;
+}
+
+void StageEditor::Update() {
+    using Engine::Input;
+    using Engine::KeyMod;
+    if (Input::GetKeyDown("Z", KeyMod::Ctrl)) Undo();
+    if (Input::GetKeyDown("Y", KeyMod::Ctrl) || Input::GetKeyDown("Z", KeyMod::Ctrl | KeyMod::Shift)) Redo();
+    if (Input::GetKeyDown("S", KeyMod::Ctrl)) Save();
+    if (Input::GetKeyDown("Delete") || Input::GetKeyDown("Backspace")) DeleteSelected();
+    const Vector2 centre = ScreenToWorld({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f});
+    if (Input::GetKeyDown("=") || Input::GetKeyDown("Keypad +") || Input::GetKeyDown("=", KeyMod::Shift)) Zoom(0.8f, centre);
+    if (Input::GetKeyDown("-") || Input::GetKeyDown("Keypad -")) Zoom(1.25f, centre);
+    if (const float wheel = Input::WheelThisFrame(); wheel != 0)
+        Zoom(std::pow(0.9f, wheel), ScreenToWorld(Input::mousePosition()));
+
+    const Vector2 screen = Input::mousePosition();
+    // Two fingers: pinch and pan together (a drag in progress ends where it is).
+    const auto fingers = Input::PointersDown();
+    if (fingers.size() >= 2) {
+        const Vector2 a = fingers[0].second, b = fingers[1].second;
+        const float distance = glm::length(a - b);
+        const Vector2 mid = (a + b) * 0.5f;
+        if (drag != Drag::Pinch) {
+            if (drag != Drag::None && drag != Drag::Pan) PointerUp();
+            drag = Drag::Pinch;
+            pinchDistance = distance;
+            pinchMid = mid;
+        } else if (camera && distance > 1 && pinchDistance > 1) {
+            Zoom(pinchDistance / distance, ScreenToWorld(mid));
+            const Vector2 moved = ScreenToWorld(pinchMid) - ScreenToWorld(mid);
+            Vector3 pos = camera->transform().position();
+            camera->transform().setPosition({pos.x + moved.x, pos.y + moved.y, pos.z});
+            pinchDistance = distance;
+            pinchMid = mid;
+        }
+    } else if (drag == Drag::Pinch) {
+        drag = fingers.empty() ? Drag::None : Drag::Pinch;
+    } else {
+        if (Input::GetMouseButtonDown()) {
+            // Buttons take their own presses.
+            if (!Engine::EventSystem::RaycastTopmost(screen)) {
+                dragStartScreen = screen;
+                PointerDown(ScreenToWorld(screen));
+            }
+        } else if (Input::GetMouseButton() && drag != Drag::None) {
+            PointerMove(ScreenToWorld(screen), screen);
+        }
+        if (Input::GetMouseButtonUp() && drag != Drag::None) PointerUp();
+    }
+    if (dirty) Rebuild();
+}
+
+void StageEditor::PointerDown(Vector2 world) {
+    dragStartWorld = world;
+    dragChanged = false;
+    if (tool == Tool::Place) {
+        PlaceAt(world);
+        return;
+    }
+    if (tool == Tool::Gap) {
+        CutGap(world);
+        return;
+    }
+    Drag handle = Drag::None;
+    if (HandleHit(world, handle)) {
+        drag = handle;
+    } else if (const int hit = doc.PieceAt(world, HandleRadius() * 0.5f); hit >= 0) {
+        selected = hit;
+        drag = Drag::Move;
+        const Piece& p = doc.pieces[static_cast<size_t>(hit)];
+        SetStatus(std::string(KindName(p.kind)) + (p.kind == PieceKind::Foreign ? " (" + p.raw.value("name", std::string("?")) + ")" : ""));
+    } else {
+        selected = -1;
+        drag = Drag::Pan;
+    }
+    if (selected >= 0) dragOriginal = doc.pieces[static_cast<size_t>(selected)];
+    dragBefore = doc;
+}
+
+void StageEditor::PointerMove(Vector2 world, Vector2 screenPoint) {
+    if (drag == Drag::Pan) {
+        if (!camera) return;
+        // The stage follows the finger: the world point first touched stays under it.
+        const Vector2 now = ScreenToWorld(screenPoint);
+        Vector3 pos = camera->transform().position();
+        camera->transform().setPosition({pos.x + dragStartWorld.x - now.x, pos.y + dragStartWorld.y - now.y, pos.z});
+        return;
+    }
+    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return;
+    Piece& p = doc.pieces[static_cast<size_t>(selected)];
+    const Piece before = p;
+    p = dragOriginal;
+    if (drag == Drag::Move) {
+        const float dx = Snap(world.x - dragStartWorld.x), dy = Snap(world.y - dragStartWorld.y);
+        p.Move(dx, dy);
+    } else if (drag == Drag::StretchWidth) {
+        const double right = Snap(world.x);
+        const double left = p.kind == PieceKind::SlowArea ? p.x - p.w / 2 : p.x;
+        const double width = std::max(static_cast<double>(gridStep) * 2, right - left);
+        if (p.kind == PieceKind::SlowArea) p.x = left + width / 2;
+        p.w = width;
+    } else if (drag == Drag::StretchHeight) {
+        const double top = Snap(world.y);
+        switch (p.kind) {
+            case PieceKind::Slope: p.h = top - p.y; break;
+            case PieceKind::Wall: p.h = std::max(0.5, top - p.y); break;
+            case PieceKind::SlowArea: {
+                const double bottom = p.y - p.h / 2, height = std::max(1.0, top - bottom);
+                p.h = height, p.y = bottom + height / 2;
+                break;
+            }
+            case PieceKind::Saw: p.h = std::clamp(top - (p.y - 0.2), 0.5, 4.0); break;
+            case PieceKind::HangingSaw:
+            case PieceKind::StandingSaw: p.h = std::clamp(top - p.y, 0.4, 3.0); break;
+            default: break;
+        }
+    }
+    if (!(p == before)) {
+        dragChanged = true;
+        dirty = true;
+    }
+}
+
+void StageEditor::PointerUp() {
+    if (drag != Drag::Pan && drag != Drag::Pinch && dragChanged) Change(dragBefore);
+    drag = Drag::None;
+    dragChanged = false;
+}
+
+void StageEditor::PlaceAt(Vector2 world) {
+    Vector2 at(Snap(world.x), Snap(world.y));
+    if (StandsOnGround(placeKind)) {
+        const double ground = doc.GroundBelow(at.x, at.y + 1.5);
+        if (ground > at.y - 4) at.y = static_cast<float>(ground);
+    }
+    const StageDocument before = doc;
+    Piece piece = NewPiece(placeKind, at);
+    if (placeKind == PieceKind::Slope) piece.power = placePower;
+    if (placeKind == PieceKind::Start || placeKind == PieceKind::Goal) {
+        // One start and one goal: they move.
+        const int existing = doc.Find(placeKind);
+        if (existing >= 0) {
+            doc.pieces[static_cast<size_t>(existing)] = piece;
+            selected = existing;
+        } else {
+            doc.pieces.push_back(piece);
+            selected = static_cast<int>(doc.pieces.size()) - 1;
+        }
+    } else {
+        doc.pieces.push_back(piece);
+        selected = static_cast<int>(doc.pieces.size()) - 1;
+    }
+    tool = Tool::Select;
+    paletteChoice = -1;
+    UpdateButtons();
+    SetStatus(std::string(KindName(placeKind)) + " placed: drag to move it, its handles to stretch it");
+    // The finger that placed it may drag it on at once; the placing and the drag are one change, which
+    // the finger's lifting records.
+    drag = Drag::Move;
+    dragOriginal = doc.pieces[static_cast<size_t>(selected)];
+    dragBefore = before;
+    dragChanged = true;
+    dirty = true;
+}
+
+void StageEditor::CutGap(Vector2 world) {
+    tool = Tool::Select;
+    paletteChoice = -1;
+    UpdateButtons();
+    const float x = Snap(world.x);
+    for (size_t i = 0; i < doc.pieces.size(); ++i) {
+        const Piece& g = doc.pieces[i];
+        if (g.kind != PieceKind::Ground || x <= g.x || x >= g.x + g.w || world.y > g.y + 2 || world.y < g.y - 6) continue;
+        constexpr double half = 1.5;
+        const StageDocument before = doc;
+        Piece left = g, right = g;
+        left.w = std::max(0.0, x - half - g.x);
+        right.x = x + half;
+        right.w = std::max(0.0, g.x + g.w - right.x);
+        doc.pieces.erase(doc.pieces.begin() + static_cast<long>(i));
+        if (right.w > 0.01) doc.pieces.insert(doc.pieces.begin() + static_cast<long>(i), right);
+        if (left.w > 0.01) doc.pieces.insert(doc.pieces.begin() + static_cast<long>(i), left);
+        selected = -1;
+        Change(before);
+        SetStatus("A gap of 3 cut in the ground: stretch the ground on either side to change it");
+        return;
+    }
+    SetStatus("A gap is cut in a ground run: tap on the ground");
+}
+
+// ---------------------------------------------------------------- the overlay
+
+void StageEditor::Draw(Engine::DrawList& list) {
+    if (!camera) return;
+    std::vector<Engine::DrawVertex> v;
+    std::vector<int> idx;
+    const float size = camera->orthographicSize;
+    const float halfH = size, halfW = size * camera->aspect();
+    const Vector3 c = camera->transform().position();
+    const float px = 2 * size / std::max(1.0f, static_cast<float>(camera->pixelRect().height));  // world units per pixel
+    // The grid: a line every unit, stronger every five; the ground line y = 0 strongest.
+    const float step = size > 16 ? 5.0f : 1.0f;
+    const float x0 = std::floor((c.x - halfW) / step) * step, x1 = c.x + halfW;
+    const float y0 = std::floor((c.y - halfH) / step) * step, y1 = c.y + halfH;
+    const float z = -1.0f;
+    for (float x = x0; x <= x1; x += step) {
+        const bool major = std::fmod(std::fabs(x), 5.0f) < 0.01f;
+        QuadTo(v, idx, {x - px * 0.5f, c.y - halfH}, {x + px * 0.5f, c.y + halfH}, Color(1, 1, 1, major ? 0.35f : 0.14f), z);
+    }
+    for (float y = y0; y <= y1; y += step) {
+        const bool major = std::fmod(std::fabs(y), 5.0f) < 0.01f;
+        const float w = std::fabs(y) < 0.01f ? 1.5f : 0.5f;
+        QuadTo(v, idx, {c.x - halfW, y - px * w}, {c.x + halfW, y + px * w}, Color(1, 1, 1, std::fabs(y) < 0.01f ? 0.5f : major ? 0.35f : 0.14f), z);
+    }
+    // Unknown objects: a dashed-looking marker, so they can be found and moved.
+    for (const Piece& p : doc.pieces) {
+        if (p.kind != PieceKind::Foreign) continue;
+        Vector2 lo, hi;
+        p.Bounds(lo, hi);
+        QuadTo(v, idx, lo, hi, Color(0.8f, 0.3f, 0.9f, 0.35f), z);
+    }
+    // The start has no picture of its own in the stage (the car appears there): a car's outline.
+    if (const int s = doc.Find(PieceKind::Start); s >= 0) {
+        const Piece& p = doc.pieces[static_cast<size_t>(s)];
+        const Vector2 at(static_cast<float>(p.x), static_cast<float>(p.y));
+        const Color body = Color::Hex(0xe63946, 0.9f), wheel = Color::Hex(0x22223b, 0.95f);
+        QuadTo(v, idx, at + Vector2(-0.9f, 0.25f), at + Vector2(0.9f, 0.7f), body, z);
+        QuadTo(v, idx, at + Vector2(-0.45f, 0.7f), at + Vector2(0.4f, 1.05f), body, z);
+        QuadTo(v, idx, at + Vector2(-0.75f, 0.0f), at + Vector2(-0.35f, 0.4f), wheel, z);
+        QuadTo(v, idx, at + Vector2(0.35f, 0.0f), at + Vector2(0.75f, 0.4f), wheel, z);
+    }
+    if (selected >= 0 && selected < static_cast<int>(doc.pieces.size())) {
+        const Piece& p = doc.pieces[static_cast<size_t>(selected)];
+        Vector2 lo, hi;
+        p.Bounds(lo, hi);
+        const float t = px * 3;
+        const Color outline = Color::Hex(0xffd166);
+        QuadTo(v, idx, {lo.x - t, lo.y - t}, {hi.x + t, lo.y}, outline, z);
+        QuadTo(v, idx, {lo.x - t, hi.y}, {hi.x + t, hi.y + t}, outline, z);
+        QuadTo(v, idx, {lo.x - t, lo.y}, {lo.x, hi.y}, outline, z);
+        QuadTo(v, idx, {hi.x, lo.y}, {hi.x + t, hi.y}, outline, z);
+        const float r = HandleRadius();
+        const Color handle = Color::Hex(0xe76f51);
+        if (p.Stretches()) {
+            const Vector2 h(hi.x, (lo.y + hi.y) / 2);
+            QuadTo(v, idx, h - Vector2(r), h + Vector2(r), handle, z);
+        }
+        if (p.StretchesUp()) {
+            const Vector2 h((lo.x + hi.x) / 2, hi.y);
+            QuadTo(v, idx, h - Vector2(r), h + Vector2(r), handle, z);
+        }
+    }
+    if (!idx.empty()) list.AddWorld(nullptr, v.data(), v.size(), idx.data(), idx.size(), sortingOrder, 0.0f);
+}
+
+}  // namespace Project::Editor

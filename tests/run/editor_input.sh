@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The stage editor driven by input, as a player's finger drives it: an edit recorded as input (palette
+# taps, a placement dragged along, a save, a coin placed and undone) writes a stage file that --stage
+# plays; replaying the recording of that run writes the same file; the title's MAKE button opens the
+# editor on a new stage of the player's own, kept in the save folder; and a shipped stage opened and
+# saved unchanged is still cleared by the bot.
+# Screen 450 x 800: the canvas (750 x 1334) is drawn at 0.6 pixels per unit; y counts from the bottom.
+set -euo pipefail
+bin="$1"
+src="$2"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+tap() { printf '{"frame": %d, "type": "down", "x": %s, "y": %s}\n{"frame": %d, "type": "up", "x": %s, "y": %s}\n' "$1" "$2" "$3" $(($1 + 1)) "$2" "$3"; }
+WALL="197 94"; COIN="197 38"; SAVE="401 761"; UNDO="139 761"; BACK="52 761"; MAKE="402 548"
+{
+  tap 40 $WALL
+  printf '{"frame": 50, "type": "down", "x": 300, "y": 400}\n{"frame": 52, "type": "move", "x": 320, "y": 400}\n'
+  printf '{"frame": 54, "type": "move", "x": 340, "y": 400}\n{"frame": 56, "type": "up", "x": 340, "y": 400}\n'
+  tap 70 $COIN
+  tap 80 150 500
+  tap 90 $UNDO
+  tap 100 $SAVE
+} > "$tmp/edit.jsonl"
+"$bin" --headless --frames 120 --edit "$tmp/made.json" --input "$tmp/edit.jsonl" --record "$tmp/recorded.jsonl" \
+  --data-dir "$tmp/d1" --events "$tmp/e1.jsonl"
+[ -f "$tmp/made.json" ] || { echo "the edit saved no stage file"; exit 1; }
+grep -q '"Wall01"' "$tmp/made.json" || { echo "the wall placed by input is not in the stage"; exit 1; }
+if grep -q '"Coin01"' "$tmp/made.json"; then echo "the undone coin is still in the stage"; exit 1; fi
+# The recording of that run drives a second editor to the same file.
+"$bin" --headless --frames 120 --edit "$tmp/again.json" --input "$tmp/recorded.jsonl" --data-dir "$tmp/d2"
+sed 's/"again"/"made"/' "$tmp/again.json" | cmp - "$tmp/made.json" || { echo "the replayed edit wrote another stage"; exit 1; }
+# The made stage plays.
+"$bin" --headless --frames 200 --stage "$tmp/made.json" --data-dir "$tmp/d3" --events "$tmp/e3.jsonl"
+grep -q '"state":"Title"' "$tmp/e3.jsonl" || { echo "the made stage did not reach the title"; exit 1; }
+
+# MAKE on the title: a new stage of the player's own; BACK keeps it in the save folder.
+{ tap 40 $MAKE; tap 80 $COIN; tap 90 150 500; tap 100 $BACK; } > "$tmp/make.jsonl"
+"$bin" --headless --frames 140 --input "$tmp/make.jsonl" --data-dir "$tmp/d4" --events "$tmp/e4.jsonl"
+scenes=$(grep -o '"scene":"[A-Za-z]*"' "$tmp/e4.jsonl" | tr '\n' ' ')
+[ "$scenes" = '"scene":"Main" "scene":"Editor" "scene":"Main" ' ] || { echo "scenes: $scenes"; exit 1; }
+[ -f "$tmp/d4/stages/Stage 1.json" ] || { echo "the made stage is not in the save folder: $(ls -R "$tmp/d4")"; exit 1; }
+grep -q '"Coin01"' "$tmp/d4/stages/Stage 1.json" || { echo "the made stage lacks its coin"; exit 1; }
+
+# A shipped stage opened and saved as it is still plays to its goal.
+cp "$src/assets/Stages/Stage05.json" "$tmp/shipped.json"
+tap 40 $SAVE > "$tmp/save.jsonl"
+"$bin" --headless --frames 60 --edit "$tmp/shipped.json" --input "$tmp/save.jsonl" --data-dir "$tmp/d5"
+"$bin" --headless --autoplay --frames 3000 --stage "$tmp/shipped.json" --data-dir "$tmp/d6" --events "$tmp/e6.jsonl"
+grep -q '"notice":"level_completed"' "$tmp/e6.jsonl" || { echo "the bot did not clear the re-saved Stage05"; exit 1; }
+echo "editor_input: an edit by input saved a stage that plays; MAKE keeps a stage in the save folder"
