@@ -59,7 +59,7 @@ cmake --build build-web -j"$jobs" --target stretchcar
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp web/index.html web/page.js web/manifest.webmanifest web/icon.svg "$site/"
+cp web/index.html web/page.js web/manifest.webmanifest web/icon.svg web/*.png "$site/"
 cp build-web/stretchcar.js build-web/stretchcar.wasm build-web/stretchcar.data "$site/"
 # The page's progress bar counts the bytes of the files the game needs before it starts (as they
 # are after decoding: the same whatever the server's compression).

@@ -4,7 +4,8 @@
 'use strict';
 var CACHE = 'stretchcar-@BUILD@';
 var FILES = ['./', 'index.html', 'page.js', 'stretchcar.js', 'stretchcar.wasm', 'stretchcar.data',
-  'manifest.webmanifest', 'icon.svg'];
+  'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png', 'icon-maskable-192.png',
+  'icon-maskable-512.png', 'apple-touch-icon.png'];
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); })

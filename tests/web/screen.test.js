@@ -97,3 +97,25 @@ test('a tablet gets the game\'s 9:16 shape between bars', async () => {
   assert.ok(!(await turnShown(page)));
   await page.close();
 });
+
+test('the manifest names PNG icons of their sizes, any and maskable, and the page an apple-touch-icon', async () => {
+  const get = async (name) => {
+    const r = await fetch(base + name);
+    assert.strictEqual(r.status, 200, name);
+    return Buffer.from(await r.arrayBuffer());
+  };
+  const pngSize = (b) => (b.toString('latin1', 1, 4) === 'PNG' ? [b.readUInt32BE(16), b.readUInt32BE(20)] : null);
+  const manifest = JSON.parse((await get('manifest.webmanifest')).toString());
+  assert.strictEqual(manifest.display, 'fullscreen');
+  const seen = new Set();
+  for (const icon of manifest.icons.filter((i) => i.type === 'image/png')) {
+    const [w, h] = icon.sizes.split('x').map(Number);
+    assert.deepStrictEqual(pngSize(await get(icon.src)), [w, h], icon.src);
+    for (const purpose of icon.purpose.split(' ')) seen.add(`${purpose} ${w}`);
+  }
+  for (const need of ['any 192', 'any 512', 'maskable 192', 'maskable 512']) assert.ok(seen.has(need), `no ${need} icon`);
+  const html = (await get('')).toString();
+  const touch = /<link rel="apple-touch-icon" href="([^"]+)"/.exec(html);
+  assert.ok(touch, 'no apple-touch-icon');
+  assert.deepStrictEqual(pngSize(await get(touch[1])), [180, 180]);
+});

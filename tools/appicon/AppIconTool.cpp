@@ -4,6 +4,11 @@
 // and the scalable SVG, taken from the triangles the renderer draws:
 //   appicon_tool ASSETS_DIR OUT_DIR APP_ID   ->   OUT_DIR/hicolor/<N>x<N>/apps/APP_ID.png
 //                                                 OUT_DIR/hicolor/scalable/apps/APP_ID.svg
+// With --web, the web page's icons instead: the rounded tile at 192 and 512 pixels ("any"), and the
+// full-bleed square that phones cut to their own shape ("maskable": the car inside the middle circle
+// of 80 %, the sky and ground to every edge) at 192 and 512, and 180 for iOS's home screen:
+//   appicon_tool --web ASSETS_DIR OUT_DIR   ->   OUT_DIR/icon-{192,512}.png, icon-maskable-{192,512}.png,
+//                                                 apple-touch-icon.png
 #include "SvgTriangles.h"
 #include "art/ArtRenderer.h"
 #include "art/GroundArt.h"
@@ -40,10 +45,17 @@ constexpr int kSvgPixels = 1024;  // the size the SVG's triangles are taken at (
 constexpr float kSvgSize = 128;   // the SVG's view box
 
 // The tile, world units around its centre: the car (about 1.35 units long) fills three quarters of it.
-constexpr float kTileHalf = 0.9f;
-constexpr float kTileCorner = 0.28f;
+struct TileShape {
+    float half = 0.9f;
+    float corner = 0.28f;
+    float viewHalf = 0.96f;  // half the picture, world units: a little margin round the tile
+};
+constexpr TileShape kRoundedTile{};
+// The maskable square: the tile reaches past the picture's edges, and the car (its farthest point about
+// 0.8 units from the centre) keeps inside the circle of 80 % of the picture that every mask leaves.
+constexpr TileShape kFullBleed{1.4f, 0.1f, 1.25f};  // (its corners lie outside the picture)
+TileShape gTile = kRoundedTile;
 constexpr float kGroundTop = -0.36f;   // the ground's surface, from the tile's centre
-constexpr float kViewHalf = 0.96f;     // half the picture, world units: a little margin round the tile
 // The meadow's looks (tools/stagegen/make_stages.py, stages 1-4).
 constexpr Color kSkyTop = Color::Hex(0x3a86ff), kSkyBottom = Color::Hex(0xbde0fe);
 constexpr Color kGroundTopColor = Color::Hex(0x9c6b43), kGroundBottomColor = Color::Hex(0x3b2416);
@@ -53,12 +65,12 @@ constexpr Color kGrass = Color::Hex(0x7cb518);
 std::vector<Vector2> TileOutline(std::optional<float> cut = std::nullopt, bool below = true) {
     std::vector<Vector2> pts;
     const int steps = 12;
-    const float in = kTileHalf - kTileCorner;
+    const float in = gTile.half - gTile.corner;
     const Vector2 centres[] = {{-in, -in}, {in, -in}, {in, in}, {-in, in}};
     for (int c = 0; c < 4; ++c)
         for (int i = 0; i <= steps; ++i) {
             const float a = (180.0f + 90.0f * static_cast<float>(c * steps + i) / steps) * std::numbers::pi_v<float> / 180.0f;
-            pts.push_back(centres[c] + kTileCorner * Vector2(std::cos(a), std::sin(a)));
+            pts.push_back(centres[c] + gTile.corner * Vector2(std::cos(a), std::sin(a)));
         }
     if (!cut) return pts;
     // Keeps the side of the line y = cut that is wanted (the outline is convex).
@@ -78,7 +90,7 @@ protected:
     void Build(Project::Art::VectorShape& shape) override {
         // Down to a little under the ground's surface only, where the ramp from the horizon still holds
         // (one gradient in the SVG).
-        shape.PolygonGradient(TileOutline(kGroundTop - 0.1f, false), kGroundTop, kSkyBottom, kTileHalf, kSkyTop);
+        shape.PolygonGradient(TileOutline(kGroundTop - 0.1f, false), kGroundTop, kSkyBottom, gTile.half, kSkyTop);
     }
 };
 
@@ -107,7 +119,7 @@ bool BuildScene(const Bounds* carBounds, Vector2& carCentre) {
     float viewHalf = 2.5f;
     if (carBounds) {
         tileCentre = {(carBounds->lo.x + carBounds->hi.x) * 0.5f, carBounds->lo.y - kGroundTop};
-        viewHalf = kViewHalf;
+        viewHalf = gTile.viewHalf;
         auto* sky = GameObject::Create("Sky");
         sky->transform().setPosition({tileCentre.x, tileCentre.y, 0});
         auto* skyArt = sky->AddComponent<IconSky>();
@@ -228,11 +240,30 @@ bool WriteSvg(const Bounds& car, const fs::path& out) {
     return true;
 }
 
+// The web page's icons (see the top of the file).
+int WriteWebIcons(const fs::path& out) {
+    Bounds car;
+    if (!MeasureCar(car)) return 1;
+    int failures = 0;
+    gTile = kRoundedTile;
+    for (int size : {192, 512})
+        if (!WritePng(car, size, out / ("icon-" + std::to_string(size) + ".png"))) ++failures;
+    gTile = kFullBleed;
+    for (int size : {192, 512})
+        if (!WritePng(car, size, out / ("icon-maskable-" + std::to_string(size) + ".png"))) ++failures;
+    if (!WritePng(car, 180, out / "apple-touch-icon.png")) ++failures;
+    return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--web") {
+        AssetPath::SetRoot(argv[2]);
+        return WriteWebIcons(argv[3]);
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: appicon_tool ASSETS_DIR OUT_DIR APP_ID\n");
+        std::fprintf(stderr, "usage: appicon_tool ASSETS_DIR OUT_DIR APP_ID\n       appicon_tool --web ASSETS_DIR OUT_DIR\n");
         return 2;
     }
     AssetPath::SetRoot(argv[1]);
