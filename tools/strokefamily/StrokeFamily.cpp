@@ -16,10 +16,13 @@
 // Every trial is seeded from (seed, stage, index), so a run is the same run whatever the job count.
 //
 //   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--skin K]
-//                                          [--csv FILE] [--solutions]
+//                                          [--csv FILE] [--solutions] [--frame-time S | --frame-jitter MIN:MAX[:SEED]]
 //
 // LIST names catalogue stage numbers and stage files, comma-separated (default: stages 1-12 and every
-// tools/strokefamily/stages/*.json). Times are seconds of real time at 60 frames per second.
+// tools/strokefamily/stages/*.json). Times are seconds of real time. The game runs at 60 frames per
+// second unless --frame-time or --frame-jitter (as the game's own options) say otherwise; the player
+// keeps the same time whatever the rate (reactions, finger speed), so the tables of two rates compare
+// the game alone. Counts of frames below are frames at 60 fps, i.e. sixtieths of a second.
 #include "car/Car.h"
 #include "device/PublisherSdk.h"
 #include "engine/app/Application.h"
@@ -31,6 +34,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/time/FrameJitter.h"
 #include "engine/time/Time.h"
 #include "flow/GameContainer.h"
 #include "flow/GameManager.h"
@@ -47,6 +51,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -66,13 +71,15 @@ using Project::Game::GameManager;
 using Project::Game::GameState;
 using Project::Game::SlowArea;
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kFrame = 1.0 / 60.0;     // a 60 fps frame, the unit of the trial's clock (seconds)
 constexpr int kWaitingFrames = 30 * 60;    // neither goal nor fail this long after the last stroke: waiting
 constexpr int kApproachFrames = 90 * 60;   // the chosen obstacle must be reached within this
 constexpr float kStillDistance = 0.2f;     // the front moving less than this counts as standing still
 constexpr int kStallFrames = 60;           // standing still this long before a failure makes it a stall
 constexpr int kMostAskedAgain = 5;         // strokes the trial draws again when the game asks for another
 bool solutionsOnly = false;                // --solutions: the stage's own strokes everywhere (a check of the tool)
+double frameTime = 0;                      // --frame-time: seconds per frame (0: 1/60)
+std::string frameJitter;                   // --frame-jitter: MIN:MAX[:SEED]
 int skinId = 0;                            // --skin: the car played (0: a new player's)
 
 struct StageSpec {
@@ -234,13 +241,20 @@ public:
     }
 
 private:
-    // Frames until the outcome is known (at most 200 s).
+    // Frames until the outcome is known (at most 200 s). The trial's clock counts sixtieths of a second
+    // of real time, whatever the frame length.
     [[gnu::noinline]] void Play() {
+        std::optional<Engine::FrameJitter> jitter;
+        if (!frameJitter.empty()) {
+            std::string error;
+            jitter = Engine::FrameJitter::Parse(frameJitter, error);
+        }
         while (frame < 200 * 60 && !done) {
             Feed();
-            Engine::Runtime::Frame(kFrame);
+            Engine::Runtime::Frame(jitter ? jitter->Next() : frameTime > 0 ? frameTime : kFrame);
+            elapsed = Engine::Time::realFrameScale();  // exactly 1 at 60 fps
             Step();
-            ++frame;
+            frame += elapsed;
         }
     }
 
@@ -275,18 +289,28 @@ private:
         GameManager::stageFileOverride.clear();
     }
 
-    // Injects this frame's finger events of the stroke being drawn.
+    // Injects this frame's finger events of the stroke being drawn: the finger visits one point of its
+    // path every sixtieth of a second, so a longer frame passes several (the game reads where it is).
     [[gnu::noinline]] void Feed() {
         if (finger.empty()) return;
-        if (next == 0) Engine::Input::Inject({Engine::InputEventType::PointerDown, finger[0]});
-        else Engine::Input::Inject({Engine::InputEventType::PointerMove, finger[next]});
-        if (++next >= finger.size()) {
+        if (next == 0) {
+            Engine::Input::Inject({Engine::InputEventType::PointerDown, finger[0]});
+            fingerClock = 0;
+            ++next;
+        } else {
+            fingerClock += elapsed;
+            const size_t upTo = std::min(finger.size(), next + std::max<size_t>(1, static_cast<size_t>(fingerClock)));
+            fingerClock -= static_cast<double>(upTo - next);
+            for (; next < upTo; ++next) Engine::Input::Inject({Engine::InputEventType::PointerMove, finger[next]});
+        }
+        if (next >= finger.size()) {
             Engine::Input::Inject({Engine::InputEventType::PointerUp, finger.back()});
             finger.clear();
             lastStrokeFrame = frame;
             if (drawingFamily) {
                 drawingFamily = false;
                 familyReleasedAt = frame;
+                openChecked = false;
             }
         }
     }
@@ -397,7 +421,7 @@ private:
         // the game asks for another, and the player draws one.
         if (familyDrawn && !drawingFamily && !lastStrokeAccepted && result.askedAgain < kMostAskedAgain &&
             gm->gameContainer && gm->gameContainer->IsOpenTutorial()) {
-            if (++waited < reactionFrames) return;
+            if ((waited += elapsed) < reactionFrames) return;
             waited = 0;
             lastStrokeAccepted = true;
             ++result.askedAgain;
@@ -417,7 +441,7 @@ private:
             waited = 0;
             return;
         }
-        if (++waited < reactionFrames) return;
+        if ((waited += elapsed) < reactionFrames) return;
         waited = 0;
         drawnFor = area;
         if (!familyDrawn && area == target) {
@@ -434,7 +458,10 @@ private:
 
     // After the family stroke: the outcome, the stroke's end and the stall.
     [[gnu::noinline]] void Watch(GameManager& gm, Car& car, GameState state) {
-        if (frame - familyReleasedAt == 60 && gm.IsTapping() && finger.empty() && !drawingFamily) result.strokeLeftOpen = true;
+        if (!openChecked && frame - familyReleasedAt >= 60) {
+            openChecked = true;
+            if (gm.IsTapping() && finger.empty() && !drawingFamily) result.strokeLeftOpen = true;
+        }
         const Vector3 front = car.FrontPosition();
         const bool moving = car.state == CarState::Lengthen || car.state == CarState::Shorten || gm.IsTapping() || !finger.empty();
         if (anchorFrame < 0 || moving || glm::length(Vector2(front) - anchor) >= kStillDistance) {
@@ -453,7 +480,7 @@ private:
         } else if (failFrame >= 0 && state == GameState::InGame) {
             // Respawned.
             result.outcome = Outcome::Failed;
-            if (stalledAtFail) result.stallToRespawn = static_cast<double>(frame - stallFrame) * kFrame;
+            if (stalledAtFail) result.stallToRespawn = (frame - stallFrame) * kFrame;
             done = true;
         } else if (failFrame < 0 && frame - std::max(lastStrokeFrame, familyReleasedAt) > kWaitingFrames) {
             result.outcome = Outcome::Waiting;
@@ -473,8 +500,13 @@ private:
     int index;
     std::mt19937 rng;
     TrialResult result;
-    int frame = 0, playFrame = 0, lastStrokeFrame = -1, familyReleasedAt = -1, waited = 0, reactionFrames = 30,
-        startFrames = 60, anchorFrame = -1, failFrame = -1, stallFrame = -1;
+    // The clock and its marks: sixtieths of a second of real time (frames at 60 fps).
+    double frame = 0, playFrame = 0, lastStrokeFrame = -1, familyReleasedAt = -1, waited = 0, anchorFrame = -1,
+           failFrame = -1, stallFrame = -1;
+    double elapsed = 1;      // the last frame's length, in sixtieths of a second
+    double fingerClock = 0;  // finger time not yet spent on points of its path
+    int reactionFrames = 30, startFrames = 60;
+    bool openChecked = false;
     bool done = false, played = false, areasTaken = false, familyDrawn = false, drawingFamily = false,
          stalledAtFail = false, lastStrokeAccepted = true;
     std::vector<SlowArea*> areas;
@@ -574,6 +606,12 @@ int main(int argc, char** argv) {
     app.add_option("--csv", csv, "Also write one line per trial to FILE");
     app.add_option("--skin", skinId, "Play with this skin's car (default: a new player's)")->check(CLI::Range(1, 12));
     app.add_flag("--solutions", solutionsOnly, "Draw the stages' own solution strokes instead of the family (a check)");
+    app.add_option("--frame-time", frameTime, "Seconds per frame of the game (default 1/60)")->check(CLI::Range(0.001, 1.0));
+    app.add_option("--frame-jitter", frameJitter, "Frames of MIN to MAX seconds drawn by a seeded generator (MIN:MAX[:SEED])")
+        ->check([](const std::string& text) {
+            std::string error;
+            return Engine::FrameJitter::Parse(text, error) ? std::string() : error;
+        });
     CLI11_PARSE(app, argc, argv);
 
     Engine::AssetPath::SetRoot(STRETCHCAR_TOOL_ASSETS);
