@@ -2,6 +2,7 @@
 
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
+#include "engine/app/DeviceProfile.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -23,8 +24,13 @@ constexpr float kSlowFrameRate = 50.0f;  // frames per second
 constexpr float kStepRate = 0.8f;
 }  // namespace
 
+std::string ResolutionAdjustment::RateTag() {
+    const Engine::DeviceProfile* device = Screen::simulatedDevice();
+    return device ? std::string(SavedRateTag) + "@" + device->name : std::string(SavedRateTag);
+}
+
 float ResolutionAdjustment::SavedRate() {
-    const float rate = TavikStorageManager::LoadOrDefault<float>(TavikStorageFilename::Settings_Data, SavedRateTag, 1.0f);
+    const float rate = TavikStorageManager::LoadOrDefault<float>(TavikStorageFilename::Settings_Data, RateTag(), 1.0f);
     // A hand-edited or damaged value must not shrink the screen to nothing or grow it.
     if (!std::isfinite(rate) || rate <= 0.0f || rate > 1.0f) return 1.0f;
     return rate;
@@ -46,8 +52,26 @@ bool ResolutionAdjustment::IsTooSlow(std::vector<float> frameTimes) {
     return median > 0 && 1.0f / median < kSlowFrameRate;
 }
 
+bool ResolutionAdjustment::KeepsFullResolution() {
+    return TavikStorageManager::LoadOrDefault<bool>(TavikStorageFilename::Settings_Data, FullResolutionTag, false);
+}
+
+void ResolutionAdjustment::SetKeepFullResolution(bool keep) {
+    try {
+        TavikStorageManager::Save<bool>(TavikStorageFilename::Settings_Data, FullResolutionTag, keep);
+        if (keep) TavikStorageManager::Save<float>(TavikStorageFilename::Settings_Data, RateTag(), 1.0f);
+    } catch (const std::exception& e) {
+        Engine::Log::Warning(std::string("ResolutionAdjustment: cannot store the resolution choice: ") + e.what());
+    }
+    if (!keep) return;
+    const int w = Screen::nativeWidth(), h = Screen::nativeHeight();
+    if (w == Screen::width() && h == Screen::height()) return;
+    Screen::SetResolution(w, h, false);
+    Engine::EventLog::Emit("resolution", {{"rate", 1.0f}, {"width", w}, {"height", h}});
+}
+
 void ResolutionAdjustment::ApplySavedRate() {
-    if (isLoadedRate || !TavikStorageManager::Exists(TavikStorageFilename::Settings_Data, SavedRateTag)) return;
+    if (isLoadedRate || KeepsFullResolution() || !TavikStorageManager::Exists(TavikStorageFilename::Settings_Data, RateTag())) return;
     ChangeResolution(SavedRate());
     isLoadedRate = true;
 }
@@ -86,10 +110,10 @@ void ResolutionAdjustment::OnDestroy() {
         ApplySavedRate();
         return;
     }
-    if (!downResolution) return;
+    if (!downResolution || KeepsFullResolution()) return;
     ChangeResolution(kStepRate);
     try {
-        TavikStorageManager::Save<float>(TavikStorageFilename::Settings_Data, SavedRateTag, SavedRate() * kStepRate);
+        TavikStorageManager::Save<float>(TavikStorageFilename::Settings_Data, RateTag(), SavedRate() * kStepRate);
     } catch (const std::exception& e) {
         // Going away is no moment to stop the game: the next run measures again.
         Engine::Log::Warning(std::string("ResolutionAdjustment: cannot store the resolution rate: ") + e.what());

@@ -5,10 +5,14 @@
 // like a slow device. Below 50 frames per second, when the component goes away the resolution drops to
 // 80 % and the stored rate shrinks by the same factor for the next run; the rendering size never drops
 // below half the first-seen size. A resolution change is written to the event log ("resolution").
+// A simulated phone (--device) keeps its rate under a name of its own, so a slow simulated run never
+// lowers the rate of the plain window. The player can ask for the full resolution in the settings:
+// then the stored rate is 1 and no measurement lowers it again until they switch back to automatic.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/routine/Scheduler.h"
 
+#include <string>
 #include <vector>
 
 namespace MyLib {
@@ -16,6 +20,8 @@ namespace MyLib {
 class ResolutionAdjustment : public Engine::Component {
 public:
     static inline const char* SavedRateTag = "SavedRate";
+    // The player's choice to keep the full resolution (settings dialog): true when chosen.
+    static inline const char* FullResolutionTag = "FullResolution";
     static inline const char* DefaultScreenHalfHeightTag = "DefaultScreenHalfHeight";
     static inline const char* DefaultScreenHalfWidthTag = "DefaultScreenHalfWidth";
     // The stored rate was applied in this process.
@@ -30,6 +36,13 @@ public:
 
     // The stored cumulative rate: 1 when absent, unreadable, not a number, ≤ 0 or > 1.
     static float SavedRate();
+    // The tag the rate is stored under: SavedRateTag, or "SavedRate@NAME" on the simulated phone NAME.
+    static std::string RateTag();
+    // Whether the player keeps the full resolution (the measurement then never lowers it).
+    static bool KeepsFullResolution();
+    // The player's choice: on renders at the full size from the next frame and stores rate 1; off
+    // leaves the size as it is and lets the next slow measurement lower it again.
+    static void SetKeepFullResolution(bool keep);
     // Renders at `rate` of the current screen size, never below the first-seen half size.
     static void ChangeResolution(float rate);
     // The median-based verdict on a run of frame times (seconds): below 50 frames per second.

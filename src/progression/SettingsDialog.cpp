@@ -1,5 +1,6 @@
 #include "progression/SettingsDialog.h"
 
+#include "device/ResolutionAdjustment.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "feedback/SoundManager.h"
@@ -58,6 +59,10 @@ void SettingsDialog::Setup(Engine::EventSystem* eventSystem) {
             if (auto* v = VibrationManager::Instance()) v->SaveEnable(on);
         };
     }
+    if (_fullResolutionSwitch) {
+        _fullResolutionSwitch->Init(nullptr);
+        _fullResolutionSwitch->onValueChanged = [](bool on) { MyLib::ResolutionAdjustment::SetKeepFullResolution(on); };
+    }
     Engine::Ref<SettingsDialog> self = this;
     if (_closeButton) _closeButton->Init([self] {
         if (self) self->Close();
@@ -72,6 +77,7 @@ void SettingsDialog::ShowCurrentValues() {
         if (_seSwitch) _seSwitch->SetIsOnWithoutNotify(s->IsEnabled(SoundType::SE));
     }
     if (auto* v = VibrationManager::Instance(); v && _vibrationSwitch) _vibrationSwitch->SetIsOnWithoutNotify(v->IsEnable());
+    if (_fullResolutionSwitch) _fullResolutionSwitch->SetIsOnWithoutNotify(MyLib::ResolutionAdjustment::KeepsFullResolution());
 }
 
 void SettingsDialog::Open() {
@@ -92,5 +98,6 @@ REGISTER_COMPONENT(Project::Game::SettingsDialog, "SettingsDialog") {
     t.Field("_seSlider", &D::_seSlider);
     t.Field("_seSwitch", &D::_seSwitch);
     t.Field("_vibrationSwitch", &D::_vibrationSwitch);
+    t.Field("_fullResolutionSwitch", &D::_fullResolutionSwitch);
     t.Field("_closeButton", &D::_closeButton);
 }

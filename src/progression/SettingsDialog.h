@@ -1,5 +1,7 @@
 // SettingsDialog: the player's settings, from the title screen and from the pause dialog: music and
-// sound-effect volume sliders with their on/off switches, and the vibration switch. Every change is
+// sound-effect volume sliders with their on/off switches, the vibration switch and the full-resolution
+// switch (on: the game always renders at the screen's full size; off: it lowers the rendering size on a
+// slow device). Every change is
 // heard (or felt) at once and saved at once in the settings file, through the sound manager and the
 // vibration manager that own these values; a slider saves when the finger lifts.
 #pragma once
@@ -21,6 +23,7 @@ public:
     Engine::Ref<MyLib::Slider> _seSlider;
     Engine::Ref<MyLib::ToggleSwitch> _seSwitch;
     Engine::Ref<MyLib::ToggleSwitch> _vibrationSwitch;
+    Engine::Ref<MyLib::ToggleSwitch> _fullResolutionSwitch;
     Engine::Ref<MyLib::AnimationButton> _closeButton;
 
     // Wires the controls to the settings and hides the dialog.

@@ -406,6 +406,41 @@ TEST_F(ResolutionTest, NeverBelowHalfTheFirstSeenSize) {
     EXPECT_EQ(Screen::height(), 960);
 }
 
+// The player's full-resolution switch: the screen goes back to its full size at once, the stored rate
+// to 1, and a slow run no longer lowers it; switched back off, a slow run lowers it again.
+TEST_F(ResolutionTest, ThePlayerCanKeepTheFullResolution) {
+    using R = MyLib::ResolutionAdjustment;
+    UsePhone(Phone(1080, 1920));
+    auto slowRun = [this] {
+        auto* go = Engine::GameObject::Create("Resolution");
+        go->AddComponent<R>();
+        Frames(80 + 95, 0.025);
+        Engine::World::DestroyImmediate(go);
+        Frames(1);
+    };
+    slowRun();
+    ASSERT_EQ(Screen::width(), 864);
+    ASSERT_FLOAT_EQ(R::SavedRate(), 0.8f);
+    EXPECT_FALSE(R::KeepsFullResolution());
+
+    R::SetKeepFullResolution(true);
+    Frames(1);
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_EQ(Screen::height(), 1920);
+    EXPECT_FLOAT_EQ(R::SavedRate(), 1.0f);
+    EXPECT_TRUE(R::KeepsFullResolution());
+    slowRun();
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_FLOAT_EQ(R::SavedRate(), 1.0f);
+
+    R::SetKeepFullResolution(false);
+    Frames(1);
+    EXPECT_EQ(Screen::width(), 1080);  // nothing changes at once
+    slowRun();
+    EXPECT_EQ(Screen::width(), 864);
+    EXPECT_FLOAT_EQ(R::SavedRate(), 0.8f);
+}
+
 // ---------------------------------------------------------------- profiles
 
 TEST(DeviceProfilesTest, TheShippedProfilesLoadWithBothForms) {

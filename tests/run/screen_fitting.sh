@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Simulated phones: --list-devices names every shipped profile, an unknown --device is refused, and a
 # slow device (40 frames per second) lowers its resolution run after run: the stored rate goes 0.8,
-# then 0.64, and the rendering size never drops below half the phone's.
+# then 0.64, and the rendering size never drops below half the phone's. The simulated phone's rate is
+# its own: a plain run afterwards, in the same data folder, renders at its full size.
 set -euo pipefail
 bin="$1"
 tmp="$(mktemp -d)"
@@ -32,13 +33,19 @@ for run in 1 2 3 4; do
     h=$(echo "$line" | grep -o '"height":[0-9]*' | grep -o '[0-9]*$')
     if [ "$w" -lt 540 ] || [ "$h" -lt 960 ]; then echo "run $run rendered at $w x $h"; exit 1; fi
   done < "$tmp/res$run.jsonl"
-  rate=$(grep -o '"SavedRate"[^}]*' "$tmp/data/Settings_Data.tavik" | grep -o '0\.[0-9]*' | head -n 1)
+  rate=$(grep -o '"SavedRate@phone-16x9"[^}]*' "$tmp/data/Settings_Data.tavik" | grep -o '0\.[0-9]*' | head -n 1)
   rates="$rates$(printf '%.3g' "$rate") "
 done
 # The stored rate: 0.8, 0.64, 0.512, 0.41 (the size stops at half, the rate keeps its record).
 case "$rates" in "0.8 0.64 0.512 0.41 ") ;; *) echo "stored rates: $rates"; exit 1 ;; esac
 # The second run starts at 80 %.
 head -n 1 "$tmp/res2.jsonl" | grep -q '"width":864,"height":1536'
+# The plain screen has no rate of its own yet: a plain run at 60 fps in the same folder is not lowered.
+"$bin" --headless --frame-time 0.0166667 --frames 200 --data-dir "$tmp/data" --events "$tmp/plain.jsonl"
+if grep -q '"event":"resolution"' "$tmp/plain.jsonl"; then
+  echo "a plain run took the simulated phone's rate: $(grep '"event":"resolution"' "$tmp/plain.jsonl" | head -n 1)"; exit 1
+fi
+if grep -q '"SavedRate"' "$tmp/data/Settings_Data.tavik"; then echo "the simulated phone stored the plain screen's rate"; exit 1; fi
 echo "screen fitting: profiles listed, slow-device rates $rates"
 
 # Ctrl+R, replayed from a recording, turns the simulated phone: the screen turns to landscape the next

@@ -288,19 +288,23 @@ def switch(name, pos):
 
 def settings_dialog():
     rows = []
-    for caption, y, key in (("MUSIC", 140, "Bgm"), ("SOUND", 20, "Se")):
+    for caption, y, key in (("MUSIC", 175, "Bgm"), ("SOUND", 65, "Se")):
         rows += [label(caption + "Caption", caption, 38, NAVY, pos=(-195, y), box=(150, 60), align="MiddleLeft"),
                  switch(key + "Switch", (-50, y)), slider(key + "Slider", y)]
-    rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-120, -100), box=(300, 60), align="MiddleLeft"),
-             switch("VibrationSwitch", (110, -100))]
-    card = obj("Card", rect((0.5, 0.5), (0, 0), (600, 600)), [image(PANEL, raycast=True)],
-               [label("Title", "SETTINGS", 60, NAVY, pos=(0, 235), box=(600, 100))] + rows +
-               [text_button("CloseButton", "OK", TEAL, (0, -215), (320, 110), unscaled=True)])
+    rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-120, -45), box=(300, 60), align="MiddleLeft"),
+             switch("VibrationSwitch", (110, -45)),
+             # On: always the full rendering resolution; off: the game lowers it on a slow device.
+             label("FullResolutionCaption", "FULL RESOLUTION", 38, NAVY, pos=(-75, -150), box=(390, 60), align="MiddleLeft"),
+             switch("FullResolutionSwitch", (180, -150))]
+    card = obj("Card", rect((0.5, 0.5), (0, 0), (600, 700)), [image(PANEL, raycast=True)],
+               [label("Title", "SETTINGS", 60, NAVY, pos=(0, 280), box=(600, 100))] + rows +
+               [text_button("CloseButton", "OK", TEAL, (0, -270), (320, 110), unscaled=True)])
     backdrop = obj("Backdrop", rect(**FULL), [image("#0b132bb3", raycast=True)])
     return obj("SettingsDialog", rect(**FULL), dialog_components("SettingsDialog", {
         "_bgmSlider": ref("Card/BgmSlider", "Slider"), "_bgmSwitch": ref("Card/BgmSwitch", "ToggleSwitch"),
         "_seSlider": ref("Card/SeSlider", "Slider"), "_seSwitch": ref("Card/SeSwitch", "ToggleSwitch"),
         "_vibrationSwitch": ref("Card/VibrationSwitch", "ToggleSwitch"),
+        "_fullResolutionSwitch": ref("Card/FullResolutionSwitch", "ToggleSwitch"),
         "_closeButton": ref("Card/CloseButton", "AnimationButton")}), [backdrop, card], active=False)
 
 
