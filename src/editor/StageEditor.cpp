@@ -15,7 +15,12 @@
 #include "engine/gui/Text.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
+#include "editor/TestPlay.h"
 #include "progression/UiManager.h"
+#include "stage/StageCode.h"
+
+#include <SDL.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -121,6 +126,36 @@ void QuadTo(std::vector<Engine::DrawVertex>& v, std::vector<int>& idx, Vector2 l
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
 }
 
+uint32_t TextCrc(const std::string& text) {
+    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    return static_cast<uint32_t>(crc == 0 ? 1 : crc);
+}
+
+// Beside a stage file, "NAME.cleared" holds the checksum of the stage as its maker cleared it.
+std::filesystem::path ClearedMarkPath(const std::filesystem::path& file) {
+    auto mark = file;
+    mark.replace_extension(".cleared");
+    return mark;
+}
+
+uint32_t ReadClearedMark(const std::filesystem::path& file) {
+    if (file.empty()) return 0;
+    std::ifstream in(ClearedMarkPath(file));
+    unsigned long value = 0;
+    if (!(in >> value)) return 0;
+    return static_cast<uint32_t>(value);
+}
+
+void WriteClearedMark(const std::filesystem::path& file, uint32_t crc) {
+    std::error_code ec;
+    if (crc == 0) {
+        std::filesystem::remove(ClearedMarkPath(file), ec);
+        return;
+    }
+    std::ofstream out(ClearedMarkPath(file), std::ios::trunc);
+    out << crc << "\n";
+}
+
 // The title's make button opens a new stage of the player's own.
 const bool kMakeButtonHooked = [] {
     Game::UiManager::openEditor = [] {
@@ -169,13 +204,38 @@ void StageEditor::Awake() {
             doc.name = filePath.stem().string();
         }
     }
+    clearedCrc = ReadClearedMark(filePath);
     BuildUi();
     SetStatus(std::filesystem::exists(filePath) ? "Opened " + filePath.filename().string() : "A new stage: choose a piece below");
+    EditorSession& session = EditorSession::Get();
+    if (session.active && session.file == filePath) {
+        // Back from a test play: everything as it was left, and a clear's strokes become the solution.
+        session.active = false;
+        doc = session.doc;
+        undo = session.undo;
+        redo = session.redo;
+        selected = session.selected;
+        restored = true;
+        if (session.cleared) {
+            for (const auto& [index, stroke] : session.strokes)
+                if (index >= 0 && index < static_cast<int>(doc.pieces.size()) && doc.pieces[static_cast<size_t>(index)].kind == PieceKind::SlowArea)
+                    doc.pieces[static_cast<size_t>(index)].stroke = stroke;
+            clearedCrc = TextCrc(doc.ToText());
+            Save();
+            SetStatus(session.strokes.empty() ? "Cleared! SHARE sends it" : "Cleared! Your strokes are its solution: SHARE sends it");
+        } else {
+            SetStatus("Back to editing");
+        }
+    }
 }
 
 void StageEditor::Start() {
-    // The first view: the start on the left third of the screen.
-    if (camera) {
+    EditorSession& session = EditorSession::Get();
+    if (restored && camera) {
+        camera->transform().setPosition(session.cameraPosition);
+        camera->orthographicSize = session.cameraSize;
+    } else if (camera) {
+        // The first view: the start on the left third of the screen.
         const int s = doc.Find(PieceKind::Start);
         const Vector2 at = s >= 0 ? Vector2(static_cast<float>(doc.pieces[static_cast<size_t>(s)].x), 0.0f) : Vector2(0, 0);
         camera->transform().setPosition({at.x + 4.0f, at.y + 3.0f, -10.0f});
@@ -211,8 +271,10 @@ void StageEditor::BuildUi() {
         x += 146;
     }
     // The second row: what acts on the selection, and the zoom.
-    MakeButton(root, "DeleteButton", "DELETE", {0, 1}, {0, 1}, {20, -126}, {150, 80}, 26, [this] { DeleteSelected(); });
-    MakeButton(root, "FlipButton", "FLIP", {0, 1}, {0, 1}, {186, -126}, {120, 80}, 26, [this] { FlipSelected(); });
+    MakeButton(root, "DeleteButton", "DELETE", {0, 1}, {0, 1}, {20, -126}, {130, 80}, 24, [this] { DeleteSelected(); });
+    MakeButton(root, "FlipButton", "FLIP", {0, 1}, {0, 1}, {162, -126}, {100, 80}, 24, [this] { FlipSelected(); });
+    MakeButton(root, "PlayButton", "PLAY", {0, 1}, {0, 1}, {274, -126}, {120, 80}, 24, [this] { Play(); });
+    MakeButton(root, "ShareButton", "SHARE", {0, 1}, {0, 1}, {406, -126}, {130, 80}, 24, [this] { Share(); });
     MakeButton(root, "ZoomOutButton", "\u2212", {1, 1}, {1, 1}, {-116, -126}, {80, 80}, 44, [this] {
         Zoom(1.25f, ScreenToWorld({Engine::Screen::width() / 2.0f, Engine::Screen::height() / 2.0f}));
     });
@@ -376,10 +438,48 @@ bool StageEditor::Save() {
         Engine::Log::Error("cannot write the stage file " + filePath.string() + ": " + ec.message());
         return false;
     }
+    WriteClearedMark(filePath, clearedCrc);
     Engine::Storage::Sync([](bool, const std::string&) {});
     Engine::EventLog::Emit("editor_saved", {{"path", filePath.string()}, {"pieces", doc.pieces.size()}});
     SetStatus("Saved " + filePath.filename().string());
     return true;
+}
+
+void StageEditor::Play() {
+    if (!Save()) return;
+    EditorSession& s = EditorSession::Get();
+    s.file = filePath;
+    s.doc = doc;
+    s.undo = undo;
+    s.redo = redo;
+    s.selected = selected;
+    if (camera) {
+        s.cameraPosition = camera->transform().position();
+        s.cameraSize = camera->orthographicSize;
+    }
+    TestPlay::Begin();
+}
+
+bool StageEditor::IsCleared() const { return clearedCrc != 0 && clearedCrc == TextCrc(doc.ToText()); }
+
+std::string StageEditor::Share() {
+    if (!IsCleared()) {
+        SetStatus("Clear it in PLAY first: your strokes become its solution");
+        Engine::EventLog::Emit("stage_shared", {{"result", "not_cleared"}});
+        return {};
+    }
+    std::string error;
+    const auto code = Game::StageCode::Encode(doc.ToText(), error);
+    if (!code) {
+        SetStatus("Cannot share: " + error);
+        return {};
+    }
+    const bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(code->c_str()) == 0;
+    SetStatus(copied ? "Code copied (" + std::to_string(code->size()) + " characters): paste it to a friend"
+                     : "Share code: " + std::to_string(code->size()) + " characters");
+    Engine::EventLog::Emit("stage_shared", {{"result", copied ? "copied" : "no_clipboard"}, {"length", code->size()}});
+    lastCode = *code;
+    return *code;
 }
 
 void StageEditor::Back() {
@@ -398,14 +498,14 @@ Vector2 StageEditor::ScreenToWorld(Vector2 screen) const {
 
 float StageEditor::Snap(float v) const { return gridStep > 0 ? std::round(v / gridStep) * gridStep : v; }
 
-float StageEditor::HandleRadius() const { return camera ? camera->orthographicSize * 0.06f : 0.5f; }
+float StageEditor::HandleRadius() const { return camera ? camera->orthographicSize * 0.025f : 0.25f; }
 
 bool StageEditor::HandleHit(Vector2 world, Drag& which) const {
     if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return false;
     const Piece& p = doc.pieces[static_cast<size_t>(selected)];
     Vector2 lo, hi;
     p.Bounds(lo, hi);
-    const float r = HandleRadius() * 1.6f;
+    const float r = HandleRadius() * 3.0f;  // a finger's width
     if (p.Stretches() && glm::length(world - Vector2(hi.x, (lo.y + hi.y) / 2)) <= r) return which = Drag::StretchWidth, true;
     if (p.StretchesUp() && glm::length(world - Vector2((lo.x + hi.x) / 2, hi.y)) <= r) return which = Drag::StretchHeight, true;
     return false;

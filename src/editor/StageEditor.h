@@ -62,10 +62,18 @@ public:
     void Zoom(float factor, Engine::Vector2 aboutWorld);
     bool Save();
     void Back();
+    // Saves the stage and plays it (TestPlay); the editor comes back as it was left.
+    void Play();
+    // The stage's share code, once it has been cleared as it stands (copied to the clipboard where
+    // there is one); empty, with the reason in the status line, before.
+    std::string Share();
+    // Whether the stage as it stands is the one its maker cleared in test play.
+    bool IsCleared() const;
 
     const StageDocument& Document() const { return doc; }
     int Selected() const { return selected; }
     const std::string& Status() const { return status; }
+    const std::string& LastCode() const { return lastCode; }
 
 private:
     void BuildUi();
@@ -103,6 +111,9 @@ private:
     Engine::Text* statusText = nullptr;
     std::vector<std::pair<Engine::Image*, int>> paletteImages;  // image, palette index
     Engine::Text* themeCaption = nullptr;
+    std::string lastCode;
+    uint32_t clearedCrc = 0;  // of the cleared stage's text; 0: never cleared
+    bool restored = false;    // back from a test play: the view is the one left
 };
 
 }  // namespace Project::Editor

@@ -323,6 +323,7 @@ void GameManager::SaveClear() {
     // The clear is the player's the moment the goal is reached: its income and gauge points, a skin
     // the gauge wins and the next stage are saved now, before the result card opens, so a player who
     // closes the game on the card keeps them. The card only shows them, and NEXT only moves on.
+    if (practice) return;
     const int cleared = StageNumber();
     if (gameContainer && gameContainer->Ui()) gameContainer->Ui()->CreditClear(cleared);
     // The last stage number repeats rather than wrapping to a negative one.

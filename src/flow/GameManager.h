@@ -71,6 +71,8 @@ public:
     static inline std::string stageFileOverride;
     // The text of that stage when it is not read from the file (a share code: the file is its name).
     static inline std::string stageTextOverride;
+    // A stage tried out from the editor: its clear moves the player's own progress on by nothing.
+    static inline bool practice = false;
 
     void Awake() override;
     void Start() override;

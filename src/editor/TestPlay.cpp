@@ -1,0 +1,146 @@
+#include "editor/TestPlay.h"
+
+#include "car/Car.h"
+#include "engine/app/EventLog.h"
+#include "engine/core/Layers.h"
+#include "engine/core/World.h"
+#include "engine/gui/Button.h"
+#include "engine/gui/Canvas.h"
+#include "engine/gui/CanvasScaler.h"
+#include "engine/gui/Image.h"
+#include "engine/gui/RectTransform.h"
+#include "engine/gui/Text.h"
+#include "flow/GameManager.h"
+#include "stage/SlowArea.h"
+
+#include <cmath>
+
+namespace Project::Editor {
+
+using Engine::Vector2;
+
+EditorSession& EditorSession::Get() {
+    static EditorSession s;
+    return s;
+}
+
+REGISTER_COMPONENT(TestPlay, "TestPlay") {}
+
+namespace {
+
+// The EDIT button over the game, at the top left: the object is a canvas of its own (a root, as
+// canvases are), drawn above the HUD.
+void AddEditButton(Engine::GameObject* canvasGo) {
+    const int ui = Engine::Layers::NameToLayer("UI");
+    canvasGo->layer = ui;
+    canvasGo->AddComponent<Engine::RectTransform>();
+    canvasGo->AddComponent<Engine::Canvas>()->sortingOrder = 50;
+    auto* scaler = canvasGo->AddComponent<Engine::CanvasScaler>();
+    scaler->referenceResolution = {750, 1334};
+    scaler->matchWidthOrHeight = 1;
+    auto* button = Engine::GameObject::Create("EditButton", &canvasGo->transform());
+    button->layer = ui;
+    auto* rt = button->AddComponent<Engine::RectTransform>();
+    // Where the skins button is on the title (hidden in play), clear of the drawing area.
+    rt->anchorMin = rt->anchorMax = {0, 1};
+    rt->pivot = {0, 1};
+    rt->anchoredPosition = {24, -250};
+    rt->sizeDelta = {150, 80};
+    auto* image = button->AddComponent<Engine::Image>();
+    image->color = Engine::Color::Hex(0xe76f51, 0.95f);
+    button->AddComponent<Engine::Button>()->onClick.AddListener([] { TestPlay::ReturnToEditor(); });
+    auto* label = Engine::GameObject::Create("Caption", &button->transform());
+    label->layer = ui;
+    auto* lrt = label->AddComponent<Engine::RectTransform>();
+    lrt->anchorMin = {0, 0}, lrt->anchorMax = {1, 1}, lrt->sizeDelta = {0, 0};
+    auto* text = label->AddComponent<Engine::Text>();
+    text->text = "EDIT";
+    text->fontSize = 32;
+    text->bold = true;
+    text->alignment = Engine::TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+}
+
+Engine::GameObject* gPlayObject = nullptr;
+
+}  // namespace
+
+void TestPlay::Begin() {
+    EditorSession& s = EditorSession::Get();
+    s.active = true;
+    s.cleared = false;
+    s.strokes.clear();
+    s.previousStageFile = Game::GameManager::stageFileOverride;
+    Game::GameManager::stageFileOverride = s.file.string();
+    Game::GameManager::stageTextOverride.clear();
+    Game::GameManager::practice = true;
+    auto* go = Engine::GameObject::Create("TestPlay");
+    go->AddComponent<TestPlay>();
+    AddEditButton(go);
+    Engine::World::Get().DontDestroyOnLoad(go);
+    gPlayObject = go;
+    Engine::EventLog::Emit("test_play", {{"path", s.file.string()}});
+    Engine::World::Get().LoadScene("Main");
+}
+
+void TestPlay::ReturnToEditor() {
+    EditorSession& s = EditorSession::Get();
+    Game::GameManager::stageFileOverride = s.previousStageFile;
+    Game::GameManager::practice = false;
+    if (gPlayObject) Engine::World::Destroy(gPlayObject);
+    gPlayObject = nullptr;
+    Engine::EventLog::Emit("test_play_end", {{"cleared", s.cleared}, {"strokes", s.strokes.size()}});
+    Engine::World::Get().LoadScene("Editor");
+}
+
+int TestPlay::SlowAreaPieceAt(const StageDocument& doc, Vector2 position) {
+    for (size_t i = 0; i < doc.pieces.size(); ++i) {
+        const Piece& p = doc.pieces[i];
+        if (p.kind == PieceKind::SlowArea && std::fabs(p.x - position.x) < 1e-3 && std::fabs(p.y - position.y) < 1e-3)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TestPlay::WatchStroke(Game::GameManager& gm) {
+    if (gm.IsTapping()) {
+        if (!tapping) {
+            // Which slow area the stroke belongs to is where the car is when drawing begins.
+            const Game::Car* car = gm.CurrentCar();
+            const Game::SlowArea* area = car ? car->SlowArea() : nullptr;
+            strokeArea = area ? SlowAreaPieceAt(EditorSession::Get().doc, Vector2(area->transform().position())) : -1;
+        }
+        tapping = true;
+        return;
+    }
+    if (!tapping) return;
+    tapping = false;
+    // An accepted stroke stays in the drawing data (moved to start at the origin) while the car runs it.
+    const auto* stroke = gm.CurrentStroke();
+    if (strokeArea < 0 || !stroke || stroke->GetLength(0) < gm.drawDestroyDistance) return;
+    const auto& points = stroke->GetPositions(0);
+    const int count = stroke->GetPositionCount(0);
+    if (count < 2) return;
+    std::vector<Vector2> shape;
+    shape.reserve(static_cast<size_t>(count));
+    const Vector2 origin(points[0]);
+    for (int i = 0; i < count; ++i) shape.push_back(Vector2(points[static_cast<size_t>(i)]) - origin);
+    EditorSession::Get().strokes[strokeArea] = std::move(shape);
+}
+
+void TestPlay::Update() {
+    auto* gm = Engine::World::Get().FindFirstActive<Game::GameManager>();
+    if (!gm) return;
+    if (goal) {
+        // After the goal the result's button reloads the game scene: that is the way back.
+        if (gm->State() != Game::GameState::Goal) ReturnToEditor();
+        return;
+    }
+    WatchStroke(*gm);
+    if (gm->State() == Game::GameState::Goal) {
+        goal = true;
+        EditorSession::Get().cleared = true;
+    }
+}
+
+}  // namespace Project::Editor
