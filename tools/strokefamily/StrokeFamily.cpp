@@ -2,8 +2,11 @@
 // and prints per stage how many of them cleared the stage, failed, or left the car waiting (neither
 // within 30 s of the last stroke), crashed the game or were skipped (the stage ended before the chosen
 // obstacle), how many strokes stayed open after the finger lifted, and the
-// median time from a stall (the car standing still) to its respawn, and what the stalled cars stood on
-// (their wheels, nose, tail or roof). Where the game answers a stroke thrown away by stopping time and
+// median time from a stall (the car standing still) to its respawn, the median time from a failure to
+// the next moment the player can draw where it counts (the car in an open slow area again), and what
+// the stalled cars stood on (their wheels, nose, tail or roof). With --watch-stuck the game fails no
+// car for standing still; the tool counts the cars the stuck watch called stuck that then moved on by
+// themselves (false stuck calls). Where the game answers a stroke thrown away by stopping time and
 // showing the drawing hand again (the tutorial), the trial draws again, as a player would; the trials
 // in which that happened are counted as "asked again", and their outcome is that of the last stroke.
 //
@@ -16,7 +19,8 @@
 // Every trial is seeded from (seed, stage, index), so a run is the same run whatever the job count.
 //
 //   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--skin K]
-//                                          [--csv FILE] [--solutions] [--frame-time S | --frame-jitter MIN:MAX[:SEED]]
+//                                          [--csv FILE] [--solutions] [--watch-stuck]
+//                                          [--frame-time S | --frame-jitter MIN:MAX[:SEED]]
 //
 // LIST names catalogue stage numbers and stage files, comma-separated (default: stages 1-12 and every
 // tools/strokefamily/stages/*.json). Times are seconds of real time. The game runs at 60 frames per
@@ -80,6 +84,7 @@ constexpr int kMostAskedAgain = 5;         // strokes the trial draws again when
 bool solutionsOnly = false;                // --solutions: the stage's own strokes everywhere (a check of the tool)
 double frameTime = 0;                      // --frame-time: seconds per frame (0: 1/60)
 std::string frameJitter;                   // --frame-jitter: MIN:MAX[:SEED]
+bool watchStuck = false;                   // --watch-stuck: stuck cars are not failed, only watched
 int skinId = 0;                            // --skin: the car played (0: a new player's)
 
 struct StageSpec {
@@ -105,6 +110,13 @@ struct TrialResult {
     int askedAgain = 0;
     std::string shape;           // of the family stroke drawn ("arc", "line", ...), empty when none was
     float length = 0;            // its length in world units
+    // Seconds from the failure as the player sees it (a stalled car: the moment it stood still) to the
+    // next moment a stroke can be drawn where it counts (the car taking strokes in an open slow area
+    // again); -1: no failure, or no slow area came before the goal, another failure or 30 s.
+    double failToDraw = -1;
+    // --watch-stuck: the stuck watch called the car stuck (0 or 1), and the car then moved on by itself
+    // (0 or 1: more than a unit within 10 s, no stroke drawn).
+    int stuckCalled = 0, movedOn = 0;
 };
 
 // What the car rests on, from the angle of its up direction: its wheels (level or on a slope), its
@@ -468,7 +480,8 @@ private:
             anchor = Vector2(front);
             anchorFrame = frame;
         }
-        if (state == GameState::Goal) {
+        if (watchStuck && failFrame < 0) WatchStuck(gm, car);
+        if (state == GameState::Goal && respawnFrame < 0) {
             result.outcome = Outcome::Cleared;
             done = true;
         } else if (state == GameState::Fail && failFrame < 0) {
@@ -477,16 +490,40 @@ private:
             stallFrame = anchorFrame;
             if (stalledAtFail) result.restAngle = UpAngle(car);
             result.reason = lastReason;
-        } else if (failFrame >= 0 && state == GameState::InGame) {
-            // Respawned.
+        } else if (failFrame >= 0 && state == GameState::InGame && respawnFrame < 0) {
+            // Respawned: now the wait until the player can draw again where it counts.
             result.outcome = Outcome::Failed;
             if (stalledAtFail) result.stallToRespawn = (frame - stallFrame) * kFrame;
-            done = true;
+            respawnFrame = frame;
+        } else if (respawnFrame >= 0) {
+            const auto* slow = gm.SlowAreas();
+            const SlowArea* area = car.SlowArea();
+            if (state == GameState::InGame && !gm.IsTapping() && car.IsDrawable() && slow && slow->IsSlow() && area &&
+                !area->IsClosed()) {
+                result.failToDraw = (frame - (stalledAtFail ? stallFrame : failFrame)) * kFrame;
+                done = true;
+            } else if (state != GameState::InGame || frame - respawnFrame > kWaitingFrames) {
+                done = true;
+            }
         } else if (failFrame < 0 && frame - std::max(lastStrokeFrame, familyReleasedAt) > kWaitingFrames) {
             result.outcome = Outcome::Waiting;
             result.stallToRespawn = std::numeric_limits<double>::infinity();
             if (frame - anchorFrame >= kStallFrames) result.restAngle = UpAngle(car);
             done = true;
+        }
+    }
+
+    // The stuck watch's call, and whether the car then moved on by itself (it would have been failed
+    // for nothing).
+    void WatchStuck(const GameManager& gm, const Car& car) {
+        const Vector2 front(car.FrontPosition());
+        if (!result.stuckCalled && gm.StuckNow()) {
+            result.stuckCalled = 1;
+            stuckAt = front;
+            stuckFrame = frame;
+        } else if (result.stuckCalled && !result.movedOn && frame - stuckFrame <= 10 * 60 && !gm.IsTapping() &&
+                   finger.empty() && glm::length(front - stuckAt) > 1.0f) {
+            result.movedOn = 1;
         }
     }
 
@@ -502,11 +539,12 @@ private:
     TrialResult result;
     // The clock and its marks: sixtieths of a second of real time (frames at 60 fps).
     double frame = 0, playFrame = 0, lastStrokeFrame = -1, familyReleasedAt = -1, waited = 0, anchorFrame = -1,
-           failFrame = -1, stallFrame = -1;
+           failFrame = -1, stallFrame = -1, respawnFrame = -1, stuckFrame = -1;
     double elapsed = 1;      // the last frame's length, in sixtieths of a second
     double fingerClock = 0;  // finger time not yet spent on points of its path
     int reactionFrames = 30, startFrames = 60;
     bool openChecked = false;
+    Vector2 stuckAt{0, 0};
     bool done = false, played = false, areasTaken = false, familyDrawn = false, drawingFamily = false,
          stalledAtFail = false, lastStrokeAccepted = true;
     std::vector<SlowArea*> areas;
@@ -524,7 +562,8 @@ std::string Encode(const TrialResult& r) {
     std::ostringstream s;
     s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
       << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle << ' ' << r.askedAgain << ' '
-      << (r.shape.empty() ? "-" : r.shape) << ' ' << r.length;
+      << (r.shape.empty() ? "-" : r.shape) << ' ' << r.length << ' ' << r.failToDraw << ' ' << r.stuckCalled << ' '
+      << r.movedOn;
     return s.str();
 }
 
@@ -533,7 +572,8 @@ TrialResult Decode(const std::string& line) {
     TrialResult r;
     int outcome = 3, open = 0;
     std::string stall, rest;
-    s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain >> r.shape >> r.length;
+    s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain >> r.shape >> r.length >> r.failToDraw >>
+        r.stuckCalled >> r.movedOn;
     r.restAngle = rest.empty() || rest == "nan" || rest == "-nan" ? std::nan("") : std::stod(rest);
     r.outcome = static_cast<Outcome>(outcome);
     r.strokeLeftOpen = open != 0;
@@ -612,7 +652,10 @@ int main(int argc, char** argv) {
             std::string error;
             return Engine::FrameJitter::Parse(text, error) ? std::string() : error;
         });
+    app.add_flag("--watch-stuck", watchStuck,
+                 "Do not fail stuck cars: count how often the stuck watch called a car that then moved on by itself");
     CLI11_PARSE(app, argc, argv);
+    GameManager::failWhenStuck = !watchStuck;
 
     Engine::AssetPath::SetRoot(STRETCHCAR_TOOL_ASSETS);
     std::vector<StageSpec> stages;
@@ -741,29 +784,37 @@ int main(int argc, char** argv) {
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
-    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length\n");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length,fail_to_draw\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
                 skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
-    std::printf("| stage | played | cleared | failed | left waiting | crashed | skipped | strokes left open | asked again | median stall→respawn (s) | failures by reason | stalled on wheels/nose/tail/roof |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| stage | played | cleared | failed | left waiting | crashed | skipped | strokes left open | asked again | median stall→respawn (s) | median fail→draw again (s) | failures by reason | stalled on wheels/nose/tail/roof |%s\n",
+                watchStuck ? " stuck called | moved on after |" : "");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", watchStuck ? "---|---|" : "");
+    std::vector<double> stageFailToDraw;  // per catalogue stage, its median
+    std::string worstStage;
+    int allCalled = 0, allMovedOn = 0, allPlayed = 0;
     int allRests[4] = {0, 0, 0, 0};
     const char* names[] = {"cleared", "failed", "waiting", "skipped", "crashed"};
     for (size_t s = 0; s < stages.size(); ++s) {
         int count[5] = {0, 0, 0, 0, 0}, open = 0;
-        std::vector<double> stalls;
+        std::vector<double> stalls, waits;
+        int called = 0, movedOn = 0;
         std::map<std::string, int> reasons;
         int rests[4] = {0, 0, 0, 0}, asked = 0;
         for (const auto& [k, r] : results[s]) {
             ++count[static_cast<int>(r.outcome)];
             if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f\n", stages[s].label.c_str(), k,
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f,%g\n", stages[s].label.c_str(), k,
                              names[static_cast<int>(r.outcome)], r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
                              std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain, r.shape.c_str(),
-                             r.length);
+                             r.length, r.failToDraw);
             if (r.outcome == Outcome::Skipped || r.outcome == Outcome::Crashed) continue;
             if (r.strokeLeftOpen) ++open;
             if (r.askedAgain > 0) ++asked;
             if (r.stallToRespawn >= 0) stalls.push_back(r.stallToRespawn);
+            if (r.failToDraw >= 0) waits.push_back(r.failToDraw);
+            called += r.stuckCalled;
+            movedOn += r.movedOn;
             if (r.outcome == Outcome::Failed) ++reasons[r.reason.empty() ? "?" : r.reason];
             const std::string rest = RestName(r.restAngle);
             for (int i = 0; i < 4; ++i)
@@ -778,13 +829,29 @@ int main(int argc, char** argv) {
         };
         std::string why;
         for (const auto& [name, n] : reasons) why += (why.empty() ? "" : ", ") + name + " " + std::to_string(n);
-        std::printf("| %s | %d | %s | %s | %s | %d | %d | %d | %d | %s | %s | %d/%d/%d/%d |\n", stages[s].label.c_str(), played,
+        std::printf("| %s | %d | %s | %s | %s | %d | %d | %d | %d | %s | %s | %s | %d/%d/%d/%d |", stages[s].label.c_str(), played,
                     pct(count[0]).c_str(), pct(count[1]).c_str(), pct(count[2]).c_str(), count[4], count[3], open, asked,
-                    Median(stalls).c_str(),
+                    Median(stalls).c_str(), Median(waits).c_str(),
                     why.empty() ? "-" : why.c_str(), rests[0], rests[1], rests[2], rests[3]);
+        if (watchStuck) std::printf(" %d | %d (%s) |", called, movedOn, pct(movedOn).c_str());
+        std::printf("\n");
+        allCalled += called, allMovedOn += movedOn, allPlayed += played;
+        if (stages[s].number > 0 && !waits.empty()) {
+            const double m = std::stod(Median(waits) == "never" ? "1e9" : Median(waits));
+            if (stageFailToDraw.empty() || m > *std::max_element(stageFailToDraw.begin(), stageFailToDraw.end()))
+                worstStage = stages[s].label;
+            stageFailToDraw.push_back(m);
+        }
     }
     std::printf("\nstalled, all stages: wheels %d, nose %d, tail %d, roof %d\n", allRests[0], allRests[1], allRests[2],
                 allRests[3]);
+    if (!stageFailToDraw.empty())
+        std::printf("fail→draw again over the catalogue stages: median of the stages' medians %s s, worst stage %s (%.2f s)\n",
+                    Median(stageFailToDraw).c_str(), worstStage.c_str(),
+                    *std::max_element(stageFailToDraw.begin(), stageFailToDraw.end()));
+    if (watchStuck)
+        std::printf("stuck watch: called in %d of %d trials; the car moved on by itself after %d (%.2f %% of the trials)\n",
+                    allCalled, allPlayed, allMovedOn, allPlayed ? 100.0 * allMovedOn / allPlayed : 0.0);
     if (csvOut) std::fclose(csvOut);
     if (!solutionsOnly) PrintShapes(stages, results);
     if (!crashes.empty()) {
