@@ -285,6 +285,43 @@ std::optional<Piece> Recognise(const Json& o, const Json* next, bool& tookNext) 
         return n && n->is_object() && StartsWith(n->value("name", ""), prefix) && Component(*n, "BoxCollider2D") &&
                Component(*n, "GroundArt");
     };
+    if (o.contains("template") && o["template"].is_string() && o["template"] != "Stages/Parts/Coin.json") {
+        const std::string t = o["template"].get<std::string>();
+        // The gimmick templates, with the overrides the editor writes for them and nothing else.
+        auto fields = [&](const char* component) -> const Json* {
+            if (!o.contains("overrides") || !o["overrides"].is_array()) return nullptr;
+            for (const auto& ov : o["overrides"])
+                if (ov.is_object() && ov.value("component", "") == component && ov.contains("fields") && ov["fields"].is_object())
+                    return &ov["fields"];
+            return nullptr;
+        };
+        p.x = px, p.y = py;
+        if (o.contains("children") || o.contains("components") || o.contains("rotation") || o.contains("scale")) return std::nullopt;
+        if (t == "Stages/Parts/BouncePad.json" && !o.contains("overrides")) {
+            p.kind = PieceKind::BouncePad;
+            return p;
+        }
+        if (t == "Stages/Parts/MovingPlatform.json") {
+            p.kind = PieceKind::MovingPlatform;
+            p.h = 3;
+            double tx = 0, ty = 3;
+            if (const Json* f = fields("GimmickMovingPlatform"); f && f->size() == 1 && Vec(*f, "travel", tx, ty) && tx == 0) p.h = ty;
+            else if (o.contains("overrides")) return std::nullopt;
+            return p;
+        }
+        if (t == "Stages/Parts/CrumbleBridge.json") {
+            p.kind = PieceKind::CrumbleBridge;
+            return p;
+        }
+        if (t == "Stages/Parts/Wind.json") {
+            p.kind = PieceKind::Wind;
+            p.w = 3, p.h = 6, p.angle = 90;
+            if (const Json* f = fields("BoxCollider2D")) Vec(*f, "size", p.w, p.h);
+            if (const Json* f = fields("GimmickWind"); f && f->contains("angle") && (*f)["angle"].is_number()) p.angle = (*f)["angle"].get<double>();
+            return p;
+        }
+        return std::nullopt;
+    }
     if (o.contains("template")) {
         if (o["template"] != "Stages/Parts/Coin.json") return std::nullopt;
         p.kind = PieceKind::Coin;
@@ -417,6 +454,10 @@ const char* KindName(PieceKind kind) {
         case PieceKind::Respawn: return "Respawn";
         case PieceKind::Start: return "Start";
         case PieceKind::Goal: return "Goal";
+        case PieceKind::BouncePad: return "BouncePad";
+        case PieceKind::MovingPlatform: return "MovingPlatform";
+        case PieceKind::CrumbleBridge: return "CrumbleBridge";
+        case PieceKind::Wind: return "Wind";
         case PieceKind::Foreign: return "Foreign";
     }
     return "Foreign";
@@ -462,6 +503,12 @@ void Piece::Bounds(Vector2& lo, Vector2& hi) const {
         case PieceKind::Respawn: lo = {fx - 0.3f, fy}, hi = {fx + 0.5f, fy + 1.3f}; return;
         case PieceKind::Start: lo = {fx - 1.0f, fy - 0.05f}, hi = {fx + 1.0f, fy + 1.2f}; return;
         case PieceKind::Goal: lo = {fx - 0.3f, fy}, hi = {fx + 0.9f, fy + 3.0f}; return;
+        case PieceKind::BouncePad: lo = {fx - 1.0f, fy}, hi = {fx + 1.0f, fy + 0.6f}; return;
+        case PieceKind::MovingPlatform:
+            lo = {fx - 1.5f, fy - 0.25f + std::min(0.0f, fh)}, hi = {fx + 1.5f, fy + 0.25f + std::max(0.0f, fh)};
+            return;
+        case PieceKind::CrumbleBridge: lo = {fx - 0.5f, fy - 0.2f}, hi = {fx + 5.5f, fy + 0.4f}; return;
+        case PieceKind::Wind: lo = {fx - fw / 2, fy - fh / 2}, hi = {fx + fw / 2, fy + fh / 2}; return;
         case PieceKind::Foreign: lo = {fx - 0.5f, fy - 0.5f}, hi = {fx + 0.5f, fy + 0.5f}; return;
     }
 }
@@ -469,7 +516,7 @@ void Piece::Bounds(Vector2& lo, Vector2& hi) const {
 bool Piece::Stretches() const {
     switch (kind) {
         case PieceKind::Ground: case PieceKind::Pit: case PieceKind::Slope: case PieceKind::Wall: case PieceKind::Lava:
-        case PieceKind::Saw: case PieceKind::Belt: case PieceKind::SlowArea: return true;
+        case PieceKind::Saw: case PieceKind::Belt: case PieceKind::SlowArea: case PieceKind::Wind: return true;
         default: return false;
     }
 }
@@ -477,7 +524,7 @@ bool Piece::Stretches() const {
 bool Piece::StretchesUp() const {
     switch (kind) {
         case PieceKind::Slope: case PieceKind::Wall: case PieceKind::Saw: case PieceKind::HangingSaw: case PieceKind::StandingSaw:
-        case PieceKind::SlowArea: return true;
+        case PieceKind::SlowArea: case PieceKind::MovingPlatform: case PieceKind::Wind: return true;
         default: return false;
     }
 }
@@ -497,7 +544,7 @@ void Piece::Move(double dx, double dy) {
 
 bool Piece::operator==(const Piece& o) const {
     return kind == o.kind && x == o.x && y == o.y && w == o.w && h == o.h && speed == o.speed && value == o.value &&
-           power == o.power && stroke == o.stroke && raw == o.raw;
+           power == o.power && angle == o.angle && stroke == o.stroke && raw == o.raw;
 }
 
 Piece NewPiece(PieceKind kind, Vector2 at) {
@@ -517,6 +564,9 @@ Piece NewPiece(PieceKind kind, Vector2 at) {
         case PieceKind::Coin: p.value = 5; break;
         case PieceKind::SlowArea: p.w = 3, p.h = 4; break;
         case PieceKind::Start: p.y = at.y + 0.05; break;
+        case PieceKind::MovingPlatform: p.h = 3; break;
+        case PieceKind::CrumbleBridge: p.y = at.y - 0.175; break;
+        case PieceKind::Wind: p.w = 3, p.h = 6, p.angle = 90; break;
         default: break;
     }
     return p;
@@ -713,6 +763,34 @@ Json StageDocument::ToJson() const {
                                     {"children", Json::array({pole, flag})}});
                 break;
             }
+            case PieceKind::BouncePad:
+                children.push_back({{"template", "Stages/Parts/BouncePad.json"}, {"name", uid("BouncePad")}, {"position", P3(p.x, p.y)}});
+                break;
+            case PieceKind::MovingPlatform:
+                children.push_back({{"template", "Stages/Parts/MovingPlatform.json"},
+                                    {"name", uid("MovingPlatform")},
+                                    {"position", P3(p.x, p.y)},
+                                    {"overrides", Json::array({{{"component", "GimmickMovingPlatform"}, {"fields", {{"travel", V2(0, p.h)}}}}})}});
+                break;
+            case PieceKind::CrumbleBridge: {
+                // The bridge's planks are named from the stage's root.
+                const std::string name = uid("CrumbleBridge");
+                Json planks = Json::array();
+                for (int k = 0; k < 6; ++k) planks.push_back({{"ref", name + "/Plank" + std::to_string(k)}, {"component", "Rigidbody2D"}});
+                children.push_back({{"template", "Stages/Parts/CrumbleBridge.json"},
+                                    {"name", name},
+                                    {"position", P3(p.x, p.y)},
+                                    {"overrides", Json::array({{{"component", "GimmickCrumbleBridge"}, {"fields", {{"planks", planks}}}}})}});
+                break;
+            }
+            case PieceKind::Wind:
+                children.push_back({{"template", "Stages/Parts/Wind.json"},
+                                    {"name", uid("Wind")},
+                                    {"position", P3(p.x, p.y)},
+                                    {"overrides", Json::array({{{"component", "BoxCollider2D"}, {"fields", {{"size", V2(p.w, p.h)}}}},
+                                                               {{"component", "GimmickWind"}, {"fields", {{"angle", p.angle}}}},
+                                                               {{"component", "WindArt"}, {"fields", {{"size", V2(p.w, p.h)}, {"angle", p.angle}}}}})}});
+                break;
             case PieceKind::Foreign: children.push_back(p.raw); break;
         }
     }

@@ -36,6 +36,10 @@ enum class PieceKind {
     Respawn,     // x, y: on the ground line
     Start,       // x, y: where the car starts (just above the ground)
     Goal,        // x, y: the pole's foot
+    BouncePad,      // x, y: the base's centre on the ground
+    MovingPlatform, // x, y: centre at its start; h: how far up it travels
+    CrumbleBridge,  // x, y: the first plank's centre (six planks a unit apart to the right)
+    Wind,           // x, y: centre; w, h: the area; angle: the way it blows (degrees, 90 up)
     Foreign,     // raw: the object as it was read
 };
 
@@ -50,6 +54,7 @@ struct Piece {
     double speed = 0;   // belt
     double value = 5;   // coin
     bool power = false; // slope
+    double angle = 90;  // wind
     std::vector<Engine::Vector2> stroke;  // slow area
     nlohmann::json raw;                   // foreign
 

@@ -68,6 +68,10 @@ const PaletteEntry kPalette[] = {
     {"RESPAWN", StageEditor::Tool::Place, PieceKind::Respawn},
     {"START", StageEditor::Tool::Place, PieceKind::Start},
     {"GOAL", StageEditor::Tool::Place, PieceKind::Goal},
+    {"BOUNCE\nPAD", StageEditor::Tool::Place, PieceKind::BouncePad},
+    {"MOVING\nPLATFORM", StageEditor::Tool::Place, PieceKind::MovingPlatform},
+    {"CRUMBLE\nBRIDGE", StageEditor::Tool::Place, PieceKind::CrumbleBridge},
+    {"WIND", StageEditor::Tool::Place, PieceKind::Wind},
 };
 constexpr int kPaletteColumns = 8;
 
@@ -75,7 +79,8 @@ constexpr int kPaletteColumns = 8;
 bool StandsOnGround(PieceKind k) {
     switch (k) {
         case PieceKind::Slope: case PieceKind::Wall: case PieceKind::Lava: case PieceKind::Saw: case PieceKind::Belt:
-        case PieceKind::Respawn: case PieceKind::Start: case PieceKind::Goal: return true;
+        case PieceKind::Respawn: case PieceKind::Start: case PieceKind::Goal: case PieceKind::BouncePad:
+        case PieceKind::CrumbleBridge: return true;
         default: return false;
     }
 }
@@ -290,8 +295,9 @@ void StageEditor::BuildUi() {
         const PaletteEntry& e = kPalette[i];
         std::string name = std::string("Palette") + std::to_string(i);
         auto* image = MakeButton(root, name, e.label, {0, 0}, {0, 0},
-                                 {left + static_cast<float>(col) * (cell + gap), 20 + static_cast<float>(1 - row) * (cell + gap)},
-                                 {cell, cell}, 16, [this, i] {
+                                 // The first two rows at the bottom, the gimmicks' row above them.
+                                 {left + static_cast<float>(col) * (cell + gap), 20 + static_cast<float>(row < 2 ? 1 - row : row) * (cell + gap)},
+                                 {cell, cell}, 15, [this, i] {
                                      const PaletteEntry& p = kPalette[i];
                                      ChooseTool(p.tool, p.kind);
                                      placePower = p.power;
@@ -300,7 +306,7 @@ void StageEditor::BuildUi() {
                                  });
         paletteImages.emplace_back(image, i);
     }
-    auto* statusGo = UiRect("Status", &root->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 212}, {-40, 44});
+    auto* statusGo = UiRect("Status", &root->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 304}, {-40, 44});
     auto* statusBack = statusGo->AddComponent<Engine::Image>();
     statusBack->color = Color::Hex(0x0b132b, 0.6f);
     statusBack->raycastTarget = false;
@@ -384,7 +390,7 @@ void StageEditor::DeleteSelected() {
 }
 
 void StageEditor::FlipSelected() {
-    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return SetStatus("Choose a belt, a saw or a slope to flip");
+    if (selected < 0 || selected >= static_cast<int>(doc.pieces.size())) return SetStatus("Choose a belt, a saw, a slope or wind to flip");
     const StageDocument before = doc;
     Piece& p = doc.pieces[static_cast<size_t>(selected)];
     switch (p.kind) {
@@ -392,7 +398,12 @@ void StageEditor::FlipSelected() {
         case PieceKind::HangingSaw: p.kind = PieceKind::StandingSaw; SetStatus("The saw stands on a post"); break;
         case PieceKind::StandingSaw: p.kind = PieceKind::HangingSaw; SetStatus("The saw hangs from an arm"); break;
         case PieceKind::Slope: p.power = !p.power; SetStatus(p.power ? "A power area runs up the slope" : "A plain slope"); break;
-        default: return SetStatus("Only belts, saws and slopes flip");
+        case PieceKind::Wind:
+            // Up, then to the right, to the left, and up again.
+            p.angle = p.angle == 90 ? 0 : p.angle == 0 ? 180 : 90;
+            SetStatus(p.angle == 90 ? "The wind blows up" : p.angle == 0 ? "The wind blows towards the goal" : "The wind blows back");
+            break;
+        default: return SetStatus("Only belts, saws, slopes and wind flip");
     }
     Change(before);
 }
@@ -606,9 +617,10 @@ void StageEditor::PointerMove(Vector2 world, Vector2 screenPoint) {
         p.Move(dx, dy);
     } else if (drag == Drag::StretchWidth) {
         const double right = Snap(world.x);
-        const double left = p.kind == PieceKind::SlowArea ? p.x - p.w / 2 : p.x;
+        const bool centred = p.kind == PieceKind::SlowArea || p.kind == PieceKind::Wind;
+        const double left = centred ? p.x - p.w / 2 : p.x;
         const double width = std::max(static_cast<double>(gridStep) * 2, right - left);
-        if (p.kind == PieceKind::SlowArea) p.x = left + width / 2;
+        if (centred) p.x = left + width / 2;
         p.w = width;
     } else if (drag == Drag::StretchHeight) {
         const double top = Snap(world.y);
@@ -623,6 +635,12 @@ void StageEditor::PointerMove(Vector2 world, Vector2 screenPoint) {
             case PieceKind::Saw: p.h = std::clamp(top - (p.y - 0.2), 0.5, 4.0); break;
             case PieceKind::HangingSaw:
             case PieceKind::StandingSaw: p.h = std::clamp(top - p.y, 0.4, 3.0); break;
+            case PieceKind::MovingPlatform: p.h = std::clamp(top - 0.25 - p.y, -20.0, 20.0); break;
+            case PieceKind::Wind: {
+                const double bottom = p.y - p.h / 2, height = std::max(1.0, top - bottom);
+                p.h = height, p.y = bottom + height / 2;
+                break;
+            }
             default: break;
         }
     }

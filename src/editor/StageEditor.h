@@ -2,6 +2,7 @@
 // orthographic camera, built from the document by the game's own loader (so it looks as it plays, in
 // its theme's art), with a grid, the selected piece's outline and its stretch handles drawn over it.
 //
+// The palette also holds the gimmicks' templates (bounce pad, moving platform, crumbling bridge, wind).
 // One finger (or the mouse): a palette button chooses a piece and the next tap places it (snapped to
 // the grid, standing on the ground under the tap where it stands on ground); a tap on a piece selects it;
 // dragging a selected piece moves it, dragging its right or top handle stretches it; dragging empty

@@ -96,11 +96,13 @@ TEST_F(StageDocumentFixture, ANewStageBuildsWithEveryPieceOfThePalette) {
     StageDocument doc = StageDocument::New();
     float x = 4;
     for (PieceKind kind : {PieceKind::Slope, PieceKind::Wall, PieceKind::Pit, PieceKind::Lava, PieceKind::Saw, PieceKind::HangingSaw,
-                           PieceKind::StandingSaw, PieceKind::Belt, PieceKind::Coin, PieceKind::SlowArea, PieceKind::Respawn}) {
+                           PieceKind::StandingSaw, PieceKind::Belt, PieceKind::Coin, PieceKind::SlowArea, PieceKind::Respawn,
+                           PieceKind::BouncePad, PieceKind::MovingPlatform, PieceKind::CrumbleBridge, PieceKind::Wind}) {
         doc.pieces.push_back(Project::Editor::NewPiece(kind, {x, kind == PieceKind::HangingSaw ? 3.0f : 0.0f}));
         x += 5;
     }
-    doc.pieces.back().kind = PieceKind::Respawn;
+    doc.pieces.back().angle = 0;  // the wind blows towards the goal
+    doc.pieces[doc.pieces.size() - 3].h = 2;  // the platform travels 2 up
     doc.pieces[5].power = true;  // the slope: a power ramp
     doc.theme = Theme::City;
     const std::string text = doc.ToText();
