@@ -148,7 +148,11 @@
     arguments: args,
     print: function (line) {
       if (line.charAt(0) === '{') {
-        try { window.stretchcarEvents.push(JSON.parse(line)); } catch (e) { /* not an event */ }
+        try {
+          var event = JSON.parse(line);
+          window.stretchcarEvents.push(event);
+          if (event.event === 'state') showGame();
+        } catch (e) { /* not an event */ }
       }
       console.log(line);
     },
@@ -157,7 +161,6 @@
     setStatus: function () {},
     onRuntimeInitialized: function () {
       window.stretchcarRuntimeReady = performance.now();  // program compiled, assets unpacked
-      status.style.display = 'none';
       fit();
     },
     // The game reads the safe area at start and after every resize: game pixels of the canvas as it is
@@ -171,6 +174,17 @@
     },
     onAbort: function (what) { showProblem('The game stopped: ' + what); }
   };
+
+  // The loading screen stays until the game has drawn its first state's frame (then the canvas has
+  // something to show), and the bar is full meanwhile.
+  var gameShown = false;
+  function showGame() {
+    if (gameShown) return;
+    gameShown = true;
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { if (!status.classList.contains('problem')) status.style.display = 'none'; });
+    });
+  }
 
   function showProblem(text) {
     status.style.display = 'flex';
@@ -217,10 +231,17 @@
   }
   ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js'].forEach(function (name) { received[name] = 0; });
   drawProgress();
-  // The program compiles while the assets still arrive.
-  var program = download('stretchcar.wasm').then(function (bytes) { return WebAssembly.compile(bytes); });
-  var assets = download('stretchcar.data');
-  var script = download('stretchcar.js');
+  // The downloads start once the loading screen is on the screen (the next frame), so that a slow
+  // phone shows it at once rather than when the program has arrived. The program compiles while the
+  // assets still arrive.
+  var painted = new Promise(function (resolve) {
+    requestAnimationFrame(function () { setTimeout(resolve, 0); });
+    setTimeout(resolve, 100);  // a hidden page gets no frames
+  });
+  var program = painted.then(function () { return download('stretchcar.wasm'); })
+    .then(function (bytes) { return WebAssembly.compile(bytes); });
+  var assets = painted.then(function () { return download('stretchcar.data'); });
+  var script = painted.then(function () { return download('stretchcar.js'); });
   window.Module.instantiateWasm = function (imports, receive) {
     program.then(function (module) {
       return WebAssembly.instantiate(module, imports).then(function (instance) { receive(instance, module); });
