@@ -158,7 +158,14 @@ void GameManager::ChangeState(GameState nextState) {
             if (loadingInput) loadingInput->setEnabled(false);
             updateAction = [this] { LoadingStep(); };
             break;
-        case GameState::Title: PlayMusic(); break;
+        case GameState::Title:
+            PlayMusic();
+            if (playOnLoad) {
+                // A retry: no title screen in between, the stage plays again at once.
+                playOnLoad = false;
+                OnPlay();
+            }
+            break;
         case GameState::InGame:
             PlayMusic();
             gameContainer->OnPlay();
@@ -338,8 +345,16 @@ void GameManager::OnNextStage() {
 }
 
 void GameManager::OnReset() {
-    // A retry from the pause dialog: the music and the clock go on in the reloaded stage.
+    // A retry (the HUD's button, the pause dialog): the music and the clock go on in the reloaded
+    // stage, which goes straight into play.
     if (paused) OnResume();
+    playOnLoad = true;
+    if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
+}
+
+void GameManager::OnHome() {
+    if (paused) OnResume();
+    playOnLoad = false;
     if (auto* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
 }
 
@@ -481,6 +496,7 @@ REGISTER_COMPONENT(GameManager, "GameManager") {
     t.Field("stageParent", &GameManager::stageParent);
     t.Method("OnPlay", &GameManager::OnPlay);
     t.Method("OnReset", &GameManager::OnReset);
+    t.Method("OnHome", &GameManager::OnHome);
     t.Method("OnNextStage", &GameManager::OnNextStage);
     t.Method("OnPause", &GameManager::OnPause);
     t.Method("OnResume", &GameManager::OnResume);

@@ -39,7 +39,10 @@ class GameManager : public Engine::Component {
 public:
     void ChangeState(GameState nextState);
     void OnPlay();
+    // Retry: reloads the stage and goes straight into play.
     void OnReset();
+    // Home: reloads the stage to its title screen.
+    void OnHome();
     void OnNextStage();
     void OnUpdateSkin(Car* newCar);
     // Pauses play (in play or during a failure's delay): game time stops, the music pauses, the pause
@@ -62,6 +65,8 @@ public:
     bool StuckNow() const { return stuckNow; }
     // Off (the stroke-family tool's check of the stuck watch): a stuck car is not failed, only noted.
     static inline bool failWhenStuck = true;
+    // Set by a retry: the reloaded stage starts play as soon as its title is reached.
+    static inline bool playOnLoad = false;
     Engine::Camera* DrawCamera() const { return drawCamera.get(); }
     Engine::GameObject* DrawArea() const { return drawArea.get(); }
     // Index of the stage template played at a 1-based stage number: (stage − 1) mod count; stage

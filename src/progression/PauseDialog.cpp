@@ -5,12 +5,13 @@
 
 namespace Project::Game {
 
-void PauseDialog::Setup(Engine::EventSystem* eventSystem, MyLib::Action onRetry, MyLib::Action onSettings) {
+void PauseDialog::Setup(Engine::EventSystem* eventSystem, MyLib::Action onRetry, MyLib::Action onHome,
+                        MyLib::Action onSettings) {
     Engine::Ref<PauseDialog> self = this;
     auto resume = [self] {
         if (self) self->Close();
     };
-    Init(eventSystem, resume, {resume, std::move(onRetry), std::move(onSettings)});
+    Init(eventSystem, resume, {resume, std::move(onRetry), std::move(onHome), std::move(onSettings)});
 }
 
 void PauseDialog::Open(MyLib::Action onResume) {

@@ -1,7 +1,7 @@
 // PauseDialog: the dialog that the game shows while it is paused, over the stage in play: resume,
-// retry and settings. Resuming (its button, a tap outside its card, or the back key) closes it, and the
-// game goes on once it has closed; retry restarts the stage at once; settings opens the settings dialog
-// on top of it.
+// retry, home and settings. Resuming (its button, a tap outside its card, or the back key) closes it,
+// and the game goes on once it has closed; retry restarts the stage at once, straight into play; home
+// goes back to the stage's title screen; settings opens the settings dialog on top of it.
 #pragma once
 #include "ui/AnimationButtonDialog.h"
 
@@ -9,8 +9,8 @@ namespace Project::Game {
 
 class PauseDialog : public MyLib::AnimationButtonDialog {
 public:
-    // Wires the three buttons (resume, retry, settings, in that order) and hides the dialog.
-    void Setup(Engine::EventSystem* eventSystem, MyLib::Action onRetry, MyLib::Action onSettings);
+    // Wires the buttons (resume, retry, home, settings, in that order) and hides the dialog.
+    void Setup(Engine::EventSystem* eventSystem, MyLib::Action onRetry, MyLib::Action onHome, MyLib::Action onSettings);
     // Shows the dialog; `onResume` runs once it has closed again.
     void Open(MyLib::Action onResume);
     bool IsShown() const;

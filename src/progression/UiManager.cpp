@@ -77,7 +77,8 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
     }
     Engine::EventSystem* input = HudLinks::UiInput();
     if (_settingsDialog) _settingsDialog->Setup(input);
-    if (_pauseDialog) _pauseDialog->Setup(input, [this] { _onRetry.Invoke(); }, [this] { OpenSettingsDialog(); });
+    if (_pauseDialog)
+        _pauseDialog->Setup(input, [this] { _onRetry.Invoke(); }, [this] { _onHome.Invoke(); }, [this] { OpenSettingsDialog(); });
 }
 
 void UiManager::OpenPauseDialog(MyLib::Action onResume) {
@@ -156,6 +157,7 @@ REGISTER_COMPONENT(Project::Game::UiManager, "UiManager") {
     t.Field("_makeButton", &U::_makeButton);
     t.Field("_onPause", &U::_onPause);
     t.Field("_onRetry", &U::_onRetry);
+    t.Field("_onHome", &U::_onHome);
     t.Field("_pauseDialog", &U::_pauseDialog);
     t.Field("_settingsDialog", &U::_settingsDialog);
     t.Method("OnPlay", &U::OnPlay);

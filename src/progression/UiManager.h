@@ -50,6 +50,7 @@ public:
     static inline void (*openEditor)() = nullptr;
     Engine::PersistentEvent _onPause;
     Engine::PersistentEvent _onRetry;
+    Engine::PersistentEvent _onHome;  // the pause dialog's home button
     Engine::Ref<PauseDialog> _pauseDialog;
     Engine::Ref<SettingsDialog> _settingsDialog;
 

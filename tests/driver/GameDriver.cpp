@@ -43,6 +43,7 @@ void ResetEngine() {
 
 GameDriver::GameDriver(const Options& options) {
     ResetEngine();
+    Project::Game::GameManager::playOnLoad = false;  // a retry left over from an earlier run
     if (options.dataDir.empty()) {
         char pattern[] = "/tmp/stretchcar-driver-XXXXXX";
         if (!mkdtemp(pattern)) return;

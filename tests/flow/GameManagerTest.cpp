@@ -289,11 +289,36 @@ TEST_F(GameManagerTest, TheRetryButtonReloadsTheSameStageWithItsCoinsBack) {
     EXPECT_EQ((*game->Last("sound"))["se"], "ButtonTap") << "the button's tap sound";
     for (int i = 0; i < 120 && played; ++i) game->Frames(1);
     ASSERT_FALSE(played) << "the game scene is loaded again";
-    ASSERT_GE(game->RunUntil(GameState::Title), 0);
+    ASSERT_GE(game->RunUntil(GameState::InGame), 0);
+    const auto states = game->States();
+    ASSERT_GE(states.size(), 2u);
+    EXPECT_EQ(states[states.size() - 2], "Title") << "straight into play: no tap on the title";
+    EXPECT_EQ(game->Count("sdk", "notice", "level_started"), 2);
     EXPECT_EQ(GameDataManager::GameData().stage, 1);
     const auto coins = Engine::World::Get().FindAllActive<Project::Game::Coin>();
     ASSERT_EQ(coins.size(), 1u) << "the stage's coin is back";
     EXPECT_TRUE(coins[0]->gameObject()->activeInHierarchy());
+}
+
+TEST_F(GameManagerTest, ThePauseDialogGoesHomeToTheTitleOrRetriesStraightIntoPlay) {
+    for (const bool home : {true, false}) {
+        Start("ShortGoal.json");
+        PlayUntilDrawable();
+        ASSERT_TRUE(game->TapObject(Hud()->_pauseButton->gameObject()));
+        game->Frames(40);
+        ASSERT_TRUE(Hud()->IsPauseDialogOpen());
+        auto* dialog = Engine::World::Get().FindFirstActive<Project::Game::PauseDialog>();
+        ASSERT_EQ(dialog->_buttons.size(), 4u) << "resume, retry, home, settings";
+        const Engine::Ref<GameManager> played(Manager());
+        ASSERT_TRUE(game->TapObject(dialog->_buttons[home ? 2 : 1]->gameObject()));
+        for (int i = 0; i < 120 && played; ++i) game->Frames(1);
+        ASSERT_FALSE(played) << "the stage is loaded again";
+        ASSERT_GE(game->RunUntil([&] { return game->State() == GameState::Title || game->State() == GameState::InGame; }), 0);
+        game->Frames(30);
+        EXPECT_EQ(Manager()->State(), home ? GameState::Title : GameState::InGame) << (home ? "home" : "retry");
+        EXPECT_FALSE(Manager()->IsPaused());
+        EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
+    }
 }
 
 TEST_F(GameManagerTest, PauseFreezesPlayAndTheBackKeyResumes) {

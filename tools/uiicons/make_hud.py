@@ -250,16 +250,18 @@ def dialog_components(kind, fields):
 
 
 def pause_dialog():
-    buttons = [text_button("ResumeButton", "RESUME", TEAL, (0, 110), (440, 120), unscaled=True),
-               text_button("RetryButton", "RETRY", RED, (0, -40), (440, 120), unscaled=True),
-               text_button("SettingsButton", "SETTINGS", GREY, (0, -190), (440, 120), unscaled=True)]
-    card = obj("Card", rect((0.5, 0.5), (0, 0), (560, 640)), [image(PANEL, raycast=True)],
-               [label("Title", "PAUSED", 64, NAVY, pos=(0, 235), box=(560, 110))] + buttons)
+    buttons = [text_button("ResumeButton", "RESUME", TEAL, (0, 150), (440, 110), unscaled=True),
+               text_button("RetryButton", "RETRY", RED, (0, 20), (440, 110), unscaled=True),
+               text_button("HomeButton", "HOME", NAVY, (0, -110), (440, 110), unscaled=True),
+               text_button("SettingsButton", "SETTINGS", GREY, (0, -240), (440, 110), unscaled=True)]
+    card = obj("Card", rect((0.5, 0.5), (0, 0), (560, 760)), [image(PANEL, raycast=True)],
+               [label("Title", "PAUSED", 64, NAVY, pos=(0, 290), box=(560, 110))] + buttons)
     outside = obj("Outside", rect(**FULL), [image("#0b132bb3", raycast=True), {"type": "Button", "transition": "None"}])
     return obj("PauseDialog", rect(**FULL), dialog_components("PauseDialog", {
         "_outsideCloseButton": ref("Outside", "Button"),
         "_buttons": [ref("Card/ResumeButton", "AnimationButton"), ref("Card/RetryButton", "AnimationButton"),
-                     ref("Card/SettingsButton", "AnimationButton")]}), [outside, card], active=False)
+                     ref("Card/HomeButton", "AnimationButton"), ref("Card/SettingsButton", "AnimationButton")]}),
+               [outside, card], active=False)
 
 
 def slider(name, y):
