@@ -3,6 +3,7 @@
 #include "common/BehaviourTimers.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
@@ -82,4 +83,34 @@ void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+// Loading a stage of N empty objects under one root, then N coins (two objects each, from their
+// template): time grows in proportion to N (the library's parser with a callback used to take time in
+// the square of the count: 10^5 children took seconds, 10^6 did not load in minutes).
+std::string WideStage(int64_t n, const char* entry) {
+    std::string text = R"({"name":"Stage","children":[)";
+    for (int64_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(entry);
+    return text + "]}";
+}
+
+void LoadStage(benchmark::State& state, const char* entry) {
+    FreshWorld();
+    Engine::AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
+    const std::string text = WideStage(state.range(0), entry);
+    for (auto _ : state) {
+        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text, "Wide.json");
+        if (!go) state.SkipWithError("the stage did not load");
+        state.PauseTiming();
+        Engine::World::DestroyImmediate(go);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+void BM_LoadEmptyChildren(benchmark::State& state) { LoadStage(state, R"({"name":"c"})"); }
+BENCHMARK(BM_LoadEmptyChildren)->RangeMultiplier(4)->Range(1 << 12, 1 << 17)->Complexity()->Unit(benchmark::kMillisecond);
+void BM_LoadCoins(benchmark::State& state) { LoadStage(state, R"({"template":"Stages/Parts/Coin.json","position":[3,2,0]})"); }
+BENCHMARK(BM_LoadCoins)->RangeMultiplier(4)->Range(1 << 10, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -8,6 +8,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
+#include "engine/assets/FileRead.h"
+#include "engine/core/ContentLimits.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/gui/EventSystem.h"
@@ -76,15 +78,14 @@ void GameManager::Awake() {
     if (!stageFileOverride.empty()) {
         std::string text = stageTextOverride;
         if (text.empty()) {
-            std::ifstream in(stageFileOverride, std::ios::binary);
-            std::stringstream read;
-            read << in.rdbuf();
-            if (!in) {
-                Engine::Log::Error("cannot read the stage file " + stageFileOverride);
-                Engine::Application::Fail("cannot read the stage file " + stageFileOverride);
+            // A regular file within the content size limit (a FIFO or a device would block or stream).
+            Engine::FileRead::Result read = Engine::FileRead::Read(stageFileOverride, Engine::ContentLimits::kMaxFileBytes);
+            if (!read.text) {
+                Engine::Log::Error("cannot read the stage file " + stageFileOverride + " (" + read.error + ")");
+                Engine::Application::Fail("cannot read the stage file " + stageFileOverride + " (" + read.error + ")");
                 return;
             }
-            text = read.str();
+            text = std::move(*read.text);
         }
         Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
         Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text, stageFileOverride, parent);

@@ -1,6 +1,7 @@
 #include "persistence/AtomicFile.h"
 
 #include "engine/app/Storage.h"
+#include "engine/assets/FileRead.h"
 #include "persistence/StorageError.h"
 
 #include <cerrno>
@@ -70,23 +71,11 @@ void AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
 }
 
 std::string AtomicFile::Read(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail("cannot open", path, errno);
-    std::string out;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int code = errno;
-            ::close(fd);
-            Fail("cannot read", path, code);
-        }
-        if (n == 0) break;
-        out.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return out;
+    // Only a regular file of a sane size holds a save: a FIFO, a device or a socket in its place would
+    // block or stream without end, and a huge file would take the memory; all of them count as damaged.
+    Engine::FileRead::Result read = Engine::FileRead::Read(path, kMaxReadBytes);
+    if (!read.text) throw StorageError(read.error, read.code);
+    return std::move(*read.text);
 }
 
 }  // namespace Tavik

@@ -3,6 +3,7 @@
 // flushed too), so a crash or power cut mid-save leaves either the old or the new file, never a torn
 // one.
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,8 +15,11 @@ public:
     // Replaces the content of `path` with `content`. Throws StorageError (with errno) on failure; the
     // old file is then untouched and no temporary file is left behind.
     static void Write(const std::filesystem::path& path, std::string_view content);
-    // The whole content of `path`. Throws StorageError when it cannot be read.
+    // The whole content of `path`. Throws StorageError when it cannot be read, is not a regular file
+    // (EINVAL) or holds more than kMaxReadBytes (EFBIG).
     static std::string Read(const std::filesystem::path& path);
+    // Far above any real save (a few kilobytes), far below what would strain the memory.
+    static constexpr std::size_t kMaxReadBytes = 4u << 20;
 
     // Whether writes are flushed to the disk before they count as done (on by default). Off only for
     // measuring what the flush costs.

@@ -2,8 +2,14 @@
 
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
+#include "persistence/AtomicFile.h"
 #include "persistence/StringExtensions.h"
 #include "persistence/TextCipher.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <functional>
 
 using Project::Game::GameData;
 using Project::Game::GameDataManager;
@@ -234,4 +240,60 @@ TEST(CompareVersionTest, PiecesCompareAsNumbers) {
     for (auto [a, b] : {std::pair{"1.x.0", "1.2.0"}, std::pair{"1..0", "1.2.0"}, std::pair{"1.2.0", ""},
                         std::pair{"1.99999999999.0", "1.2.0"}})
         EXPECT_THROW(StringExtensions::CompareVersion(a, b), std::invalid_argument) << a << " " << b;
+}
+
+// Something that is not a regular file, or far too large to be a save, stands in the main file's place:
+// the load neither blocks nor reads without end; it falls back to the backup and says why, and the next
+// save puts a regular file back.
+TEST_F(GameDataManagerTest, AMainFileThatIsNoRegularFileOrTooLargeFallsBackToTheBackup) {
+    const struct {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* warning;
+    } cases[] = {
+        {"a FIFO", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "is a FIFO, not a regular file"},
+        {"a link to /dev/zero", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         "is a device, not a regular file"},
+        {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "is a folder"},
+        {"a save followed by megabytes of NUL bytes",
+         [](const std::filesystem::path& p) {
+             std::ofstream out(p, std::ios::binary);
+             out << TavikStorageManager::SerializeList({{"GameData", SaveStringAtStage(30)}});
+             out << std::string(Tavik::AtomicFile::kMaxReadBytes, '\0');
+         },
+         "is larger than 4194304 bytes"},
+    };
+    for (const auto& c : cases) {
+        StoreBackup(SaveStringAtStage(9));
+        const std::filesystem::path main = FilePath(Main);
+        std::filesystem::remove_all(main);
+        c.make(main);
+        log.Clear();
+        Relaunch();
+        EXPECT_EQ(GameDataManager::GameData().stage, 9) << c.name;
+        EXPECT_TRUE(log.Contains(c.warning)) << c.name << ": " << (log.Lines().empty() ? "" : log.Lines().back().text);
+        if (std::filesystem::is_directory(main)) std::filesystem::remove(main);  // a folder cannot be replaced by a rename
+        GameDataManager::SaveGameData();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(main))) << c.name;
+        Relaunch();
+        EXPECT_EQ(GameDataManager::GameData().stage, 9) << c.name << ": read back from the main file";
+    }
+}
+
+// The backup store (the preferences database) replaced by a FIFO: start-up does not hang on it, the
+// main copy holds the record, and the next save sets up a fresh store beside the one put aside.
+TEST_F(GameDataManagerTest, ABackupStoreThatIsAFifoCountsAsDamaged) {
+    GameDataManager::GameData().stage = 5;
+    GameDataManager::SaveGameData();
+    Engine::Application::SetPersistentDataPath(dir / "elsewhere");
+    for (const char* f : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm"}) std::filesystem::remove(dir / f);
+    ASSERT_EQ(::mkfifo((dir / "prefs.sqlite").c_str(), 0644), 0);
+    Engine::Application::SetPersistentDataPath(dir);
+    log.Clear();
+    Relaunch();
+    EXPECT_EQ(GameDataManager::GameData().stage, 5);
+    EXPECT_TRUE(log.Contains("prefs.sqlite is not a regular file"));
+    GameDataManager::SaveGameData();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "prefs.sqlite"));
+    EXPECT_EQ(TavikStorageManager::LoadBackup(Main, "GameData"), TavikStorageManager::Load<std::string>(Main, "GameData"));
 }

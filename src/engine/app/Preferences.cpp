@@ -66,6 +66,14 @@ void Preferences::Open() {
     const std::filesystem::path& file = path;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    // A FIFO, a device or a socket in the store's place would block or feed endless bytes: damaged.
+    const std::filesystem::file_status st = std::filesystem::status(file, ec);
+    if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st)) {
+        Log::Warning("preferences: " + file.string() + " is not a regular file; the next write replaces it with a fresh store");
+        damaged = true;
+        db = nullptr;
+        return;
+    }
     if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
         Log::Warning("preferences: cannot open " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));

@@ -3,11 +3,12 @@
 #include "BuildInfo.h"
 #include "InstallLayout.h"
 #include "engine/app/Log.h"
+#include "engine/assets/FileRead.h"
+#include "engine/core/ContentLimits.h"
 
 #include <SDL.h>
 
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 
 namespace Engine {
 namespace {
@@ -82,14 +83,13 @@ std::optional<std::string> AssetPath::ReadText(const std::string& address) {
         Log::Error("asset address refused: \"" + address + "\"");
         return std::nullopt;
     }
-    std::ifstream in(*file, std::ios::binary);
-    if (!in) {
-        Log::Error("asset not found: \"" + address + "\" (" + file->string() + ")");
+    FileRead::Result read = FileRead::Read(*file, ContentLimits::kMaxFileBytes);
+    if (!read.text) {
+        if (read.code == ENOENT) Log::Error("asset not found: \"" + address + "\" (" + file->string() + ")");
+        else Log::Error("asset \"" + address + "\" refused: " + read.error);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return std::move(read.text);
 }
 
 }  // namespace Engine

@@ -19,7 +19,7 @@ inline constexpr int kMaxObjectDepth = 256;
 // Bytes of one content file (a shipped stage is about 40 KB).
 inline constexpr std::size_t kMaxFileBytes = 8u << 20;
 // Objects built from one file, those of the templates it instances included.
-inline constexpr std::size_t kMaxObjects = 100000;
+inline constexpr std::size_t kMaxObjects = 250000;
 // Points of one collider outline or line (PolygonCollider2D, EdgeCollider2D).
 inline constexpr std::size_t kMaxShapePoints = 1000;
 // Shape geometry, world units: neighbouring points of an outline or line at least kMinShapeEdge apart

@@ -89,30 +89,118 @@ void ApplyFields(const TypeInfo& info, void* self, const Json& fields, LoadConte
             if (what.rfind("unknown field", 0) == 0) throw;
             throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + what);
         } catch (const nlohmann::json::exception& e) {
-            throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + e.what());
+            // "[json.exception.type_error.302] type must be number, but is string": the library's words
+            // without its code.
+            std::string what = e.what();
+            if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+            throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + what);
         }
     }
 }
 
 // ---------------------------------------------------------------- parsing
 
-Json ParseContentJson(const std::string& text, const std::string& fileName) {
-    int deepest = 0;
-    Json j;
-    try {
-        j = Json::parse(text, [&deepest](int depth, Json::parse_event_t, Json&) {
-            deepest = std::max(deepest, depth);
-            return true;
-        });
-    } catch (const Json::exception& e) {
+namespace {
+// Builds the document from the parser's events, as nlohmann's own DOM parser does, and refuses what a
+// content file must not hold as soon as it is read: a key twice in one object (the parser would keep
+// the last silently) and brackets nested deeper than kMaxContentNesting. (The library's parser with a
+// callback does both too, but looks through the whole parent at the end of every object: loading
+// took time in the square of the number of objects.)
+class ContentDom {
+public:
+    explicit ContentDom(Json& root) : root(root) {}
+    std::string refusal;  // why the file is refused, besides a syntax error
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(Json::number_integer_t v) { return Add(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Add(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Add(v); }
+    bool string(Json::string_t& v) { return Add(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(Json::string_t& k) {
+        Level& top = stack.back();
+        auto [it, fresh] = top.value->get_ref<Json::object_t&>().emplace(k, nullptr);
+        if (!fresh) {
+            refusal = "the key \"" + k + "\" appears twice in one object (at " + Pointer() + ")";
+            return false;
+        }
+        top.key = std::move(k);
+        slot = &it->second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
         // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...", or a
         // number too large for a double ("number overflow parsing '1e400'").
         std::string what = e.what();
         if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        throw ContentError(fileName + ": " + what);
+        refusal = what;
+        return false;
     }
-    if (deepest > kMaxContentNesting)
-        throw ContentError(fileName + ": nests deeper than " + std::to_string(kMaxContentNesting) + " levels of brackets");
+
+private:
+    struct Level {
+        Json* value;
+        std::string key;    // objects: the key being read
+        std::size_t index;  // arrays: the number of elements so far
+    };
+    Json& root;
+    std::vector<Level> stack;
+    Json* slot = nullptr;  // the value of the key just read
+
+    template <class V>
+    Json* Place(V&& v) {
+        if (stack.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        Level& top = stack.back();
+        if (top.value->is_array()) {
+            ++top.index;
+            auto& array = top.value->get_ref<Json::array_t&>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        *slot = Json(std::forward<V>(v));
+        return slot;
+    }
+    template <class V>
+    bool Add(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    bool Open(Json::value_t type) {
+        if (stack.size() >= static_cast<std::size_t>(kMaxContentNesting)) {
+            refusal = "nests deeper than " + std::to_string(kMaxContentNesting) + " levels of brackets";
+            return false;
+        }
+        Json* v = Place(type);
+        stack.push_back({v, {}, 0});
+        return true;
+    }
+    bool Close() {
+        stack.pop_back();
+        return true;
+    }
+    // Where the parser is, as a JSON pointer ("/objects/0/children/3").
+    std::string Pointer() const {
+        std::string p;
+        for (size_t i = 0; i + 1 < stack.size(); ++i)
+            p += "/" + (stack[i].value->is_array() ? std::to_string(stack[i].index - 1) : stack[i].key);
+        return p.empty() ? "the top" : p;
+    }
+};
+}  // namespace
+
+Json ParseContentJson(const std::string& text, const std::string& fileName) {
+    Json j;
+    ContentDom dom(j);
+    if (!Json::sax_parse(text, &dom) || !dom.refusal.empty())
+        throw ContentError(fileName + ": " + (dom.refusal.empty() ? std::string("cannot be read") : dom.refusal));
     return j;
 }
 

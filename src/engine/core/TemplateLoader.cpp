@@ -20,6 +20,11 @@ struct Builder {
     LoadContext& ctx;
     int depth = 0;  // templates instanced inside one another
     int level = 0;  // objects above the one being built, across templates
+    struct Count {
+        std::string file;  // the file being loaded
+        std::size_t count = 0;  // objects built for it so far, its templates' objects included
+    };
+    Count* built = nullptr;
 
     std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath);
     void ApplyCommon(GameObject& go, const Json& e, const std::string& path);
@@ -35,6 +40,24 @@ std::string Where(const LoadContext& ctx, const std::string& path) {
     return ctx.fileName + ": object \"" + path + "\": ";
 }
 
+// The value of `key` in the entry `e` (or `fallback` without one) when it has the type wanted;
+// otherwise the load fails naming the field (`where` names the file and the object).
+const Json* Typed(const Json& e, const char* key, Json::value_t type, const char* what, const std::string& where) {
+    auto it = e.find(key);
+    if (it == e.end()) return nullptr;
+    const bool ok = type == Json::value_t::number_integer ? it->is_number_integer() : it->type() == type;
+    if (!ok) throw ContentError(where + "field \"" + key + "\" must be " + what + ", got " + ShortDump(*it));
+    return &*it;
+}
+std::string StringOf(const Json& e, const char* key, const std::string& where, const std::string& fallback = "") {
+    const Json* v = Typed(e, key, Json::value_t::string, "a string", where);
+    return v ? v->get<std::string>() : fallback;
+}
+std::optional<bool> BoolOf(const Json& e, const char* key, const std::string& where) {
+    const Json* v = Typed(e, key, Json::value_t::boolean, "true or false", where);
+    return v ? std::optional<bool>(v->get<bool>()) : std::nullopt;
+}
+
 void CheckKeys(const Json& e, std::initializer_list<const char*> allowed, const LoadContext& ctx, const std::string& path) {
     for (auto it = e.begin(); it != e.end(); ++it) {
         bool ok = false;
@@ -46,13 +69,16 @@ void CheckKeys(const Json& e, std::initializer_list<const char*> allowed, const 
 void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path) {
     if (e.contains("layer")) {
         const Json& l = e["layer"];
-        int idx = l.is_number_integer() ? l.get<int>() : Layers::NameToLayer(l.get<std::string>());
+        if (!l.is_number_integer() && !l.is_string())
+            throw ContentError(Where(ctx, path) + "field \"layer\" must be a layer name or number, got " + ShortDump(l));
+        int idx = l.is_number_integer() ? (l.is_number_unsigned() || std::abs(l.get<int64_t>()) > Layers::kMaxLayers ? -1 : l.get<int>())
+                                        : Layers::NameToLayer(l.get<std::string>());
         if (idx < 0 || idx >= Layers::kMaxLayers)
             throw ContentError(Where(ctx, path) + "unknown layer " + ShortDump(l));
         go.layer = idx;
     }
-    if (e.contains("tag")) go.tag = e["tag"].get<std::string>();
-    if (e.contains("active")) go.SetActive(e["active"].get<bool>());
+    if (e.contains("tag")) go.tag = StringOf(e, "tag", Where(ctx, path));
+    if (auto active = BoolOf(e, "active", Where(ctx, path))) go.SetActive(*active);
     LoadContext tmp;
     auto read = [&](const char* field, auto& value) {
         try {
@@ -83,7 +109,7 @@ void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path
         }
         go.transform().setLocalScale(s);
     }
-    if (e.contains("id")) ctx.ids[e["id"].get<std::string>()] = &go;
+    if (e.contains("id")) ctx.ids[StringOf(e, "id", Where(ctx, path))] = &go;
 }
 
 void Builder::AddComponents(GameObject& go, const Json& list, const std::string& path) {
@@ -96,8 +122,9 @@ void Builder::AddComponents(GameObject& go, const Json& list, const std::string&
         if (!info || !info->makeComponent)
             throw ContentError(Where(ctx, path) + "unknown component type \"" + type + "\"");
         Component* c = go.AddComponentRaw(info->makeComponent(), info->hooks);
-        if (ce.contains("enabled")) c->setEnabled(ce["enabled"].get<bool>());
-        if (ce.contains("id")) ctx.ids[ce["id"].get<std::string>()] = c;
+        const std::string where = Where(ctx, path) + "component " + type + ": ";
+        if (auto enabled = BoolOf(ce, "enabled", where)) c->setEnabled(*enabled);
+        if (ce.contains("id")) ctx.ids[StringOf(ce, "id", where)] = c;
         ctx.objectPath = path;
         try {
             ApplyFields(*info, c, ce, ctx, {"type", "id", "enabled"});
@@ -160,27 +187,35 @@ const Json* LoadTemplateJson(const std::string& address) {
     return &(cache[address] = std::move(j));
 }
 
-std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level);
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level,
+                                              Builder::Count* built);
 
 std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& parentPath) {
     if (!e.is_object()) throw ContentError(ctx.fileName + ": an object entry must be a JSON object (under \"" + parentPath + "\")");
-    std::string name = e.value("name", "");
+    std::string name = StringOf(e, "name", ctx.fileName + ": an object under \"" + parentPath + "\": ");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
     if (level >= kMaxObjectDepth)
         throw ContentError(Where(ctx, path) + "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     std::unique_ptr<GameObject> go;
     if (e.contains("template")) {
         CheckKeys(e, {"template", "name", "layer", "tag", "active", "position", "rotation", "scale", "id", "overrides", "children", "components"}, ctx, path);
-        std::string address = e["template"].get<std::string>();
+        std::string address = StringOf(e, "template", Where(ctx, path));
         if (depth > 16) throw ContentError(Where(ctx, path) + "templates nest too deeply (a cycle?)");
         const Json* tj = LoadTemplateJson(address);
         if (!tj) throw ContentError(Where(ctx, path) + "cannot read template \"" + address + "\"");
-        go = BuildTemplateRoot(*tj, address, depth + 1, level);
+        go = BuildTemplateRoot(*tj, address, depth + 1, level, built);
         if (!name.empty()) go->name = name;
         else path = parentPath.empty() ? go->name : parentPath + "/" + go->name;
     } else {
         CheckKeys(e, {"name", "layer", "tag", "active", "position", "rotation", "scale", "id", "components", "children"}, ctx, path);
         if (name.empty()) throw ContentError(ctx.fileName + ": an object under \"" + parentPath + "\" has no name");
+        // (A template's root is counted as it is built, in the template's own file.)
+        if (++built->count > ContentLimits::kMaxObjects) {
+            const std::string limit = "more than " + std::to_string(ContentLimits::kMaxObjects) + " objects";
+            if (ctx.fileName == built->file) throw ContentError(Where(ctx, path) + limit + " in one file");
+            throw ContentError(built->file + ": " + limit + ", its templates' objects included (the last in \"" +
+                               ctx.fileName + "\", object \"" + path + "\")");
+        }
         go = ObjectBuilding::NewObject(name);
     }
     ApplyCommon(*go, e, path);
@@ -192,9 +227,14 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
         --level;
     }
     if (e.contains("overrides")) {
-        for (const auto& o : e["overrides"]) {
-            std::string sub = o.value("path", "");
-            std::string type = o.value("component", "");
+        const Json& overrides = e["overrides"];
+        if (!overrides.is_array())
+            throw ContentError(Where(ctx, path) + "field \"overrides\" must be an array, got " + ShortDump(overrides));
+        for (const auto& o : overrides) {
+            if (!o.is_object()) throw ContentError(Where(ctx, path) + "an override must be a JSON object, got " + ShortDump(o));
+            const std::string where = Where(ctx, path) + "override: ";
+            std::string sub = StringOf(o, "path", where);
+            std::string type = StringOf(o, "component", where);
             GameObject* target = go.get();
             std::string targetPath = sub.empty() ? path : path + "/" + sub;
             if (!sub.empty()) {
@@ -202,7 +242,9 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
                 if (!t) throw ContentError(Where(ctx, path) + "override: no object at \"" + sub + "\"");
                 target = t->gameObject();
             }
-            if (o.contains("object")) ApplyCommon(*target, o["object"], targetPath);
+            if (const Json* common = Typed(o, "object", Json::value_t::object, "a JSON object", where)) {
+                ApplyCommon(*target, *common, targetPath);
+            }
             if (type.empty()) continue;
             Component* comp = nullptr;
             for (const auto& c : target->components())
@@ -211,7 +253,8 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
             const TypeInfo* info = ComponentRegistry::Find(type);
             ctx.objectPath = targetPath;
             try {
-                ApplyFields(*info, comp, o.value("fields", Json::object()), ctx);
+                const Json* fields = Typed(o, "fields", Json::value_t::object, "a JSON object", where);
+                ApplyFields(*info, comp, fields ? *fields : Json::object(), ctx);
             } catch (const ContentError& err) {
                 throw ContentError(Where(ctx, targetPath) + err.what());
             }
@@ -220,10 +263,11 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
     return go;
 }
 
-std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level) {
+std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level,
+                                              Builder::Count* built) {
     LoadContext ctx;
     ctx.fileName = fileName;
-    Builder b{ctx, depth, level};
+    Builder b{ctx, depth, level, built};
     auto go = b.Build(e, "");
     ctx.root = go.get();
     ResolvePending(ctx);
@@ -239,7 +283,8 @@ std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText
             throw ContentError(fileName + ": a scene file is {\"objects\": [...]}");
         LoadContext ctx;
         ctx.fileName = fileName;
-        Builder b{ctx, 0, 0};
+        Builder::Count built{fileName};
+        Builder b{ctx, 0, 0, &built};
         BuiltScene out;
         for (const auto& e : j["objects"]) {
             out.roots.push_back(b.Build(e, ""));
@@ -259,7 +304,8 @@ namespace {
 GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
     std::unique_ptr<GameObject> go;
     try {
-        go = BuildTemplateRoot(j, fileName, 0, 0);
+        Builder::Count built{fileName};
+        go = BuildTemplateRoot(j, fileName, 0, 0, &built);
     } catch (const ContentError& e) {
         Log::Error(e.what());
         return nullptr;
@@ -320,7 +366,8 @@ std::optional<std::string> TemplateLoader::Validate(const std::string& address) 
     try {
         const Json* j = LoadTemplateJson(address);
         if (!j) return "cannot read " + address;
-        BuildTemplateRoot(*j, address, 0, 0);
+        Builder::Count built{address};
+        BuildTemplateRoot(*j, address, 0, 0, &built);
         return std::nullopt;
     } catch (const ContentError& e) {
         return std::string(e.what());

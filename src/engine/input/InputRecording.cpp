@@ -1,15 +1,16 @@
 #include "engine/input/InputRecording.h"
 
 #include "engine/app/Log.h"
+#include "engine/assets/FileRead.h"
+#include "engine/core/ContentLimits.h"
 #include "engine/time/Time.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -141,27 +142,39 @@ bool InputRecording::StartRecording(const std::string& path) {
 }
 
 bool InputRecording::StartReplay(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("cannot read the input recording " + path);
+    FileRead::Result read = FileRead::Read(path, ContentLimits::kMaxRecordingBytes);
+    if (!read.text) {
+        Log::Error("cannot read the input recording " + path + " (" + read.error + ")");
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return StartReplayText(ss.str(), path);
+    return StartReplayText(*read.text, path);
 }
 
 bool InputRecording::StartReplayText(const std::string& text, const std::string& fileName) {
     std::vector<Recorded> events;
     std::map<int64_t, double> frameTimes;
-    std::istringstream lines(text);
+    if (text.size() > ContentLimits::kMaxRecordingBytes) {
+        Log::Error(fileName + ": larger than " + std::to_string(ContentLimits::kMaxRecordingBytes) + " bytes");
+        return false;
+    }
+    // Editors on other systems may have added a byte order mark, or carriage returns before the line ends.
+    std::string_view rest(text);
+    if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
     std::string line;
-    int lineNo = 0;
+    size_t lineNo = 0;
     int64_t lastFrame = 0;
-    while (std::getline(lines, line)) {
+    while (!rest.empty()) {
+        const size_t end = rest.find('\n');
+        line.assign(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         ++lineNo;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         const std::string where = fileName + ":" + std::to_string(lineNo) + ": ";
+        if (lineNo > ContentLimits::kMaxRecordingLines) {
+            Log::Error(where + "more than " + std::to_string(ContentLimits::kMaxRecordingLines) + " lines");
+            return false;
+        }
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             Log::Error(where + "not a JSON object");

@@ -3,8 +3,11 @@
 #include "EngineFixture.h"
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
+#include "engine/core/ContentLimits.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputRecording.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -291,4 +294,44 @@ TEST_F(InputRecordingTest, EveryFingerDownIsListedAndTheWheelIsRecordedAndReplay
     EXPECT_NE(file.find("\"type\":\"wheel\",\"x\":30.0,\"y\":40.0,\"amount\":-2.0}"), std::string::npos) << file;
     // A wheel line without its notches is refused.
     EXPECT_FALSE(InputRecording::StartReplayText("{\"frame\":1,\"type\":\"wheel\",\"x\":1,\"y\":1}\n", "bad.jsonl"));
+}
+
+// A recording saved by an editor elsewhere: a byte order mark first, CR LF line ends. It replays as
+// the plain one does.
+TEST_F(InputRecordingTest, ARecordingWithAByteOrderMarkAndCrLfLineEndsReplays) {
+    const std::string plain = "{\"frame\":2,\"type\":\"down\",\"x\":10,\"y\":20}\n{\"frame\":3,\"type\":\"up\",\"x\":10,\"y\":20}\n";
+    const std::string dos = "\xEF\xBB\xBF{\"frame\":2,\"type\":\"down\",\"x\":10,\"y\":20}\r\n\r\n{\"frame\":3,\"type\":\"up\",\"x\":10,\"y\":20}\r\n";
+    std::vector<Seen> seen[2];
+    for (int i = 0; i < 2; ++i) {
+        Time::Reset();
+        Runtime::ResetAccumulator();
+        Input::Reset();
+        LogCapture log;
+        ASSERT_TRUE(InputRecording::StartReplayText(i ? dos : plain, "rec.jsonl")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        EXPECT_EQ(InputRecording::pendingReplayEvents(), 2u);
+        for (int f = 0; f < 4; ++f) {
+            Frames(1);
+            seen[i].push_back(Look());
+        }
+        InputRecording::Stop();
+    }
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_TRUE(seen[1][1].down);
+}
+
+// A recording far larger than any real one (a FIFO, a device) is refused before it is read.
+TEST_F(InputRecordingTest, ARecordingThatIsTooLargeOrNoRegularFileIsRefusedAtOnce) {
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "{\"frame\":1,\"type\":\"back\"}\n";
+    }
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(ContentLimits::kMaxRecordingBytes) + 1), 0);
+    for (const std::string& file : {path, std::string("/dev/zero")}) {
+        LogCapture log;
+        EXPECT_FALSE(InputRecording::StartReplay(file)) << file;
+        EXPECT_TRUE(log.Contains(file == path ? "is larger than 67108864 bytes" : "/dev/zero is a device, not a regular file"))
+            << (log.Lines().empty() ? "" : log.Lines().back().text);
+        EXPECT_FALSE(InputRecording::isReplaying());
+    }
+    std::remove(path.c_str());
 }

@@ -1,0 +1,85 @@
+// Content files a careless author or an attacker may write: wrong types, keys given twice and files far
+// larger than any stage fail the load with one line naming the file, the object and the field, before
+// anything is built.
+#include "EngineFixture.h"
+#include "engine/app/Log.h"
+#include "engine/assets/AssetPath.h"
+#include "engine/core/ContentLimits.h"
+#include "engine/core/TemplateLoader.h"
+#include "engine/core/World.h"
+
+#include <string>
+
+using namespace Engine;
+
+class ContentFileTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        AssetPath::SetRoot(STRETCHCAR_TEST_ASSETS);
+    }
+};
+
+TEST_F(ContentFileTest, WrongTypesAndKeysGivenTwiceNameTheFileObjectAndField) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"name": "Stage", "name": "Other"})", "Stage.json: the key \"name\" appears twice in one object (at the top)"},
+        {R"({"name": "Stage", "children": [{"name": "A"}, {"name": "B", "position": [0, 0, 0], "position": [1, 0, 0]}]})",
+         "Stage.json: the key \"position\" appears twice in one object (at /children/1)"},
+        {R"({"name": "Stage", "children": [{"name": "A", "active": "yes"}]})",
+         "Stage.json: object \"Stage/A\": field \"active\" must be true or false, got \"yes\""},
+        {R"({"name": "Stage", "children": [{"name": 3}]})", "Stage.json: an object under \"Stage\": field \"name\" must be a string, got 3"},
+        {R"({"name": "Stage", "children": [{"name": "A", "template": 5}]})",
+         "Stage.json: object \"Stage/A\": field \"template\" must be a string, got 5"},
+        {R"({"name": "Stage", "children": [{"name": "A", "template": "Stages/Parts/Coin.json", "overrides": {"component": "Coin"}}]})",
+         "Stage.json: object \"Stage/A\": field \"overrides\" must be an array, got {\"component\":\"Coin\"}"},
+        {R"({"name": "Stage", "children": [{"name": "A", "template": "Stages/Parts/Coin.json", "overrides": [7]}]})",
+         "Stage.json: object \"Stage/A\": an override must be a JSON object, got 7"},
+        {R"({"name": "Stage", "children": [{"name": "A", "template": "Stages/Parts/Coin.json", "overrides": [{"component": 1}]}]})",
+         "Stage.json: object \"Stage/A\": override: field \"component\" must be a string, got 1"},
+        {R"({"name": "Stage", "children": [{"name": "A", "template": "Stages/Parts/Coin.json", "overrides": [{"component": "Coin", "fields": []}]}]})",
+         "Stage.json: object \"Stage/A\": override: field \"fields\" must be a JSON object, got []"},
+        {R"({"name": "Stage", "children": [{"name": "A", "tag": false}]})", "object \"Stage/A\": field \"tag\" must be a string, got false"},
+        {R"({"name": "Stage", "children": [{"name": "A", "layer": [1]}]})", "object \"Stage/A\": field \"layer\" must be a layer name or number"},
+        {R"({"name": "Stage", "children": [{"name": "A", "layer": 99999999999}]})", "object \"Stage/A\": unknown layer 99999999999"},
+        {R"({"name": "Stage", "children": [{"name": "A", "id": {}}]})", "object \"Stage/A\": field \"id\" must be a string, got {}"},
+        {R"({"name": "Stage", "children": [{"name": "A", "components": [{"type": "Transform2DProbe"}]}]})", "unknown component type"},
+    };
+    for (const auto& c : cases) {
+        LogCapture log;
+        EXPECT_EQ(TemplateLoader::InstantiateText(c.text, "Stage.json"), nullptr) << c.text;
+        ASSERT_EQ(log.Count(LogLevel::Error), 1) << c.text;
+        EXPECT_TRUE(log.Contains(c.error)) << c.text << "\n  " << log.Lines().back().text;
+        EXPECT_EQ(log.Lines().back().text.find("json.exception"), std::string::npos) << log.Lines().back().text;
+    }
+}
+
+TEST_F(ContentFileTest, AComponentsEnabledFlagOfTheWrongTypeNamesTheComponent) {
+    LogCapture log;
+    EXPECT_EQ(TemplateLoader::InstantiateText(
+                  R"({"name": "Stage", "children": [{"name": "A", "components": [{"type": "BoxCollider2D", "enabled": 1}]}]})",
+                  "Stage.json"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("Stage.json: object \"Stage/A\": component BoxCollider2D: field \"enabled\" must be true or false, got 1"))
+        << (log.Lines().empty() ? "" : log.Lines().back().text);
+}
+
+// The object limit holds however the objects come: as children, or through templates instanced many
+// times (each coin is two objects).
+TEST_F(ContentFileTest, MoreObjectsThanTheLimitAreRefusedNamingTheFile) {
+    auto stage = [](size_t n, const char* entry) {
+        std::string text = R"({"name": "Stage", "children": [)";
+        text.reserve(n * 60);
+        for (size_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(entry);
+        return text + "]}";
+    };
+    LogCapture log;
+    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects, R"({"name":"c"})"), "Wide.json"), nullptr);
+    EXPECT_TRUE(log.Contains("Wide.json: object \"Stage/c\": more than 250000 objects in one file"));
+    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects / 2, R"({"template":"Stages/Parts/Coin.json"})"), "Coins.json"),
+              nullptr);
+    EXPECT_TRUE(log.Contains("Coins.json: more than 250000 objects, its templates' objects included (the last in \"Stages/Parts/Coin.json\""))
+        << (log.Lines().empty() ? "" : log.Lines().back().text);
+}
