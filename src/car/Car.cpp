@@ -9,9 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/WheelJoint2D.h"
+#include "engine/time/Time.h"
 #include "stage/CircularSaw.h"
 #include "stage/GimmickLava.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Where the car's work lives: this file has its properties, creation, play states, body operations
@@ -272,7 +274,7 @@ void Car::ChangeConstraints(Rigidbody2D* body, int constraints) {
 
 // ---------------------------------------------------------------- per frame
 
-void Car::Update() {
+void Car::PerFrameStep(float frames) {
     if (state == CarState::Respawn && IsOnObject()) BeginMove();
     if (state == CarState::Flying) {
         if (!IsOnObject())
@@ -280,7 +282,25 @@ void Car::Update() {
         else if (!isGoaled)
             BeginMove();
     }
-    UpdateTirePower();
+    UpdateTirePower(frames);
+}
+
+void Car::Update() {
+    // The rules were tuned at 60 fps. A longer frame ran them again in its physics steps for the 60 fps
+    // frames inside it; this frame's own run covers the rest of its game time (all of it at 60 fps).
+    const float frames = Engine::Time::frameScale();
+    PerFrameStep(std::max(0.0f, frames - static_cast<float>(caughtUpFrames)));
+    caughtUpFrames = 0;
+}
+
+void Car::FixedUpdate() {
+    const int frame = Engine::Time::fixedStepReferenceFrame();
+    if (frame <= caughtUpFrames) return;
+    // A 60 fps game would have run its per-frame step before this physics step: that many times, once
+    // for each of its frames since the last run (a frame may hold no step of its own in slow motion).
+    const int missed = frame - caughtUpFrames;
+    caughtUpFrames = frame;
+    PerFrameStep(static_cast<float>(missed));
 }
 
 void Car::LateUpdate() {

@@ -148,9 +148,16 @@ public:
 
     void Awake() override;
     void Update() override;
+    // In a frame longer than 1/60 s: the per-frame step again for each 60 fps frame that passed inside
+    // it, at the first physics step that falls in that frame, as a 60 fps game runs it between frames.
+    void FixedUpdate() override;
     void LateUpdate() override;
 
 private:
+    // The per-frame step (landing, attitude, power-up) for `frames` 60 fps frames of game time.
+    void PerFrameStep(float frames);
+    // The power-up's push for `frames` 60 fps frames of game time.
+    void UpdateTirePower(float frames);
     void _StopMove();
     void LengthenStep(float t);
     void LengthenEnd();
@@ -180,6 +187,7 @@ private:
     Lengthening lengthening;
     Shortening shortening;
     std::function<void()> onDestroyed = [] {};
+    int caughtUpFrames = 0;  // 60 fps frames of this frame already run in its physics steps
 };
 
 }  // namespace Project::Game

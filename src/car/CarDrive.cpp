@@ -45,8 +45,10 @@ bool Car::CanPowerUp() const {
     return touching;
 }
 
-void Car::UpdateTirePower() {
-    if (!CanPowerUp() || tireBodies.size() < 2) return;
+void Car::UpdateTirePower() { UpdateTirePower(Engine::Time::frameScale()); }
+
+void Car::UpdateTirePower(float frames) {
+    if (!(frames > 0) || !CanPowerUp() || tireBodies.size() < 2) return;
     const unsigned mask = (1u << CommonDefine::LayerIndexDefault()) | (1u << CommonDefine::LayerIndexGimmicks());
     auto h1 = Engine::Physics2D::Raycast(tireBodies[0]->Body()->position(), {0, -1}, kPowerRayDistance, mask);
     if (!h1) return;
@@ -62,11 +64,9 @@ void Car::UpdateTirePower() {
     const float len = std::sqrt(sqr);
     const Vector2 d = len > 0.00001f ? slope / len : Vector2(0, 0);
     // The push is given once a frame and goes into the next physics step. Its strength was tuned at
-    // 60 fps: scaled by the frame's game time, every second of play gets the same push at any frame
-    // rate (three pushes' worth in one 20 fps frame, half a push in a 120 fps one, none while time is
-    // frozen, when nothing would carry it).
-    const float frames = Engine::Time::frameScale();
-    if (!(frames > 0)) return;
+    // 60 fps: scaled by the game time it stands for (`frames` 60 fps frames), every second of play
+    // gets the same push at any frame rate (half a push in a 120 fps frame, none while time is frozen,
+    // when nothing would carry it; a long frame pushes in its steps too, see Car::FixedUpdate).
     for (const auto& t : tireBodies)
         if (t->counter > 0) t->Body()->AddForce(d * (r * power) * frames);
 }

@@ -2,21 +2,40 @@
 
 #include "common/BehaviourTimers.h"
 #include "engine/core/Registry.h"
+#include "engine/time/Time.h"
 
 namespace Project::Game {
 
-void Belt::BeginMove(const Engine::Vector3& target, float duration, MyLib::Action callback) {
+void Belt::BeginMove(const Engine::Vector3& target, float seconds, MyLib::Action callback) {
     Engine::Rigidbody2D* rb = body.get();
-    const Engine::Vector2 from = rb ? rb->position() : Engine::Vector2(transform().position());
-    const Engine::Vector2 to(target.x, target.y);
-    Engine::Ref<Engine::Rigidbody2D> bodyRef = body;
+    from = rb ? rb->position() : Engine::Vector2(transform().position());
+    to = Engine::Vector2(target.x, target.y);
+    duration = seconds;
+    progress = 0;
+    moving = true;
     MyLib::BehaviourTimers::SafeStopRoutine(this, moveTimer);
     moveTimer = MyLib::BehaviourTimers::CallLerp(
-        this, duration,
-        [bodyRef, from, to](float t) {
-            if (bodyRef) bodyRef->MovePosition(from + (to - from) * Engine::Mathf::Clamp01(t));
+        this, seconds,
+        [this](float t) {
+            progress = t;
+            MoveTo(t);
         },
-        std::move(callback));
+        [this, callback = std::move(callback)] {
+            moving = false;
+            if (callback) callback();
+        });
+}
+
+void Belt::MoveTo(float t) {
+    if (body) body->MovePosition(from + (to - from) * Engine::Mathf::Clamp01(t));
+}
+
+void Belt::FixedUpdate() {
+    // A step in a later 60 fps frame of a long frame: the place that frame's per-frame work would have
+    // set. (At 60 fps every step is in the first frame and the place set last frame stands.)
+    const int frame = Engine::Time::fixedStepReferenceFrame();
+    if (!moving || frame <= 0 || !(duration > 0)) return;
+    MoveTo(progress + static_cast<float>(frame) * Engine::Time::referenceFrameDeltaTime() / duration);
 }
 
 }  // namespace Project::Game

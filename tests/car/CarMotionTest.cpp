@@ -168,11 +168,14 @@ TEST_F(CarMotionTest, ARespawnedCarWaitsInTheAirAndDrivesOffInTheFirstFrameItTou
     car->Respawn();
     EXPECT_EQ(car->state, CarState::Respawn);
     for (const auto& w : car->wheels) EXPECT_FALSE(w->wheelJoint->GetUseMotor());
-    Steps(1);  // the old ground contacts end with the next physics step
+    // Frames of one physics step each at 60 fps: the car's per-frame step runs once a frame, after its
+    // step (a frame longer than 1/60 s runs it inside its steps too, where a touch can come and go).
+    Engine::Time::setFixedDeltaTime(1.0f / 60.0f);
+    Frames(1, 1.0 / 60.0);  // the old ground contacts end with the next physics step
     int frames = 0;
     while (!car->IsOnObject() && frames < 300) {
         EXPECT_EQ(car->state, CarState::Respawn);
-        Steps(1);
+        Frames(1, 1.0 / 60.0);
         ++frames;
     }
     ASSERT_TRUE(car->IsOnObject());
@@ -202,14 +205,15 @@ TEST_F(CarMotionTest, InTheAirTheCarTurnsTowardsTheGroundBelowOnlyWhenThereIsGro
     car->transform().setRotation(Engine::RotationZ(20));
     car->state = CarState::Flying;
     car->angleReturnMagnification = 10;
-    Steps(1);
+    Engine::Time::setFixedDeltaTime(1.0f / 60.0f);
+    Frames(1, 1.0 / 60.0);  // one step (the old contacts end), then one per-frame step
     ASSERT_FALSE(car->IsOnObject());
     const float tilt = car->Front()->rotation();
     EXPECT_NEAR(car->Front()->angularVelocity(), -tilt * 10, 1.0f);
 
     car->transform().setPosition(car->transform().position() + Vector3(0, 20, 0));
     car->Freeze();
-    Steps(1);
+    Frames(1, 1.0 / 60.0);
     // Nothing on "Default" within 10 units below: only the car's own springs turn it a little.
     EXPECT_LT(std::fabs(car->Front()->angularVelocity()), 10.0f);
 }

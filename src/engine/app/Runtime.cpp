@@ -80,10 +80,12 @@ void Runtime::Frame(double unscaledSeconds) {
     // 4. Physics: as many fixed steps as the accumulated game time holds (capped, so a stall cannot
     //    snowball). The step length may change between steps (slow motion eases it), so it is read
     //    afresh every time.
-    gAccumulator += std::min<double>(Time::deltaTime(), kMaximumDeltaTime);
+    const double frameGameTime = std::min<double>(Time::deltaTime(), kMaximumDeltaTime);
+    gAccumulator += frameGameTime;
     while (gAccumulator >= Time::fixedDeltaTime()) {
         const float step = Time::fixedDeltaTime();
         const float scale = Time::timeScale();
+        Time::SetFixedStepEnd(frameGameTime - (gAccumulator - step));
         Time::BeginFixedStep(scale > 0 ? step / scale : step);
         world.RunStarts();
         world.RunFixedUpdate();

@@ -18,6 +18,7 @@ struct Clocks {
     int64_t frameCount = 0;
     int targetFrameRate = 60;
     bool inFixed = false;
+    double fixedStepEnd = 0;  // game seconds from this frame's start to the end of the running step
     Time::ScaleListener listener = nullptr;
 };
 Clocks c;
@@ -77,6 +78,22 @@ void Time::BeginFixedStep(double unscaledStep) {
 }
 
 void Time::EndFixedStep() { c.inFixed = false; }
+
+void Time::SetFixedStepEnd(double gameSecondsIntoFrame) { c.fixedStepEnd = gameSecondsIntoFrame; }
+
+float Time::referenceFrameDeltaTime() {
+    const float frames = frameScale();
+    return frames > 0 ? c.deltaTime / frames : 0.0f;
+}
+
+int Time::fixedStepReferenceFrame() {
+    const float frame = referenceFrameDeltaTime();
+    if (!c.inFixed || !(frame > 0)) return 0;
+    // The step runs in the first 60 fps frame whose end covers the step's end; a sliver of rounding
+    // never pushes a 60 fps step into a frame of its own.
+    const double covered = std::ceil(c.fixedStepEnd / static_cast<double>(frame) - 1e-4);
+    return static_cast<int>(std::clamp(covered - 1.0, 0.0, 1000.0));
+}
 
 void Time::Reset() {
     ScaleListener l = c.listener;

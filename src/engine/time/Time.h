@@ -47,12 +47,23 @@ public:
     static void setTargetFrameRate(int fps);
     // True while the frame loop is inside a physics step.
     static bool inFixedTimeStep();
+    // Game time of one 60 fps frame at the current scale: deltaTime() ÷ frameScale() (0 while frozen).
+    static float referenceFrameDeltaTime();
+    // During a physics step: which 60 fps frame of this frame's game time the step falls in, counting
+    // from 0. A 60 fps game runs every step in frame 0, after the previous frame's per-frame work; in a
+    // 20 fps frame the steps fall in frames 0, 1 and 2, and a per-frame rule that acts on the physics
+    // can run again for frames 1 and 2 in their first step, as a 60 fps game would have between its
+    // frames. 0 outside physics steps and while time is frozen.
+    static int fixedStepReferenceFrame();
 
     // --- driven by the frame loop ---
     static void BeginFrame(double unscaledSeconds);
     // A physics step begins; `unscaledStep` is its length in real seconds (the game-time step ÷ the scale).
     static void BeginFixedStep(double unscaledStep);
     static void EndFixedStep();
+    // Where the step about to run ends, in game seconds from the start of this frame's game time (at
+    // most deltaTime; less than the step's length for a step that finishes time left by earlier frames).
+    static void SetFixedStepEnd(double gameSecondsIntoFrame);
     // Back to start-up values (tests and a fresh runtime).
     static void Reset();
     // Called on every change of the global time scale (the event log listens).
