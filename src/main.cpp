@@ -286,8 +286,9 @@ int main(int argc, char** argv) {
         }
         return !Engine::Application::quitRequested();
     };
-    // Exit status: 0 after a normal run, 1 when the game could not go on, 128 + the signal number
-    // after Ctrl+C (130) or SIGTERM (143).
+    // Exit status: 0 after a normal run, 1 when the game could not go on (an event log or recording
+    // that cannot be written among the reasons), 128 + the signal number after Ctrl+C (130), SIGTERM
+    // (143) or SIGHUP (129).
     int status = 0;
     auto finish = [&]() {
         if (!opt.headless && device) {
@@ -307,6 +308,7 @@ int main(int argc, char** argv) {
         Engine::AudioSystem::Shutdown();
         Engine::InputRecording::Stop();
         Engine::EventLog::Close();
+        if (status == 0 && !Engine::Application::failure().empty()) status = Cli::Refuse(Engine::Application::failure());
         device.reset();
         SDL_Quit();
     };

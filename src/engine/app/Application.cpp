@@ -73,6 +73,10 @@ void Application::InstallStopSignals() {
     action.sa_flags = SA_RESETHAND;  // a second signal ends the process at once
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);  // the terminal closed
+    // A reader that went away (`--events - | head -n 1`) makes the write fail, which the writer
+    // reports and which ends the run; the default would kill the process there without a word.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 int Application::stopSignal() { return gStopSignal; }
 

@@ -44,8 +44,9 @@ public:
     static void Fail(const std::string& line);
     static const std::string& failure();  // empty while nothing failed
     static void ResetFailure();
-    // SIGINT and SIGTERM ask the frame loop to stop after the current frame instead of killing the
-    // process mid-frame (a second one kills it as usual). stopSignal() is the signal received, or 0.
+    // SIGINT, SIGTERM and SIGHUP ask the frame loop to stop after the current frame instead of killing
+    // the process mid-frame (a second one kills it as usual); SIGPIPE is ignored (the failed write
+    // says so). stopSignal() is the signal received, or 0.
     static void InstallStopSignals();
     static int stopSignal();
 };

@@ -1,16 +1,32 @@
 #include "engine/app/EventLog.h"
 
+#include "engine/app/Application.h"
 #include "engine/time/Time.h"
+
+#include <cerrno>
+#include <cstring>
 
 namespace Engine {
 namespace {
 FILE* gOut = nullptr;
 bool gOwned = false;
+std::string gTarget;  // for the message when a write fails
 EventLog::Listener gListener;
+
+// A log that cannot be written (a full disk, a reader that went away) ends the run: the frame in
+// progress finishes (and any save in it), then the game stops with this one line and exit status 1.
+void WriteFailed(int code) {
+    const std::string where = gTarget == "-" ? std::string("to standard output") : gTarget;
+    Application::Fail("cannot write the event log " + where + ": " + std::strerror(code));
+    if (gOwned) std::fclose(gOut);
+    gOut = nullptr;
+    gOwned = false;
+}
 }  // namespace
 
 bool EventLog::Open(const std::string& target) {
     Close();
+    gTarget = target;
     if (target == "-") {
         gOut = stdout;
         gOwned = false;
@@ -22,8 +38,12 @@ bool EventLog::Open(const std::string& target) {
 }
 
 void EventLog::Close() {
-    if (gOut && gOwned) std::fclose(gOut);
-    else if (gOut) std::fflush(gOut);
+    if (!gOut) return;
+    errno = 0;
+    if ((gOwned ? std::fclose(gOut) : std::fflush(gOut)) != 0) {
+        gOwned = false;  // closed either way
+        WriteFailed(errno ? errno : EIO);
+    }
     gOut = nullptr;
     gOwned = false;
 }
@@ -41,8 +61,9 @@ void EventLog::Emit(const std::string& name, nlohmann::ordered_json fields) {
     if (gOut) {
         std::string text = line.dump();
         text.push_back('\n');
-        std::fwrite(text.data(), 1, text.size(), gOut);
-        std::fflush(gOut);
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), gOut) != text.size() || std::fflush(gOut) != 0)
+            WriteFailed(errno ? errno : EIO);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.h"
 
+#include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/assets/FileRead.h"
 #include "engine/core/ContentLimits.h"
@@ -8,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,7 @@ struct Recorded {
 };
 struct State {
     std::FILE* out = nullptr;
+    std::string outPath;  // for the message when a write fails
     std::vector<Recorded> replay;
     std::map<int64_t, double> frameTimes;  // frame → real seconds, from windowed recordings
     size_t next = 0;
@@ -29,6 +33,22 @@ struct State {
 State& S() {
     static State s;
     return s;
+}
+
+// A recording that cannot be written (a full disk) ends the run, as a failed event log does: the frame
+// in progress finishes, then the game stops with one line and exit status 1.
+void WriteFailed(State& s, int code) {
+    Application::Fail("cannot write the input recording " + s.outPath + ": " + std::strerror(code));
+    std::fclose(s.out);
+    s.out = nullptr;
+    Input::SetListener(nullptr);
+}
+
+// One line, flushed at once (a run that is killed keeps what it recorded).
+void WriteLine(State& s, const std::string& line) {
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), s.out) != line.size() || std::fflush(s.out) != 0)
+        WriteFailed(s, errno ? errno : EIO);
 }
 
 bool ParseType(const std::string& s, InputEventType& t) {
@@ -82,9 +102,7 @@ void Write(const InputEvent& e) {
         if (e.pointerId != 0) j["pointer"] = e.pointerId;  // lines of the first pointer stay as they were
         if (e.type == InputEventType::Wheel) j["amount"] = e.wheel;
     }
-    const std::string line = j.dump() + "\n";
-    std::fwrite(line.data(), 1, line.size(), s.out);
-    std::fflush(s.out);  // a run that is killed keeps what it recorded
+    WriteLine(s, j.dump() + "\n");
 }
 
 void FeedFrame(std::vector<InputEvent>& queue) {
@@ -117,8 +135,7 @@ void InputRecording::RecordFrameTime(double seconds) {
     j["frame"] = Time::frameCount() + 1;
     j["type"] = "frame";
     j["dt"] = seconds;
-    const std::string line = j.dump() + "\n";
-    std::fwrite(line.data(), 1, line.size(), s.out);
+    WriteLine(s, j.dump() + "\n");
 }
 
 std::optional<double> InputRecording::ReplayFrameTime(int64_t frame) {
@@ -133,6 +150,7 @@ bool InputRecording::StartRecording(const std::string& path) {
     State& s = S();
     if (s.out) std::fclose(s.out);
     s.out = std::fopen(path.c_str(), "w");
+    s.outPath = path;
     if (!s.out) {
         Log::Error("cannot write the input recording " + path);
         return false;
@@ -243,7 +261,8 @@ size_t InputRecording::pendingReplayEvents() { return S().replay.size() - S().ne
 void InputRecording::Stop() {
     State& s = S();
     if (s.out) {
-        std::fclose(s.out);
+        errno = 0;
+        if (std::fclose(s.out) != 0) Application::Fail("cannot write the input recording " + s.outPath + ": " + std::strerror(errno ? errno : EIO));
         s.out = nullptr;
         Input::SetListener(nullptr);
     }
