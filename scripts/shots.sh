@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game headless and writes a contact sheet of what a player sees: the title, every stage
 # at the start of its first slow motion (a little after, once the slow-motion cue shows), the stage
-# result at a normal and at a full skin gauge, the skin dialog, the pause and the settings dialogs.
+# result at a normal and at a full skin gauge, the skin dialog, the pause and the settings dialogs, the
+# stage editor, a test play from it and My stages.
 # Runs are deterministic, so each picture is taken by running the game again up to the frame found in
 # a first run's event log. Then the same screens in a real landscape window (a private X server; its
 # tools are installed when missing), black bars included: each picture waits on the game's own log and
@@ -97,6 +98,23 @@ tap pause 225 500 60
 tap pause 402 625 150
 shot_from "$work/rich" pause 220 --input "$work/pause.jsonl"
 captions+=("PAUSE=$out/pause.png")
+
+# The stage editor: a shipped stage opened in it; test play from it (the EDIT button over the game); My
+# stages with a stage made there (MAKE, NEW, a coin placed, BACK).
+cp assets/Stages/Stage05.json "$work/edit.json"
+shot editor 60 --edit "$work/edit.json"
+captions+=("EDITOR=$out/editor.png")
+tap testplay 200 701 40
+rm -f "$work/new.json"
+shot testplay 120 --edit "$work/new.json" --input "$work/testplay.jsonl"
+captions+=("TEST PLAY=$out/testplay.png")
+tap mystages 402 548 40
+tap mystages 293 761 60
+tap mystages 197 38 80
+tap mystages 150 500 90
+tap mystages 52 761 100
+shot mystages 140 --input "$work/mystages.jsonl"
+captions+=("MY STAGES=$out/mystages.png")
 
 # The same screens in a landscape window. The gauge-filling clear needs a save just before it.
 if [ -z "${NO_WINDOW:-}" ]; then

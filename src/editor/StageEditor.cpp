@@ -15,6 +15,8 @@
 #include "engine/gui/Text.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList.h"
+#include "editor/ClearedMark.h"
+#include "editor/EditorUi.h"
 #include "editor/TestPlay.h"
 #include "progression/UiManager.h"
 #include "stage/StageCode.h"
@@ -85,43 +87,6 @@ bool StandsOnGround(PieceKind k) {
     }
 }
 
-const Color kPanel = Color::Hex(0x1d3557, 0.85f);
-const Color kChosen = Color::Hex(0xe76f51, 0.95f);
-
-Engine::GameObject* UiRect(const std::string& name, Engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                           Vector2 position, Vector2 size) {
-    auto* go = Engine::GameObject::Create(name, parent);
-    go->layer = Engine::Layers::NameToLayer("UI");
-    auto* rt = go->AddComponent<Engine::RectTransform>();
-    rt->anchorMin = anchorMin, rt->anchorMax = anchorMax, rt->pivot = pivot;
-    rt->anchoredPosition = position, rt->sizeDelta = size;
-    return go;
-}
-
-Engine::Text* Label(Engine::GameObject* parent, const std::string& text, int size) {
-    auto* go = UiRect("Caption", &parent->transform(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    auto* t = go->AddComponent<Engine::Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->bold = true;
-    t->color = Color::White();
-    t->alignment = Engine::TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
-
-Engine::Image* MakeButton(Engine::GameObject* parent, const std::string& name, const std::string& caption, Vector2 anchor, Vector2 pivot,
-                          Vector2 position, Vector2 size, int fontSize, std::function<void()> onClick) {
-    auto* go = UiRect(name, &parent->transform(), anchor, anchor, pivot, position, size);
-    auto* image = go->AddComponent<Engine::Image>();
-    image->color = kPanel;
-    image->raycastTarget = true;
-    auto* button = go->AddComponent<Engine::Button>();
-    button->onClick.AddListener(std::move(onClick));
-    Label(go, caption, fontSize);
-    return image;
-}
-
 void QuadTo(std::vector<Engine::DrawVertex>& v, std::vector<int>& idx, Vector2 lo, Vector2 hi, Color c, float z) {
     const int base = static_cast<int>(v.size());
     v.push_back({{lo.x, lo.y, z}, c});
@@ -131,41 +96,10 @@ void QuadTo(std::vector<Engine::DrawVertex>& v, std::vector<int>& idx, Vector2 l
     for (int i : {0, 1, 2, 0, 2, 3}) idx.push_back(base + i);
 }
 
-uint32_t TextCrc(const std::string& text) {
-    const uLong crc = crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
-    return static_cast<uint32_t>(crc == 0 ? 1 : crc);
-}
-
-// Beside a stage file, "NAME.cleared" holds the checksum of the stage as its maker cleared it.
-std::filesystem::path ClearedMarkPath(const std::filesystem::path& file) {
-    auto mark = file;
-    mark.replace_extension(".cleared");
-    return mark;
-}
-
-uint32_t ReadClearedMark(const std::filesystem::path& file) {
-    if (file.empty()) return 0;
-    std::ifstream in(ClearedMarkPath(file));
-    unsigned long value = 0;
-    if (!(in >> value)) return 0;
-    return static_cast<uint32_t>(value);
-}
-
-void WriteClearedMark(const std::filesystem::path& file, uint32_t crc) {
-    std::error_code ec;
-    if (crc == 0) {
-        std::filesystem::remove(ClearedMarkPath(file), ec);
-        return;
-    }
-    std::ofstream out(ClearedMarkPath(file), std::ios::trunc);
-    out << crc << "\n";
-}
-
-// The title's make button opens a new stage of the player's own.
+// The title's make button opens the player's own stages.
 const bool kMakeButtonHooked = [] {
     Game::UiManager::openEditor = [] {
-        StageEditor::filePath = StageEditor::NewStagePath();
-        Engine::World::Get().LoadScene("Editor");
+        Engine::World::Get().LoadScene("MyStages");
     };
     return true;
 }();
@@ -213,7 +147,7 @@ void StageEditor::Awake() {
     BuildUi();
     SetStatus(std::filesystem::exists(filePath) ? "Opened " + filePath.filename().string() : "A new stage: choose a piece below");
     EditorSession& session = EditorSession::Get();
-    if (session.active && session.file == filePath) {
+    if (session.active && session.returnScene == "Editor" && session.file == filePath) {
         // Back from a test play: everything as it was left, and a clear's strokes become the solution.
         session.active = false;
         doc = session.doc;
@@ -464,6 +398,7 @@ void StageEditor::Play() {
     s.undo = undo;
     s.redo = redo;
     s.selected = selected;
+    s.returnScene = "Editor";
     if (camera) {
         s.cameraPosition = camera->transform().position();
         s.cameraSize = camera->orthographicSize;
@@ -495,7 +430,7 @@ std::string StageEditor::Share() {
 
 void StageEditor::Back() {
     if (!undo.empty()) Save();
-    Engine::World::Get().LoadScene("Main");
+    Engine::World::Get().LoadScene(backScene);
 }
 
 // ---------------------------------------------------------------- pointer

@@ -34,6 +34,8 @@ class StageEditor : public Engine::Renderer {
 public:
     // The file the editor opens and saves (--edit FILE, or the Make button's new stage).
     static inline std::filesystem::path filePath;
+    // Where BACK goes: the title, or My stages when the editor was opened from there.
+    static inline std::string backScene = "Main";
     // The folder of the player's own stages (in the save folder).
     static std::filesystem::path MyStagesFolder();
     // A file name in MyStagesFolder() that no stage has yet ("Stage 1.json", "Stage 2.json", ...).

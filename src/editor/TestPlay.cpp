@@ -11,6 +11,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "flow/GameManager.h"
+#include "progression/UiManager.h"
 #include "stage/SlowArea.h"
 
 #include <cmath>
@@ -28,9 +29,9 @@ REGISTER_COMPONENT(TestPlay, "TestPlay") {}
 
 namespace {
 
-// The EDIT button over the game, at the top left: the object is a canvas of its own (a root, as
+// The EDIT button over the game, at the top right: the object is a canvas of its own (a root, as
 // canvases are), drawn above the HUD.
-void AddEditButton(Engine::GameObject* canvasGo) {
+void AddEditButton(Engine::GameObject* canvasGo, const char* caption) {
     const int ui = Engine::Layers::NameToLayer("UI");
     canvasGo->layer = ui;
     canvasGo->AddComponent<Engine::RectTransform>();
@@ -41,11 +42,11 @@ void AddEditButton(Engine::GameObject* canvasGo) {
     auto* button = Engine::GameObject::Create("EditButton", &canvasGo->transform());
     button->layer = ui;
     auto* rt = button->AddComponent<Engine::RectTransform>();
-    // Where the skins button is on the title (hidden in play), clear of the drawing area.
-    rt->anchorMin = rt->anchorMax = {0, 1};
-    rt->pivot = {0, 1};
-    rt->anchoredPosition = {24, -250};
-    rt->sizeDelta = {150, 80};
+    // Where the title's make button is (hidden in a test play), under the pause button in play.
+    rt->anchorMin = rt->anchorMax = {1, 1};
+    rt->pivot = {1, 1};
+    rt->anchoredPosition = {-24, -364};
+    rt->sizeDelta = {112, 112};
     auto* image = button->AddComponent<Engine::Image>();
     image->color = Engine::Color::Hex(0xe76f51, 0.95f);
     button->AddComponent<Engine::Button>()->onClick.AddListener([] { TestPlay::ReturnToEditor(); });
@@ -54,18 +55,19 @@ void AddEditButton(Engine::GameObject* canvasGo) {
     auto* lrt = label->AddComponent<Engine::RectTransform>();
     lrt->anchorMin = {0, 0}, lrt->anchorMax = {1, 1}, lrt->sizeDelta = {0, 0};
     auto* text = label->AddComponent<Engine::Text>();
-    text->text = "EDIT";
-    text->fontSize = 32;
+    text->text = caption;
+    text->fontSize = 28;
     text->bold = true;
     text->alignment = Engine::TextAnchor::MiddleCenter;
     text->raycastTarget = false;
 }
 
 Engine::GameObject* gPlayObject = nullptr;
+void (*savedOpenEditor)() = nullptr;
 
 }  // namespace
 
-void TestPlay::Begin() {
+void TestPlay::Begin(const char* caption) {
     EditorSession& s = EditorSession::Get();
     s.active = true;
     s.cleared = false;
@@ -74,9 +76,12 @@ void TestPlay::Begin() {
     Game::GameManager::stageFileOverride = s.file.string();
     Game::GameManager::stageTextOverride.clear();
     Game::GameManager::practice = true;
+    // The title's make button is not offered in the middle of a try.
+    savedOpenEditor = Game::UiManager::openEditor;
+    Game::UiManager::openEditor = nullptr;
     auto* go = Engine::GameObject::Create("TestPlay");
     go->AddComponent<TestPlay>();
-    AddEditButton(go);
+    AddEditButton(go, caption);
     Engine::World::Get().DontDestroyOnLoad(go);
     gPlayObject = go;
     Engine::EventLog::Emit("test_play", {{"path", s.file.string()}});
@@ -87,10 +92,11 @@ void TestPlay::ReturnToEditor() {
     EditorSession& s = EditorSession::Get();
     Game::GameManager::stageFileOverride = s.previousStageFile;
     Game::GameManager::practice = false;
+    if (savedOpenEditor) Game::UiManager::openEditor = savedOpenEditor;
     if (gPlayObject) Engine::World::Destroy(gPlayObject);
     gPlayObject = nullptr;
     Engine::EventLog::Emit("test_play_end", {{"cleared", s.cleared}, {"strokes", s.strokes.size()}});
-    Engine::World::Get().LoadScene("Editor");
+    Engine::World::Get().LoadScene(s.returnScene);
 }
 
 int TestPlay::SlowAreaPieceAt(const StageDocument& doc, Vector2 position) {

@@ -35,15 +35,17 @@ struct EditorSession {
     bool cleared = false;
     std::map<int, std::vector<Engine::Vector2>> strokes;
     std::string previousStageFile;  // what GameManager::stageFileOverride was before the play
+    // Where the play goes back to: the editor (it restores itself from this session) or My stages.
+    std::string returnScene = "Editor";
 
     static EditorSession& Get();
 };
 
 class TestPlay : public Engine::Component {
 public:
-    // Starts playing the session's file (the editor has saved it).
-    static void Begin();
-    // Leaves the play for the editor.
+    // Starts playing the session's file (the editor has saved it); EDIT (or `caption`) goes back.
+    static void Begin(const char* caption = "EDIT");
+    // Leaves the play for the scene it came from.
     static void ReturnToEditor();
 
     void Update() override;

@@ -2,8 +2,9 @@
 # The stage editor driven by input, as a player's finger drives it: an edit recorded as input (palette
 # taps, a placement dragged along, a save, a coin placed and undone) writes a stage file that --stage
 # plays; replaying the recording of that run writes the same file; the title's MAKE button opens the
-# editor on a new stage of the player's own, kept in the save folder; and a shipped stage opened and
-# saved unchanged is still cleared by the bot.
+# player's own stages (My stages), whose NEW opens the editor on a new stage kept in the save folder and
+# whose DEL (tapped twice) deletes it; and a shipped stage opened and saved unchanged is still cleared by
+# the bot.
 # Screen 450 x 800: the canvas (750 x 1334) is drawn at 0.6 pixels per unit; y counts from the bottom.
 set -euo pipefail
 bin="$1"
@@ -12,6 +13,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 tap() { printf '{"frame": %d, "type": "down", "x": %s, "y": %s}\n{"frame": %d, "type": "up", "x": %s, "y": %s}\n' "$1" "$2" "$3" $(($1 + 1)) "$2" "$3"; }
 WALL="197 94"; COIN="197 38"; SAVE="401 761"; UNDO="139 761"; BACK="52 761"; MAKE="402 548"
+NEW="293 761"; ROW1_DEL="402 635"
 {
   tap 40 $WALL
   printf '{"frame": 50, "type": "down", "x": 300, "y": 400}\n{"frame": 52, "type": "move", "x": 320, "y": 400}\n'
@@ -33,13 +35,19 @@ sed 's/"again"/"made"/' "$tmp/again.json" | cmp - "$tmp/made.json" || { echo "th
 "$bin" --headless --frames 200 --stage "$tmp/made.json" --data-dir "$tmp/d3" --events "$tmp/e3.jsonl"
 grep -q '"state":"Title"' "$tmp/e3.jsonl" || { echo "the made stage did not reach the title"; exit 1; }
 
-# MAKE on the title: a new stage of the player's own; BACK keeps it in the save folder.
-{ tap 40 $MAKE; tap 80 $COIN; tap 90 150 500; tap 100 $BACK; } > "$tmp/make.jsonl"
+# MAKE on the title: My stages; NEW there makes a stage of the player's own; the editor's BACK keeps it in
+# the save folder and goes back to My stages.
+{ tap 40 $MAKE; tap 60 $NEW; tap 80 $COIN; tap 90 150 500; tap 100 $BACK; } > "$tmp/make.jsonl"
 "$bin" --headless --frames 140 --input "$tmp/make.jsonl" --data-dir "$tmp/d4" --events "$tmp/e4.jsonl"
 scenes=$(grep -o '"scene":"[A-Za-z]*"' "$tmp/e4.jsonl" | tr '\n' ' ')
-[ "$scenes" = '"scene":"Main" "scene":"Editor" "scene":"Main" ' ] || { echo "scenes: $scenes"; exit 1; }
+[ "$scenes" = '"scene":"Main" "scene":"MyStages" "scene":"Editor" "scene":"MyStages" ' ] || { echo "scenes: $scenes"; exit 1; }
 [ -f "$tmp/d4/stages/Stage 1.json" ] || { echo "the made stage is not in the save folder: $(ls -R "$tmp/d4")"; exit 1; }
 grep -q '"Coin01"' "$tmp/d4/stages/Stage 1.json" || { echo "the made stage lacks its coin"; exit 1; }
+# DEL asks once more; the second tap deletes.
+{ tap 40 $MAKE; tap 60 $ROW1_DEL; tap 70 $ROW1_DEL; } > "$tmp/delete.jsonl"
+"$bin" --headless --frames 90 --input "$tmp/delete.jsonl" --data-dir "$tmp/d4" --events "$tmp/e5.jsonl"
+grep -q '"event":"stage_deleted"' "$tmp/e5.jsonl" || { echo "DEL deleted nothing"; exit 1; }
+[ ! -f "$tmp/d4/stages/Stage 1.json" ] || { echo "the deleted stage is still there"; exit 1; }
 
 # A shipped stage opened and saved as it is still plays to its goal.
 cp "$src/assets/Stages/Stage05.json" "$tmp/shipped.json"
