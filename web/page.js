@@ -44,6 +44,14 @@
     return { x: (vw - w) / 2, y: (vh - h) / 2, w: w, h: h };
   }
 
+  // The game's WebGL canvas keeps its picture between frames, so the game draws a frame only where it
+  // changed (a still screen costs next to nothing; the desktop's software renderer does the same).
+  var getContext = canvas.getContext.bind(canvas);
+  canvas.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = Object.assign({}, attributes, { preserveDrawingBuffer: true });
+    return getContext(type, attributes);
+  };
+
   var turnScreen = document.getElementById('turn');
   var wasTurned = null;
   function fit() {
@@ -182,7 +190,10 @@
     if (gameShown) return;
     gameShown = true;
     requestAnimationFrame(function () {
-      requestAnimationFrame(function () { if (!status.classList.contains('problem')) status.style.display = 'none'; });
+      requestAnimationFrame(function () {
+        if (!status.classList.contains('problem')) status.style.display = 'none';
+        keepForOffline();
+      });
     });
   }
 
@@ -264,7 +275,12 @@
   setInterval(fit, 500);
   fit();
 
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('offline play unavailable: ' + e); });
+  // The service worker that keeps the files for offline play is registered once the game runs: its
+  // copies then come from the browser's cache (a revalidation each, answered "not modified"), not
+  // from a second download beside the page's own on a first visit.
+  function keepForOffline() {
+    if ('serviceWorker' in navigator && window.isSecureContext) {
+      navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('offline play unavailable: ' + e); });
+    }
   }
 })();

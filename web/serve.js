@@ -66,6 +66,9 @@ function serve(root, host, port, onListening) {
       }
       if (encoding) headers['Content-Encoding'] = encoding.name;
       headers['Content-Length'] = sentStat.size;
+      // For the tests and measurements that count what crosses the wire.
+      res.sentBytes = req.method === 'HEAD' ? 0 : sentStat.size;
+      res.sentEncoding = encoding ? encoding.name : '';
       res.writeHead(200, headers);
       if (req.method === 'HEAD') {
         res.end();

@@ -88,26 +88,28 @@ async function touch(type, points) {
 const frame = () => new Promise((r) => setTimeout(r, 17));
 
 test('the game plays by touch in the browser and keeps its save', async () => {
-  // What crosses the wire up to the title: the server's brotli copies, under 2 MB in all.
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
-  const wire = new Map(), encoding = new Map();
-  cdp.on('Network.responseReceived', (e) => {
-    const key = Object.keys(e.response.headers).find((k) => k.toLowerCase() === 'content-encoding');
-    encoding.set(path.basename(new URL(e.response.url).pathname) || 'index.html', key ? e.response.headers[key] : '');
+  // What the server sends up to the title (the page's downloads and the service worker's copies):
+  // the brotli copies, under 2 MB in all.
+  let bytes = 0;
+  const encoding = new Map();
+  const count = (req, res) => res.on('finish', () => {
+    bytes += res.sentBytes || 0;
+    // (The service worker's copies are mostly revalidations, answered 304 without a body.)
+    if (res.statusCode === 200) encoding.set(path.basename(new URL(req.url, base).pathname) || 'index.html', res.sentEncoding || '');
   });
-  cdp.on('Network.loadingFinished', (e) => wire.set(e.requestId, e.encodedDataLength));
+  server.on('request', count);
   const started = Date.now();
   await page.goto(base + '?size=450x800', { waitUntil: 'load' });
   const title = await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000);
   const toTitle = Date.now() - started;
-  const bytes = [...wire.values()].reduce((a, b) => a + b, 0);
-  console.log(`# page load to title: ${toTitle} ms, ${bytes} bytes over the wire`);
+  await new Promise((r) => setTimeout(r, 1500));  // the service worker takes its copies
+  server.off('request', count);
+  console.log(`# page load to title: ${toTitle} ms, ${bytes} bytes over the wire (with the service worker's copies)`);
   for (const file of ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js', 'index.html']) {
     assert.strictEqual(encoding.get(file), 'br', `${file} was sent as ${encoding.get(file)}`);
   }
   assert.ok(bytes <= 2000000, `${bytes} bytes over the wire to the title`);
-  await cdp.detach();
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r)), 'no service worker');
   await page.screenshot({ path: path.join(shots, 'title.png') });
 
   // Start by a tap on the title.

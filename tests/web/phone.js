@@ -7,7 +7,8 @@
 // - frames per second while the bot plays a stage (default 12), unthrottled and with the CPU slowed
 //   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on.
 // Prints every run and the medians. Slow (minutes): a benchmark, not a test.
-//   node tests/web/phone.js [--runs N] [--stage S] [--skip-slow3g]   (after bash scripts/web.sh --build-only)
+//   node tests/web/phone.js [--runs N] [--stage S] [--only title,slow3g,cpu,play]
+// (after bash scripts/web.sh --build-only; --only picks some of the measurements).
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -25,6 +26,7 @@ const median = (xs) => {
 };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+let server;
 const SLOW_3G = { offline: false, latency: 2000, downloadThroughput: 50000, uploadThroughput: 50000 };
 
 function launch() {
@@ -89,12 +91,16 @@ async function toTitle(base, network) {
     const cdp = await page.createCDPSession();
     await cdp.send('Network.enable');
     if (network) await cdp.send('Network.emulateNetworkConditions', network);
-    const wire = new Map();
-    cdp.on('Network.loadingFinished', (e) => wire.set(e.requestId, e.encodedDataLength));
+    // Every response body the server sends (the page's and its service worker's).
+    let bytes = 0;
+    const count = (req, res) => res.on('finish', () => { bytes += res.sentBytes || 0; });
+    server.on('request', count);
     const started = Date.now();
     await page.goto(base, { timeout: 300000 });
     await wait((e) => e.event === 'state' && e.state === 'Title', 300000);
-    return { ms: Date.now() - started, bytes: [...wire.values()].reduce((a, b) => a + b, 0) };
+    const ms = Date.now() - started;
+    server.off('request', count);
+    return { ms, bytes };
   } finally {
     await browser.close();
   }
@@ -159,35 +165,52 @@ async function play(base, stage, rate) {
   }
 }
 
+const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1].split(',') : null;
+const want = (part) => !only || only.includes(part);
+
 (async () => {
   const runs = option('--runs', 3), stage = option('--stage', 12);
   const site = process.env.STRETCHCAR_WEB_SITE || path.resolve(__dirname, '../../build-web/site');
-  const server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
+  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
   const base = `http://127.0.0.1:${server.address().port}/?size=390x844`;
   const all = [];
   try {
     for (let i = 0; i < runs; ++i) {
       const r = {};
-      r.fast = await toTitle(base, null);
-      if (!process.argv.includes('--skip-slow3g')) r.slow = await toTitle(base, SLOW_3G);
-      r.cpu = await cpu(base, 10);
-      r.play = await play(base, stage, 1);
-      r.throttled = await play(base, stage, 4);
+      const parts = [];
+      if (want('title')) {
+        r.fast = await toTitle(base, null);
+        parts.push(`${r.fast.bytes} bytes over the wire; title ${r.fast.ms} ms`);
+      }
+      if (want('slow3g')) {
+        r.slow = await toTitle(base, SLOW_3G);
+        parts.push(`title on slow 3G ${r.slow.ms} ms`);
+      }
+      if (want('cpu')) {
+        r.cpu = await cpu(base, 10);
+        parts.push(`still title ${r.cpu.game.cores.toFixed(2)} cores at ${r.cpu.game.fps.toFixed(1)} fps, empty canvas page ` +
+          `${r.cpu.canvas.cores.toFixed(2)} cores at ${r.cpu.canvas.fps.toFixed(1)} fps (${(r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}×)`);
+      }
+      if (want('play')) {
+        r.play = await play(base, stage, 1);
+        r.throttled = await play(base, stage, 4);
+        parts.push(`stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering rate ${r.play.rate}), ` +
+          `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering rate ${r.throttled.rate})`);
+      }
       all.push(r);
-      console.log(`run ${i + 1}: ${r.fast.bytes} bytes over the wire; title ${r.fast.ms} ms` +
-        (r.slow ? `, ${r.slow.ms} ms on slow 3G` : '') +
-        `; still title ${r.cpu.game.cores.toFixed(2)} cores at ${r.cpu.game.fps.toFixed(1)} fps, empty canvas page ` +
-        `${r.cpu.canvas.cores.toFixed(2)} cores at ${r.cpu.canvas.fps.toFixed(1)} fps (${(r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}×); ` +
-        `stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering rate ${r.play.rate}), ` +
-        `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering rate ${r.throttled.rate})`);
+      console.log(`run ${i + 1}: ${parts.join('; ')}`);
     }
   } finally {
     server.close();
   }
   const m = (f) => median(all.map(f));
-  console.log(`median of ${runs}: ${m((r) => r.fast.bytes)} bytes over the wire, title ${m((r) => r.fast.ms)} ms` +
-    (all[0].slow ? `, slow 3G ${m((r) => r.slow.ms)} ms` : '') +
-    `; still title / empty canvas page CPU ${m((r) => r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}× ` +
-    `(${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores); ` +
-    `stage ${stage} ${m((r) => r.play.fps).toFixed(1)} fps, 4× throttled ${m((r) => r.throttled.fps).toFixed(1)} fps`);
+  const parts = [];
+  if (want('title')) parts.push(`${m((r) => r.fast.bytes)} bytes over the wire, title ${m((r) => r.fast.ms)} ms`);
+  if (want('slow3g')) parts.push(`slow 3G ${m((r) => r.slow.ms)} ms`);
+  if (want('cpu')) {
+    parts.push(`still title / empty canvas page CPU ${m((r) => r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}× ` +
+      `(${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores)`);
+  }
+  if (want('play')) parts.push(`stage ${stage} ${m((r) => r.play.fps).toFixed(1)} fps, 4× throttled ${m((r) => r.throttled.fps).toFixed(1)} fps`);
+  console.log(`median of ${runs}: ${parts.join('; ')}`);
 })().catch((e) => { console.error(e); process.exit(1); });

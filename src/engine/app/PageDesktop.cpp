@@ -5,4 +5,6 @@ namespace Engine {
 
 void WindowEvents::WatchPage() {}
 
+bool WindowEvents::CanvasKeepsPixels() { return false; }
+
 }  // namespace Engine

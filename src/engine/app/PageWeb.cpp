@@ -55,6 +55,15 @@ EM_JS(int, StretchCarReadSafeArea, (int* out), {
     return 1;
 });
 
+// 1 when the canvas's WebGL context keeps its drawing buffer (asked once: the context lives as long
+// as the page).
+EM_JS(int, StretchCarCanvasKeepsPixels, (), {
+    var c = Module['canvas'];
+    var gl = c && (c.getContext('webgl2') || c.getContext('webgl'));
+    var a = gl && gl.getContextAttributes && gl.getContextAttributes();
+    return a && a.preserveDrawingBuffer ? 1 : 0;
+});
+
 void ReadSafeArea() {
     int v[4] = {0, 0, 0, 0};
     // Taken at the next frame start, with the canvas's new size.
@@ -66,6 +75,11 @@ EM_BOOL OnResize(int /*type*/, const EmscriptenUiEvent* /*e*/, void* /*user*/) {
     return EM_FALSE;
 }
 }  // namespace
+
+bool WindowEvents::CanvasKeepsPixels() {
+    static const bool keeps = StretchCarCanvasKeepsPixels() != 0;
+    return keeps;
+}
 
 void WindowEvents::WatchPage() {
     gEvents = this;

@@ -20,6 +20,9 @@ public:
     // In the browser, follows the page being hidden and shown, and the screen's safe area as the page
     // measures it (nothing on the desktop).
     void WatchPage();
+    // Whether the browser canvas keeps its drawing buffer between frames (the page asks its WebGL
+    // context for that), so a frame may be drawn only where it changed; false on the desktop.
+    static bool CanvasKeepsPixels();
 
 private:
     PointerTranslator pointer;

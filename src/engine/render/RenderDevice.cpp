@@ -1,6 +1,7 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/app/Log.h"
+#include "engine/app/WindowEvents.h"
 #include "engine/render/JpegDecoder.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/SoftBlit.h"
@@ -839,7 +840,9 @@ void RenderDevice::FillScreenRows(const SoftRaster::Target& target, SDL_Color co
 bool RenderDevice::KeepsItsPixels() const {
     // The software renderer on the window's own framebuffer, drawing in window pixels (no logical
     // size or scale): what was drawn stays there, and a rectangle of it can be sent to the screen.
-    if (kind != "software") return false;
+    // So does GL on a browser page whose canvas keeps its drawing buffer from one frame to the next.
+    const bool software = kind == "software";
+    if (!software && !(window && WindowEvents::CanvasKeepsPixels())) return false;
     if (!window) return true;  // a headless surface
     if (screenTexture) return false;  // an off-screen screen is scaled into the window whole
     int lw = 0, lh = 0;
@@ -852,8 +855,9 @@ bool RenderDevice::KeepsItsPixels() const {
     SDL_GetRendererOutputSize(sdl, &w, &h);
     SDL_GetWindowSize(window, &ww, &wh);
     // The viewport is the screen's place in the window: all of it, or between bars.
+    // (The window's own framebuffer is in window pixels; a canvas's in its own, the page's high-DPI.)
     return lw == 0 && lh == 0 && sx == 1 && sy == 1 && view.x == screenAt.x && view.y == screenAt.y && view.w == screenW &&
-           view.h == screenH && screenAt.x + screenW <= w && screenAt.y + screenH <= h && w == ww && h == wh;
+           view.h == screenH && screenAt.x + screenW <= w && screenAt.y + screenH <= h && (!software || (w == ww && h == wh));
 }
 
 bool RenderDevice::ClearIsOverwritten(size_t at) const {
@@ -1103,8 +1107,12 @@ void RenderDevice::Present() {
         SDL_RenderFlush(sdl);
         if (checkFrames) CheckPartialFrame(area);
         if (window && area.w > 0 && area.h > 0) {
-            const SDL_Rect inWindow{area.x + screenAt.x, area.y + screenAt.y, area.w, area.h};
-            SDL_UpdateWindowSurfaceRects(window, &inWindow, 1);
+            if (kind == "software") {
+                const SDL_Rect inWindow{area.x + screenAt.x, area.y + screenAt.y, area.w, area.h};
+                SDL_UpdateWindowSurfaceRects(window, &inWindow, 1);
+            } else {
+                SDL_RenderPresent(sdl);  // the canvas shows what it kept, with the area drawn anew
+            }
         }
         stats.partial++;
     } else {
