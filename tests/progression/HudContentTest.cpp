@@ -172,3 +172,28 @@ TEST_F(HudContentTest, EveryPartOfTheHudFitsTheNarrowestScreen) {
     };
     EXPECT_LT(edges("ResultSuccess/Card").second, edges("TopBar/Progress").first);
 }
+
+TEST_F(HudContentTest, OnANewCarKeepTakesNextsPlaceAndUseItStaysClearOfIt) {
+    Load(2, 100);
+    auto* hud = ui->gameObject();
+    auto corners = [&](const char* path) {
+        Engine::Transform* t = hud->transform().Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        Engine::Vector2 c[4] = {};
+        if (t) {
+            t->gameObject()->SetActive(true);
+            for (Engine::Transform* p = t->parent(); p && p != &hud->transform(); p = p->parent()) p->gameObject()->SetActive(true);
+        }
+        Frames(1);
+        if (t) t->gameObject()->GetComponent<Engine::RectTransform>()->GetScreenCorners(c);
+        return std::pair(glm::min(c[0], c[2]), glm::max(c[0], c[2]));  // lower-left, upper-right
+    };
+    const auto next = corners("ResultSuccess/OkButton");
+    const auto keep = corners("ResultSuccess/Card/SkinGauge/KeepButton");
+    const auto use = corners("ResultSuccess/Card/SkinGauge/ChangeButton");
+    EXPECT_NEAR(keep.first.x, next.first.x, 1);
+    EXPECT_NEAR(keep.first.y, next.first.y, 1);
+    EXPECT_NEAR(keep.second.x, next.second.x, 1);
+    EXPECT_NEAR(keep.second.y, next.second.y, 1) << "a second tap on NEXT's place lands on KEEP";
+    EXPECT_GT(use.first.y, next.second.y) << "USE IT! lies wholly above NEXT's place";
+}

@@ -180,18 +180,20 @@ def skin_gauge():
         "_skinGaugeFillImage": ref("Picture/Fill", "Image"), "_percentCounter": ref("Percent", "PercentText"),
         "_backLight": ref("BackLight", "Image"), "_newCarText": ref("NewCar", "Text"),
         "_nextCaption": ref("Caption")}], [
-        label("Caption", "NEXT CAR", 32, "#457b9d", pos=(0, 132), box=(400, 44)),
-        obj("BackLight", rect((0.5, 0.5), (0, -40), (330, 330)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
-        obj("Picture", rect((0.5, 0.5), (0, -40), (280, 280)), [], [
+        label("Caption", "NEXT CAR", 32, "#457b9d", pos=(0, 142), box=(400, 44)),
+        obj("BackLight", rect((0.5, 0.5), (0, -5), (290, 290)), [image("#ffd23fb3", "UI/Images/Disc.png")], active=False),
+        obj("Picture", rect((0.5, 0.5), (0, -5), (240, 240)), [], [
             obj("Bg", rect(**FULL), [image("#1d355740")]),
             obj("Fill", rect(**FULL), [image(WHITE, imageType="Filled", fillMethod="Vertical", fillOrigin=0, fillAmount=0)]),
         ]),
-        obj("NewCar", rect((0.5, 0.5), (0, 132), (570, 60)), [text("NEW CAR!", 44, RED)], active=False),
-        obj("PercentPill", rect((0.5, 0.5), (0, -225), (210, 70)), [image(NAVY)]),
-        obj("Percent", rect((0.5, 0.5), (0, -225), (210, 70)),
-            [text("0%", 46, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
-        text_button("ChangeButton", "USE IT!", RED, (-138, -330), (256, 110), active=False),
-        text_button("KeepButton", "KEEP", GREY, (138, -330), (256, 110), active=False),
+        obj("NewCar", rect((0.5, 0.5), (0, 142), (570, 60)), [text("NEW CAR!", 44, RED)], active=False),
+        obj("PercentPill", rect((0.5, 0.5), (0, -160), (180, 50)), [image(NAVY)]),
+        obj("Percent", rect((0.5, 0.5), (0, -160), (180, 50)),
+            [text("0%", 36, WHITE), {"type": "PercentText", "_countText": ref(".", "Text")}]),
+        # KEEP takes NEXT's place exactly (a second tap there moves on, as NEXT would); USE IT! sits
+        # above it, clear of NEXT's place, so only a tap meant for it takes the new car.
+        text_button("ChangeButton", "USE IT!", RED, (0, -236), (400, 76), active=False, font=40),
+        text_button("KeepButton", "KEEP", GREY, (0, -330), (400, 110), active=False),
     ], active=False)
 
 
