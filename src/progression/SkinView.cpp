@@ -1,5 +1,7 @@
 #include "progression/SkinView.h"
 
+#include "progression/PurchaseQuestion.h"
+
 #include "engine/app/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -133,12 +135,26 @@ void SkinView::OnClick(const SkinMasterData& row) {
         SelectItem(row);
         return;
     }
-    if (row.HowToGetType() == SkinGetType::AdMovie) return;
-    if (data.coin < row.Cost()) return;
-    data.coin -= row.Cost();
-    if (UiManager* ui = HudLinks::Ui())
-        if (MyLib::CounterText* hud = ui->CoinCounter()) hud->AddValueWithAnime(-row.Cost(), PurchaseAnimeDuration);
-    Purchase(row);
+    if (row.HowToGetType() != SkinGetType::Buy) return;
+    PurchaseQuestion* question = _purchaseQuestion.get();
+    auto picture = question && atlas ? atlas->GetSprite(row.TemplateName()) : nullptr;
+    if (data.coin < row.Cost()) {
+        if (question) question->TellShort(row, picture, row.Cost() - data.coin);
+        return;
+    }
+    Engine::Ref<SkinView> self = this;
+    auto buy = [self, row] {
+        GameData& d = GameDataManager::GameData();
+        // Asked and answered: the coins may have changed meanwhile (they cannot in the dialog, but
+        // nothing is spent that is not there).
+        if (!self || d.HasSkin(row.Id()) || d.coin < row.Cost()) return;
+        d.coin -= row.Cost();
+        if (UiManager* ui = HudLinks::Ui())
+            if (MyLib::CounterText* hud = ui->CoinCounter()) hud->AddValueWithAnime(-row.Cost(), PurchaseAnimeDuration);
+        self->Purchase(row);
+    };
+    if (question) question->Ask(row, picture, buy);
+    else buy();
 }
 
 void SkinView::SelectItem(const SkinMasterData& row) {
@@ -171,4 +187,5 @@ REGISTER_COMPONENT(Project::Game::SkinView, "SkinView") {
     t.Field("_skinIconAtlas", &V::_skinIconAtlas);
     t.Field("_prevPageButton", &V::_prevPageButton);
     t.Field("_nextPageButton", &V::_nextPageButton);
+    t.Field("_purchaseQuestion", &V::_purchaseQuestion);
 }

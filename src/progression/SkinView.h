@@ -1,6 +1,7 @@
 // SkinView: the skin dialog's paged grid. Each scroll item is a whole page of nine skins; the view
 // snaps to pages after a drag, turns pages with its previous/next buttons, lights the page dots as
-// it scrolls, and handles taps on skins: select an owned one, buy an affordable one.
+// it scrolls, and handles taps on skins: select an owned one; for one on sale, ask first (showing the
+// car and its price) and buy on yes, or say how many coins are missing.
 #pragma once
 #include "engine/tween/Tweens.h"
 #include "progression/SkinIconAtlas.h"
@@ -19,6 +20,7 @@ class AnimationButton;
 namespace Project::Game {
 
 class PageIcons;
+class PurchaseQuestion;
 
 class SkinView : public MyLib::InfinityScrollViewFix {
 public:
@@ -34,6 +36,7 @@ public:
     std::string _skinIconAtlas = "SkinIcons/";  // folder of the icon pictures
     Engine::Ref<MyLib::AnimationButton> _prevPageButton;
     Engine::Ref<MyLib::AnimationButton> _nextPageButton;
+    Engine::Ref<PurchaseQuestion> _purchaseQuestion;  // asked before coins are spent (empty: buy at once)
 
     void Init(UpdateModelAction onUpdateModel);
     void InitItemObject(Engine::GameObject* obj) override;

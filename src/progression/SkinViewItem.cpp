@@ -89,7 +89,8 @@ void SkinViewItem::UpdateCostCounter() {
         _costCounter->Init(cost, 0, 999999999);
         _costCounter->SetTextColor(affordable ? Engine::Color(1, 1, 1, 1) : Engine::Color(0.5f, 0.5f, 0.5f, 1));
     }
-    SetEnable(affordable);
+    // Too dear still answers a tap: the dialog says how many coins are missing.
+    SetEnable(true);
 }
 
 void SkinViewItem::OnClick() {

@@ -1,5 +1,5 @@
 // SkinViewItem: one skin in the skin dialog's grid: its icon (dimmed while not owned), the price of a
-// skin to buy (grey and untappable while the player cannot afford it), the frame on the skin in use
+// skin to buy (grey while the player cannot afford it; a tap then says how many coins are missing), the frame on the skin in use
 // (which cannot be tapped, yet shows in full colour: it is in use, not unavailable), the new-skin mark
 // and, on a locked skin without a price, how it is won. A tap plays the tap sound and hands the skin to
 // the grid; a swipe that starts on the item scrolls instead.

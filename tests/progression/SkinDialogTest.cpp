@@ -7,7 +7,11 @@
 #include "engine/gui/ScrollRect.h"
 #include "engine/render/Sprite.h"
 #include "progression/PageIcons.h"
+#include "progression/PurchaseQuestion.h"
 #include "progression/SkinDialog.h"
+#include "progression/SkinNames.h"
+#include "progression/PurchaseQuestion.h"
+#include "progression/SkinNames.h"
 #include "progression/SkinView.h"
 #include "progression/SkinViewItem.h"
 #include "progression/SkinViewPage.h"
@@ -169,10 +173,45 @@ TEST_F(SkinViewTest, BuyingAnAffordableSkinPaysSelectsSavesAndShowsIt) {
     EXPECT_EQ(Events("purchase")[0]["id"], 3);
     EXPECT_EQ(Events("purchase")[0]["cost"], 300);
     EXPECT_EQ(Events("save").size(), 1u);
-    // The grid was refilled: skin 3 wears the frame and cannot be tapped; 800-coin skin 8 is now too dear.
+    // The grid was refilled: skin 3 wears the frame and cannot be tapped; 800-coin skin 8 is now too
+    // dear, yet still answers a tap (to say how many coins are missing).
     EXPECT_FALSE(three->IsEnabled());
-    EXPECT_FALSE(Item(0, 7)->IsEnabled());
+    EXPECT_TRUE(Item(0, 7)->IsEnabled());
     EXPECT_TRUE(Item(0, 6)->IsEnabled());
+}
+
+TEST_F(SkinViewTest, ASkinIsBoughtOnlyAfterTheQuestionAndOneTooDearSaysWhatIsMissing) {
+    Data().coin = 1000;
+    Init(10);
+    auto* question = Engine::GameObject::Create("Question")->AddComponent<Project::Game::PurchaseQuestion>();
+    question->gameObject()->SetActive(false);
+    view->_purchaseQuestion = question;
+    const std::string name = Project::Game::SkinNames::Get(Item(0, 2)->MasterData()->TemplateName());
+    Item(0, 2)->OnClick();
+    ASSERT_TRUE(question->IsShown());
+    EXPECT_EQ(question->Shown(), "Buy " + name + " for 300?");
+    ASSERT_EQ(Events("message").size(), 1u);
+    EXPECT_EQ(Events("message")[0]["kind"], "buy");
+    EXPECT_EQ(Data().coin, 1000) << "nothing spent before the answer";
+    question->Answer(false);
+    EXPECT_FALSE(question->IsShown());
+    EXPECT_EQ(Data().coin, 1000);
+    EXPECT_FALSE(Data().HasSkin(3));
+
+    Item(0, 2)->OnClick();
+    question->Answer(true);
+    EXPECT_EQ(Data().coin, 700);
+    EXPECT_TRUE(Data().HasSkin(3));
+    EXPECT_EQ(Events("purchase").size(), 1u);
+
+    // 800-coin skin 8 with 700 coins: no question, the answer.
+    Item(0, 7)->OnClick();
+    ASSERT_TRUE(question->IsShown());
+    EXPECT_NE(question->Shown().find("You need 100 more coins"), std::string::npos) << question->Shown();
+    EXPECT_EQ(Events("message").back()["kind"], "coins_short");
+    question->Answer(true);  // there is nothing to say yes to
+    EXPECT_EQ(Data().coin, 700);
+    EXPECT_FALSE(Data().HasSkin(8));
 }
 
 TEST_F(SkinViewTest, TappingAnOwnedSkinSelectsItAndClearsItsNewMark) {
@@ -185,8 +224,8 @@ TEST_F(SkinViewTest, TappingAnOwnedSkinSelectsItAndClearsItsNewMark) {
     EXPECT_FALSE(one->IsEnabled());  // in use
     EXPECT_TRUE(two->IsEnabled());
     EXPECT_TRUE(two->_newIcon->activeSelf());
-    // Skin 3 costs 300 of 250 coins: grey price, not tappable.
-    EXPECT_FALSE(Item(0, 2)->IsEnabled());
+    // Skin 3 costs 300 of 250 coins: grey price; a tap says what is missing.
+    EXPECT_TRUE(Item(0, 2)->IsEnabled());
     EXPECT_EQ(Item(0, 2)->_costCounter->CountText()->color, Engine::Color(0.5f, 0.5f, 0.5f, 1));
     two->OnClick();
     EXPECT_EQ(Data().skinId, 2);
@@ -277,7 +316,7 @@ TEST_F(SkinViewTest, EachTileShowsWhereItsSkinStands) {
     const Tile tiles[] = {
         {"in use", true, false, true, nullptr},
         {"locked, won by clearing stages", false, true, false, SkinViewItem::StageClearHint},
-        {"for sale, too dear", false, true, false, nullptr},
+        {"for sale, too dear (grey price, still tappable)", false, false, false, nullptr},
         {"locked, no way to win it here", false, false, false, SkinViewItem::AdMovieHint},
         {"owned", false, false, true, nullptr},
     };

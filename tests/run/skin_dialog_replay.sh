@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A player with coins (earned by the bot) opens the skin dialog from the HUD, buys the 400-coin skin
-# 3 and closes the dialog. The recorded input replays to the same event log; the purchase and its
+# A player with coins (earned by the bot) opens the skin dialog from the HUD, taps the 400-coin skin
+# 3, answers BUY to "Buy ... for 400?" and closes the dialog. The recorded input replays to the same event log; the purchase and its
 # save are in it; after a restart the bought car is the one in the stage (no purchase, no save).
 set -euo pipefail
 bin="$1"
@@ -14,14 +14,16 @@ cp -r "$work/earned" "$work/a"
 cp -r "$work/earned" "$work/b"
 
 # Screen pixels at 750 x 1334, origin bottom-left: the HUD's skin button, the third item of the
-# grid's top row (skin 3), the dialog's close button.
+# grid's top row (skin 3), BUY on the question it asks, the dialog's close button.
 cat > "$work/script.jsonl" <<'JSON'
 {"frame":60,"type":"down","x":99.0,"y":1009.0}
 {"frame":62,"type":"up","x":99.0,"y":1009.0}
 {"frame":120,"type":"down","x":625.0,"y":737.0}
 {"frame":123,"type":"up","x":625.0,"y":737.0}
-{"frame":180,"type":"down","x":685.0,"y":1207.0}
-{"frame":183,"type":"up","x":685.0,"y":1207.0}
+{"frame":150,"type":"down","x":230.0,"y":507.0}
+{"frame":153,"type":"up","x":230.0,"y":507.0}
+{"frame":190,"type":"down","x":685.0,"y":1207.0}
+{"frame":193,"type":"up","x":685.0,"y":1207.0}
 JSON
 
 "$bin" --headless --frames 260 --size 750x1334 --assets "$src/assets" --data-dir "$work/a" \
@@ -49,8 +51,10 @@ cat > "$work/again.jsonl" <<'JSON'
 {"frame":62,"type":"up","x":99.0,"y":1009.0}
 {"frame":120,"type":"down","x":625.0,"y":737.0}
 {"frame":123,"type":"up","x":625.0,"y":737.0}
-{"frame":180,"type":"down","x":685.0,"y":1207.0}
-{"frame":183,"type":"up","x":685.0,"y":1207.0}
+{"frame":150,"type":"down","x":230.0,"y":507.0}
+{"frame":153,"type":"up","x":230.0,"y":507.0}
+{"frame":190,"type":"down","x":685.0,"y":1207.0}
+{"frame":193,"type":"up","x":685.0,"y":1207.0}
 JSON
 "$bin" --headless --frames 260 --size 750x1334 --assets "$src/assets" --data-dir "$work/a" \
   --input "$work/again.jsonl" --events "$work/c.log"

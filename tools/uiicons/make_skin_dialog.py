@@ -129,6 +129,26 @@ def dot():
     return node("PageDot", [rect(size=(30, 30)), image(WHITE, sprite="UI/Images/Disc.png")])
 
 
+TEAL = "#2a9d8f"
+
+
+def question(P):
+    """Over the grid, before coins are spent: the car, "Buy Bluebird for 400?", BUY and NO (or, for a
+    player short of coins, how many are missing and OK)."""
+    Q = P + "Question/"
+    card = node("Card", [rect(pos=(0, 40), size=(620, 560)), image(PANEL, True)], [
+        node("Picture", [rect(pos=(0, 110), size=(300, 210)), image(WHITE)]),
+        node("Words", [rect(pos=(0, -50), size=(580, 120)), text("Buy Bluebird for 400?", 44, NAVY)]),
+        button("BuyButton", (-145, -190), (250, 110), "BUY", 46, color=TEAL, label_color=WHITE, path=Q + "Card/"),
+        button("NoButton", (145, -190), (250, 110), "NO", 46, color=RED, label_color=WHITE, path=Q + "Card/"),
+    ])
+    return node("Question", [
+        rect(size=(0, 0), stretch=FULL), image(SHADE, True),
+        {"type": "PurchaseQuestion", "_picture": ref(Q + "Card/Picture", "Image"),
+         "_question": ref(Q + "Card/Words", "Text"), "_yesButton": ref(Q + "Card/BuyButton", "AnimationButton"),
+         "_noButton": ref(Q + "Card/NoButton", "AnimationButton")}], [card], active=False)
+
+
 def scene():
     model_stage = node("ModelStage", [], [
         node("ModelParent", [], layer="RenderTexture"),
@@ -158,7 +178,8 @@ def scene():
              "_fixScrollDuration": 0.3, "_skinIconAtlas": "SkinIcons/",
              "_pageIcons": ref(P + "PageIcons", "PageIcons"),
              "_prevPageButton": ref(P + "PrevPage", "AnimationButton"),
-             "_nextPageButton": ref(P + "NextPage", "AnimationButton")},
+             "_nextPageButton": ref(P + "NextPage", "AnimationButton"),
+             "_purchaseQuestion": ref(P + "Question", "PurchaseQuestion")},
         ], [node("Content", [{"type": "RectTransform"}])]),
         # The page arrows sit below the grid on either side of the page dots, clear of every tile.
         button("PrevPage", (-250, 40), (110, 64), "<", 52, anchor=(0.5, 0), color=NAVY, label_color=WHITE, path=P),
@@ -168,6 +189,7 @@ def scene():
         node("PageIcons", [rect(anchor=(0.5, 0), pos=(0, 40), size=(280, 40)),
                            {"type": "ObjectPool", "_baseObject": "UI/SkinDialog/PageDot.json"},
                            {"type": "PageIcons", "_iconPool": ref(P + "PageIcons", "ObjectPool")}]),
+        question(P),
     ])
     dialog = node("Dialog", [
         rect(size=(0, 0), stretch=FULL),
