@@ -30,6 +30,7 @@ if [ -n "$quick" ]; then
   tests+=";engine/render/ErrorScreenTest.cpp"
   tests+=";engine/input/InputRecordingTest.cpp;device/NtpPacketTest.cpp;device/TimeValidatorTest.cpp"
   tests+=";progression/MasterDataStoreTest.cpp;stage/StageContentTest.cpp"
+  tests+=";engine/core/ContentFileTest.cpp;engine/physics/ShapeLimitsTest.cpp"
 fi
 sanitize="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g0 $sanitize" -DCMAKE_C_FLAGS="-O1 -g0 $sanitize" \
