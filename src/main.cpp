@@ -28,6 +28,7 @@
 #include "persistence/GameDataManager.h"
 #include "stage/StageCode.h"
 #include "editor/StageEditor.h"
+#include "editor/StageLink.h"
 #include "flow/InitializeRuntimeSettings.h"
 
 #include <CLI/CLI.hpp>
@@ -61,6 +62,7 @@ struct Options {
     std::string stageCode;
     std::string shareCodeFile;
     std::string editFile;
+    std::string stageLink;
     int stageNumber = 0;
     std::vector<std::string> ntpServers;
     bool offline = false;
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     app.add_option("--share-code", opt.shareCodeFile, "Print the share code of a stage file and exit")
         ->check(Cli::ExistingFile("stage file"));
     app.add_option("--edit", opt.editFile, "Open the stage editor on FILE (a new stage when it does not exist)");
+    app.add_option("--stage-link", opt.stageLink, "Keep the stage of a share code in My stages and play it (the web page's #stage= links)");
     app.add_option("--stage-number", opt.stageNumber, "Start a fresh save at stage N (replaces no existing save without --data-dir or --replace-save)")
         ->check(Cli::WholeNumber(1));
     app.add_flag("--replace-save", opt.replaceSave, "With --stage-number: replace the save in the default folder");
@@ -245,6 +248,7 @@ int main(int argc, char** argv) {
             Engine::World::Get().DontDestroyOnLoad(bot);
         }
         if (!opt.editFile.empty()) Project::Editor::StageEditor::filePath = opt.editFile;
+        if (!opt.stageLink.empty()) return Project::Editor::StageLink::Open(opt.stageLink);
         Engine::World::Get().LoadScene(opt.editFile.empty() ? opt.scene : "Editor");
     };
     Engine::Storage::Open(Engine::Application::persistentDataPath());

@@ -107,6 +107,9 @@
     if (extra[i] !== '--stage-number') args.push(extra[i]);
     else if (/^\d+$/.test(extra[i + 1] || '')) args.push(extra[i], extra[++i]);
   }
+  // A stage's link (…/#stage=CODE, from the editor's SHARE): the game keeps the stage and plays it.
+  var stageLink = /^#stage=([A-Za-z0-9_-]+)$/.exec(window.location.hash);
+  if (stageLink) args.push('--stage-link', stageLink[1]);
 
   // Sound: every AudioContext the game makes is resumed by the first touch, click or key.
   var contexts = [];

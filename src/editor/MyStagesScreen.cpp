@@ -5,6 +5,7 @@
 #include "editor/EditorUi.h"
 #include "editor/StageDocument.h"
 #include "editor/StageEditor.h"
+#include "editor/StageLink.h"
 #include "editor/TestPlay.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
@@ -126,14 +127,16 @@ void MyStagesScreen::Awake() {
         if ((page + 1) * kRowsPerPage < stages.size()) ++page;
         Refresh();
     });
-    auto* statusGo = UiRect("Status", &root->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 130}, {-40, 44});
+    auto* statusGo = UiRect("Status", &root->transform(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 126}, {-40, 76});
     auto* back = statusGo->AddComponent<Engine::Image>();
     back->color = Color::Hex(0x0b132b, 0.6f);
     back->raycastTarget = false;
-    statusText = Label(statusGo, "", 24);
+    statusText = Label(statusGo, "", 22);
     listParent = root;
     Refresh();
     SetStatus(stages.empty() ? "No stages yet: NEW makes one, PASTE takes a friend's code" : "Your stages and the ones friends sent");
+    if (!pendingStatus.empty()) SetStatus(pendingStatus);
+    pendingStatus.clear();
 }
 
 void MyStagesScreen::SetStatus(const std::string& text) {
@@ -214,9 +217,7 @@ std::string MyStagesScreen::Share(size_t index) {
         Engine::EventLog::Emit("stage_shared", {{"result", "not_cleared"}});
         return {};
     }
-    const bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(code.c_str()) == 0;
-    SetStatus(copied ? stages[index].name + ": code copied, paste it to a friend" : stages[index].name + ": " + std::to_string(code.size()) + " characters");
-    Engine::EventLog::Emit("stage_shared", {{"result", copied ? "copied" : "no_clipboard"}, {"length", code.size()}});
+    SetStatus(stages[index].name + ": " + StageLink::Share(code));
     return code;
 }
 
@@ -261,5 +262,20 @@ void MyStagesScreen::Paste() {
 }
 
 void MyStagesScreen::Back() { Engine::World::Get().LoadScene("Main"); }
+
+void StageLink::Open(const std::string& code) {
+    std::string error;
+    const auto path = MyStagesScreen::Receive(code, error);
+    if (path.empty()) {
+        Engine::Log::Warning("the stage link's code: " + error);
+        MyStagesScreen::pendingStatus = "This link's stage cannot be played:\n" + error;
+        Engine::World::Get().LoadScene("MyStages");
+        return;
+    }
+    EditorSession& s = EditorSession::Get();
+    s.file = path;
+    s.returnScene = "MyStages";
+    TestPlay::Begin("BACK");
+}
 
 }  // namespace Project::Editor

@@ -27,6 +27,8 @@ struct MyStage {
 class MyStagesScreen : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> ui;  // the canvas
+    // A message the next My stages screen opens with (a link that could not be opened).
+    static inline std::string pendingStatus;
 
     // The stages in the save folder, made ones first, each group by name.
     static std::vector<MyStage> List();

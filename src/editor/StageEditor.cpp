@@ -17,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "editor/ClearedMark.h"
 #include "editor/EditorUi.h"
+#include "editor/StageLink.h"
 #include "editor/TestPlay.h"
 #include "progression/UiManager.h"
 #include "stage/StageCode.h"
@@ -420,10 +421,7 @@ std::string StageEditor::Share() {
         SetStatus("Cannot share: " + error);
         return {};
     }
-    const bool copied = SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_SetClipboardText(code->c_str()) == 0;
-    SetStatus(copied ? "Code copied (" + std::to_string(code->size()) + " characters): paste it to a friend"
-                     : "Share code: " + std::to_string(code->size()) + " characters");
-    Engine::EventLog::Emit("stage_shared", {{"result", copied ? "copied" : "no_clipboard"}, {"length", code->size()}});
+    SetStatus(StageLink::Share(*code));
     lastCode = *code;
     return *code;
 }
