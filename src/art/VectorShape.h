@@ -19,6 +19,11 @@ public:
     bool Empty() const { return indices.empty(); }
     size_t VertexCount() const { return points.size(); }
     size_t TriangleCount() const { return indices.size() / 3; }
+    // The triangles as built (vertex positions and colours, three indices a triangle): for drawing the
+    // art through something other than a draw list (a canvas).
+    const std::vector<Engine::Vector2>& Points() const { return points; }
+    const std::vector<Engine::Color>& Colors() const { return colors; }
+    const std::vector<int>& Indices() const { return indices; }
 
     int Vertex(Engine::Vector2 p, Engine::Color c);
     void Triangle(int a, int b, int c);

@@ -12,6 +12,8 @@
 #include "progression/SkinManager.h"
 #include "ui/BackButtonManager.h"
 #include "engine/gui/Graphic.h"
+#include "engine/gui/Text.h"
+#include "art/TitleLogo.h"
 
 #include <functional>
 #include <string>
@@ -196,4 +198,28 @@ TEST_F(HudContentTest, OnANewCarKeepTakesNextsPlaceAndUseItStaysClearOfIt) {
     EXPECT_NEAR(keep.second.x, next.second.x, 1);
     EXPECT_NEAR(keep.second.y, next.second.y, 1) << "a second tap on NEXT's place lands on KEEP";
     EXPECT_GT(use.first.y, next.second.y) << "USE IT! lies wholly above NEXT's place";
+}
+
+TEST_F(HudContentTest, TheTitleShowsTheGamesNameAsALogoAndPlayPutsItAway) {
+    Load(2, 100);
+    auto* hud = ui->gameObject();
+    Engine::Transform* logo = hud->transform().Find("StartButton/Logo");
+    ASSERT_NE(logo, nullptr);
+    EXPECT_TRUE(logo->gameObject()->activeInHierarchy());
+    auto* art = logo->gameObject()->GetComponent<Project::Art::TitleLogo>();
+    ASSERT_NE(art, nullptr);
+    std::vector<Engine::UIVertex> vertices;
+    std::vector<int> indices;
+    art->Populate(vertices, indices, 1);
+    EXPECT_GT(indices.size(), 3u * 50) << "drawn as vector art";
+    for (const auto& v : vertices) {
+        EXPECT_LE(std::abs(v.position.x), 281.0f);
+        EXPECT_LE(std::abs(v.position.y), 141.0f) << "within its rectangle";
+    }
+    Engine::Transform* name = hud->transform().Find("StartButton/Logo/Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->gameObject()->GetComponent<Engine::Text>()->text, "STRETCH CAR");
+    ui->OnPlay();
+    Frames(1);
+    EXPECT_FALSE(logo->gameObject()->activeInHierarchy()) << "play has no title";
 }

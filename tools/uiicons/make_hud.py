@@ -120,10 +120,18 @@ def start_control():
     prompt = obj("Prompt", rect((0.5, 0), (0, 470), (520, 104)),
                  [image(NAVY_SOFT), {"type": "Animator", "controller": "UI/PulseAnimator.json"}],
                  [label("Caption", "TAP TO START", 50, WHITE, box=(520, 104))])
+    # The game's name, between the title's corner buttons (skin on the left, settings and make on the
+    # right) and above the car: vector art with the words set on its ribbon. It goes with the start
+    # control when play begins.
+    logo = obj("Logo", rect((0.5, 1), (0, -560), (560, 280)), [{"type": "TitleLogo", "raycastTarget": False}], [
+        obj("Shadow", rect((0.5, 0.5), (4, -48), (560, 90)), [
+            text("STRETCH CAR", 66, NAVY)]),
+        obj("Name", rect((0.5, 0.5), (0, -44), (560, 90)), [text("STRETCH CAR", 66, WHITE)]),
+    ])
     # Covers the screen behind the other controls: a tap anywhere else starts the stage.
     return obj("StartButton", rect(**FULL),
                [image("#00000000", raycast=True), {"type": "Button", "transition": "None"},
-                {"type": "AnimationButton"}], [prompt])
+                {"type": "AnimationButton"}], [logo, prompt])
 
 
 def skin_button():
