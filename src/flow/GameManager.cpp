@@ -37,6 +37,7 @@
 #include "stage/StageManager.h"
 #include "ui/BackButtonManager.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -438,6 +439,7 @@ void GameManager::StrokeInputStep() {
     // A release ends the stroke wherever the finger lifts, with the points drawn so far (on a phone
     // the finger is gone; the world must not stay slowed). Off the drawing area the stroke only waits.
     const bool released = Engine::Input::GetMouseButtonUp(0) || !Engine::Input::GetMouseButton(0);
+    DrawPathInsideFrame();
     const bool over = CheckTapDrawArea(Engine::Input::mousePosition(), false, hit);
     if (over) drawSe->Drawing(drawPositionData->Drawing(hit));
     if (released || drawPositionData->GetLength(0) >= maxDrawLength) {
@@ -451,6 +453,25 @@ void GameManager::StrokeInputStep() {
         strokeLine->SetPositionCount(count);
         for (int i = 0; i < count; ++i) strokeLine->SetPosition(i, points[static_cast<size_t>(i)]);
     }
+}
+
+void GameManager::DrawPathInsideFrame() {
+    // The stroke was tuned at 60 fps, where the finger is read once a sixtieth of a second. A longer
+    // frame gathers the finger's path since the last one: the stroke takes the points of it that a
+    // 60 fps game would have read (evenly through the path), so its corners are not cut short on a
+    // slow phone. The frame's own read (the last point) follows as usual; at 60 fps there is no other.
+    const float frames = Engine::Time::realFrameScale();
+    const auto& path = Engine::Input::PointerPathThisFrame();
+    if (!(frames > 1.0f) || path.size() < 2 || !drawPositionData) return;
+    const int reads = static_cast<int>(std::ceil(frames - 1e-4f));
+    bool fixed = false;
+    Engine::Vector3 hit;
+    for (int j = 1; j < reads; ++j) {
+        const auto k = static_cast<size_t>(std::lround(static_cast<float>(path.size()) * static_cast<float>(j) / frames));
+        if (k == 0 || k >= path.size()) continue;
+        if (CheckTapDrawArea(path[k - 1], false, hit)) fixed = drawPositionData->Drawing(hit) || fixed;
+    }
+    if (fixed) drawSe->Drawing(true);
 }
 
 void GameManager::EndStroke() {

@@ -114,6 +114,8 @@ private:
     void Goal();
     // Credits the clear and saves it with the next stage number (at the goal, before the card opens).
     void SaveClear();
+    // In a frame longer than 1/60 s: the points of the finger's path a 60 fps game would have read.
+    void DrawPathInsideFrame();
     void Fail();
     void FailBecause(const char* reason);
     void Respawn();

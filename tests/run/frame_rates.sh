@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The same strokes give the same outcome at any frame rate: the bot draws every catalogue stage's
-# stored solution at 20, 30, 40, 60, 90, 120 and 144 frames per second and on devices whose frames
-# waver between 1/60 and 1/20 s (three seeds), and every stage is cleared without a single failure
-# on the way. The bot keeps a person's time (a finger's speed, reaction times) whatever the rate.
+# stored solution at 20, 30, 40, 60, 90, 120 and 144 frames per second, on devices whose frames
+# waver between 1/60 and 1/20 s (three seeds) and on one with hitches of up to 100 ms, and every stage
+# is cleared without a single failure on the way. The bot keeps a person's time (a finger's speed, reaction times) whatever the rate.
 set -euo pipefail
 bin="$1"
 src="$2"
@@ -14,7 +14,7 @@ stages=$(grep -c '"Stages/Stage[0-9]*\.json"' "$src/assets/scenes/Main.json")
 # Each with its frame budget: 100 s of play, enough for the longest stage and its slow motions.
 configs=("2000 --frame-time 0.05" "3000 --frame-time 0.0333333" "4000 --frame-time 0.025" "6000 --frame-time 0.0166667"
          "9000 --frame-time 0.0111111" "12000 --frame-time 0.00833333" "14400 --frame-time 0.00694444"
-         "6000 --frame-jitter 0.0166667:0.05:1" "6000 --frame-jitter 0.0166667:0.05:2" "6000 --frame-jitter 0.0166667:0.05:3")
+         "6000 --frame-jitter 0.0166667:0.05:1" "6000 --frame-jitter 0.0166667:0.05:2" "6000 --frame-jitter 0.0166667:0.05:3" "6000 --frame-jitter 0.0166667:0.1:4")
 jobs=()
 for c in "${!configs[@]}"; do
   for n in $(seq 1 "$stages"); do jobs+=("$c $n"); done

@@ -13,6 +13,7 @@ struct State {
     bool down = false, pressedThisFrame = false, releasedThisFrame = false, backThisFrame = false;
     int owner = 0;  // the pointer that is down, while `down`
     Vector2 position{0, 0};
+    std::vector<Vector2> path;  // the pointer's positions applied this frame, in order
     float wheel = 0;
     std::vector<std::pair<int, Vector2>> pointers;  // every pointer down, in the order they went down
     std::vector<InputEvent> keysThisFrame;
@@ -65,6 +66,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pressedTh
 bool Input::GetMouseButton(int button) { return button == 0 && S().down; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().releasedThisFrame; }
 Vector2 Input::mousePosition() { return S().position; }
+const std::vector<Vector2>& Input::PointerPathThisFrame() { return S().path; }
 bool Input::BackKeyDown() { return S().backThisFrame; }
 float Input::WheelThisFrame() { return S().wheel; }
 std::vector<std::pair<int, Vector2>> Input::PointersDown() { return S().pointers; }
@@ -81,6 +83,7 @@ void Input::BeginFrame() {
     State& s = S();
     s.pressedThisFrame = s.releasedThisFrame = s.backThisFrame = false;
     s.keysThisFrame.clear();
+    s.path.clear();
     s.wheel = 0;
     std::vector<InputEvent> events;
     events.swap(s.queue);
@@ -107,6 +110,7 @@ void Input::BeginFrame() {
         switch (e.type) {
             case InputEventType::PointerDown:
                 s.position = e.position;
+                s.path.push_back(e.position);
                 if (!s.down) {
                     s.pressedThisFrame = true;
                     s.owner = e.pointerId;
@@ -114,9 +118,13 @@ void Input::BeginFrame() {
                 }
                 s.down = true;
                 break;
-            case InputEventType::PointerMove: s.position = e.position; break;
+            case InputEventType::PointerMove:
+                s.position = e.position;
+                s.path.push_back(e.position);
+                break;
             case InputEventType::PointerUp:
                 s.position = e.position;
+                s.path.push_back(e.position);
                 if (s.down) {
                     s.releasedThisFrame = true;
                     LogEvent("pointer_up", e);

@@ -57,6 +57,9 @@ public:
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonUp(int button = 0);
     static Vector2 mousePosition();
+    // Where the pointer was at each of its events applied this frame (down, moves, up), in order; the
+    // last is mousePosition(). A slow frame gathers many: a finger's path between two frames.
+    static const std::vector<Vector2>& PointerPathThisFrame();
     static bool BackKeyDown();
     // Notches the wheel turned during this frame (positive away from the user).
     static float WheelThisFrame();
