@@ -119,3 +119,25 @@ test('the manifest names PNG icons of their sizes, any and maskable, and the pag
   assert.ok(touch, 'no apple-touch-icon');
   assert.deepStrictEqual(pngSize(await get(touch[1])), [180, 180]);
 });
+
+test('after one visit the game starts offline, from the service worker\'s copies', async () => {
+  const { page, log, waitFor } = await open({ width: 390, height: 844, deviceScaleFactor: 1 }, '');
+  await waitFor((e) => e.event === 'state' && e.state === 'Title', 60000);
+  // The worker is registered once the game runs; its install takes every file.
+  const kept = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    for (let i = 0; i < 100; ++i) {
+      for (const name of await caches.keys()) {
+        if (await (await caches.open(name)).match('stretchcar.wasm')) return true;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return false;
+  });
+  assert.ok(kept, 'the service worker kept no copy of the program');
+  await page.setOfflineMode(true);
+  const from = log.length;
+  await page.reload({ waitUntil: 'load' });
+  await waitFor((e) => e.event === 'state' && e.state === 'Title', 60000, from);
+  await page.close();
+});
