@@ -40,7 +40,7 @@ captions=()
 shot title 90 --stage-number 2
 captions+=("TITLE=$out/title.png")
 
-for n in $(seq 1 12); do
+for n in $(seq 1 "$(grep -c "\"Stages/Stage[0-9]*\.json\"" assets/scenes/Main.json)"); do
   log="$work/stage$n.log"
   rm -rf "$work/data"
   "$bin" --headless --autoplay --stage-number "$n" --frames 4000 --data-dir "$work/data" --events "$log" >/dev/null 2>&1

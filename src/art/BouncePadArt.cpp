@@ -39,7 +39,9 @@ void BouncePadArt::Build(VectorShape& shape) {
     shape.Box({-hw, y1 - 0.06f}, {hw, y1}, Shade(padColor, 0.45f), Shade(padColor, 0.45f));
     const Color arrow = WithAlpha(Shade(padColor, 0.7f), 0.9f);
     const float my = (y0 + y1) * 0.5f, ah = top * 0.32f;
-    shape.Polygon({{-0.16f, my - ah}, {0.16f, my - ah}, {0.0f, my + ah}}, arrow);
+    const float a = arrowAngle * Engine::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    auto turn = [&](Vector2 p) { return Vector2(p.x * c - p.y * s, p.x * s + p.y * c) + Vector2(0, my); };
+    shape.Polygon({turn({-0.16f, -ah}), turn({0.16f, -ah}), turn({0.0f, ah})}, arrow);
 }
 
 }  // namespace Project::Art
@@ -51,4 +53,5 @@ REGISTER_COMPONENT(BouncePadArt, "BouncePadArt") {
     t.Field("baseColor", &BouncePadArt::baseColor);
     t.Field("springColor", &BouncePadArt::springColor);
     t.Field("padColor", &BouncePadArt::padColor);
+    t.Field("arrowAngle", &BouncePadArt::arrowAngle);
 }

@@ -14,6 +14,7 @@ public:
     Engine::Color baseColor = Engine::Color::Hex(0x343a40);
     Engine::Color springColor = Engine::Color::Hex(0xced4da);
     Engine::Color padColor = Engine::Color::Hex(0xf72585);
+    float arrowAngle = 0;  // degrees the arrow leans from straight up (negative: clockwise), as the pad throws
 
     // The pad threw something: the spring shoots out and settles.
     void Kick();

@@ -6,7 +6,8 @@
 
 ENGINE_ENUM_NAMES(Project::Art::ParallaxKind, {"Sky", Project::Art::ParallaxKind::Sky},
                   {"Hills", Project::Art::ParallaxKind::Hills}, {"Mesas", Project::Art::ParallaxKind::Mesas},
-                  {"City", Project::Art::ParallaxKind::City}, {"Clouds", Project::Art::ParallaxKind::Clouds});
+                  {"City", Project::Art::ParallaxKind::City}, {"Clouds", Project::Art::ParallaxKind::Clouds},
+                  {"Peaks", Project::Art::ParallaxKind::Peaks});
 
 namespace Project::Art {
 
@@ -20,6 +21,7 @@ void ParallaxLayer::Build(VectorShape& shape) {
         case ParallaxKind::Mesas: BuildHills(shape, true); break;
         case ParallaxKind::City: BuildCity(shape); break;
         case ParallaxKind::Clouds: BuildClouds(shape); break;
+        case ParallaxKind::Peaks: BuildPeaks(shape); break;
     }
 }
 
@@ -49,6 +51,25 @@ void ParallaxLayer::BuildHills(VectorShape& shape, bool mesas) const {
     shape.Box({x0, floor}, {x1, baseHeight}, bottomColor, bottomColor);
     // A light rim along the ridge where the sun catches it.
     shape.Band(ridge, std::max(height * 0.03f, 0.08f), accentColor, WithAlpha(accentColor, 0));
+}
+
+void ParallaxLayer::BuildPeaks(VectorShape& shape) const {
+    ArtRandom rnd(static_cast<unsigned>(seed));
+    const float x0 = -width / 2, x1 = width / 2;
+    shape.Box({x0, floor}, {x1, baseHeight}, bottomColor, bottomColor);
+    // Peaks of varied height and width, overlapping; each a triangle shaded light on its left flank,
+    // its top capped down to a ragged line.
+    for (float x = x0 - detail * 0.5f; x < x1 + detail * 0.5f; x += detail * rnd.Range(0.45f, 0.8f)) {
+        const float w = detail * rnd.Range(0.7f, 1.2f), h = height * rnd.Range(0.45f, 1.0f);
+        const Vector2 l(x - w * 0.5f, baseHeight), r(x + w * 0.5f, baseHeight), top(x + w * rnd.Range(-0.12f, 0.12f), baseHeight + h);
+        shape.PolygonGradient({l, r, top}, baseHeight, bottomColor, top.y, topColor);
+        shape.Polygon({l, {top.x, baseHeight}, top}, WithAlpha(Shade(topColor, 0.15f), 0.35f));
+        const float cap = rnd.Range(0.22f, 0.32f);
+        const Vector2 cl = top + (l - top) * cap, cr = top + (r - top) * cap;
+        const Vector2 m1 = top + (cl - top) * 0.5f + Vector2(w * 0.03f, -h * cap * 0.25f);
+        const Vector2 m2 = top + (cr - top) * 0.6f + Vector2(-w * 0.03f, -h * cap * 0.35f);
+        shape.Polygon({cl, m1, {top.x, top.y - h * cap * 0.55f}, m2, cr, top}, accentColor);
+    }
 }
 
 void ParallaxLayer::BuildCity(VectorShape& shape) const {

@@ -1,12 +1,13 @@
 // ParallaxLayer: one layer of a stage's background, drawn as vectors: a sky gradient, a ridge of
-// hills or mesas, a city skyline with lit windows, or a row of clouds. Layers stand at different
+// hills or mesas, a city skyline with lit windows, a row of clouds, or jagged peaks whose tops are
+// capped in the accent colour (snow, or the glow of a volcano's rim). Layers stand at different
 // depths behind the stage plane, so the perspective main camera moves them at different speeds.
 #pragma once
 #include "art/ArtRenderer.h"
 
 namespace Project::Art {
 
-enum class ParallaxKind { Sky, Hills, Mesas, City, Clouds };
+enum class ParallaxKind { Sky, Hills, Mesas, City, Clouds, Peaks };
 
 class ParallaxLayer : public ArtRenderer {
 public:
@@ -30,6 +31,7 @@ private:
     void BuildHills(VectorShape& shape, bool mesas) const;
     void BuildCity(VectorShape& shape) const;
     void BuildClouds(VectorShape& shape) const;
+    void BuildPeaks(VectorShape& shape) const;
 };
 
 }  // namespace Project::Art

@@ -65,6 +65,15 @@ int GameManager::StageTemplateIndex(int stage, int count) {
     return (stage - 1) % count;
 }
 
+int GameManager::StageRound(int stage, int count) {
+    if (count <= 0 || stage < 1) return 1;
+    return (stage - 1) / count + 1;
+}
+
+float GameManager::RoundSlowMotionFactor(int round) {
+    return round <= 1 ? 1.0f : round == 2 ? 1.3f : 1.6f;
+}
+
 int GameManager::StageNumber() const { return GameDataManager::GameData().stage; }
 
 // ---------------------------------------------------------------- creation
@@ -92,6 +101,7 @@ void GameManager::Awake() {
         Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text, stageFileOverride, parent);
         if (go) stage = go->GetComponent<StageManager>();
         if (!stage) FailStage(stageFileOverride, go != nullptr);
+        if (go) templateName = go->name;
         return;
     }
     if (stageTemplates.empty()) {
@@ -100,10 +110,16 @@ void GameManager::Awake() {
         return;
     }
     const int index = StageTemplateIndex(stageNumber, static_cast<int>(stageTemplates.size()));
+    round = StageRound(stageNumber, static_cast<int>(stageTemplates.size()));
+    if (roundText) {
+        roundText->text = "ROUND " + std::to_string(round);
+        roundText->gameObject()->SetActive(round > 1);
+    }
     Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
     const std::string& address = stageTemplates[static_cast<size_t>(index)].address;
     Engine::GameObject* go = Engine::TemplateLoader::Instantiate(address, parent);
     if (go) stage = go->GetComponent<StageManager>();
+    if (go) templateName = go->name;
     if (!stage) FailStage(address, go != nullptr);
 }
 
@@ -180,6 +196,7 @@ void GameManager::ChangeState(GameState nextState) {
                 });
                 car->BeginMove();
                 slowArea->Initialize(car.get());
+                slowArea->ScaleSlowMotion(RoundSlowMotionFactor(round));
             }
             updateAction = [this] { InGameStep(); };
             break;
@@ -213,6 +230,7 @@ void GameManager::OnPlay() {
     ChangeState(GameState::InGame);
     if (auto* s = gameContainer->Sound()) s->PlaySe(GameSe::GameStart, true);
     PublisherSdk::LevelStarted(StageNumber());
+    Engine::EventLog::Emit("stage", {{"number", StageNumber()}, {"template", templateName}, {"round", round}});
 }
 
 void GameManager::InGameStep() {
@@ -432,7 +450,8 @@ void GameManager::StrokeInputStep() {
             drawPositionData->BeginDraw(hit);
             drawSe->BeginDraw();
             if (gameContainer->IsOpenTutorial()) gameContainer->Tutorial()->Close();
-            else if (auto* tm = TimeManager::Instance()) tm->ChangeTimeScale(slowTimeScale);
+            else if (auto* tm = TimeManager::Instance())
+                tm->ChangeTimeScale(std::min(1.0f, slowTimeScale * RoundSlowMotionFactor(round)));
         }
         if (!isTapping) return;
     }
@@ -510,6 +529,7 @@ REGISTER_COMPONENT(GameManager, "GameManager") {
     t.Field("bgmVolume", &GameManager::bgmVolume);
     t.Field("stageTemplates", &GameManager::stageTemplates);
     t.Field("stageText", &GameManager::stageText);
+    t.Field("roundText", &GameManager::roundText);
     t.Field("drawArea", &GameManager::drawArea);
     t.Field("progressImage", &GameManager::progressImage);
     t.Field("gameContainer", &GameManager::gameContainer);

@@ -72,6 +72,16 @@ public:
     // Index of the stage template played at a 1-based stage number: (stage − 1) mod count; stage
     // numbers below 1 play the first template.
     static int StageTemplateIndex(int stage, int count);
+    // The round a 1-based stage number falls in when the catalogue holds `count` templates: 1 for the
+    // first pass through them, 2 once they start again, and so on (1 for numbers below 1).
+    static int StageRound(int stage, int count);
+    // How much faster slow motion (drawing, slow areas) runs in a round: 1 in the first, 1.3 in the
+    // second, 1.6 from the third on, so a later round leaves a little less time to draw.
+    static float RoundSlowMotionFactor(int round);
+    // The round of the stage in play (1 for a stage file from outside the catalogue), and the name of
+    // its template (the template's root object).
+    int Round() const { return round; }
+    const std::string& TemplateName() const { return templateName; }
     // A stage file from outside the catalogue (--stage FILE) played instead of the scene's list.
     static inline std::string stageFileOverride;
     // The text of that stage when it is not read from the file (a share code: the file is its name).
@@ -103,6 +113,7 @@ public:
     float bgmVolume = 0.7f;       // the track's own volume, times the player's music volume
     std::vector<Engine::AssetReference> stageTemplates;
     Engine::Ref<Engine::Text> stageText;
+    Engine::Ref<Engine::Text> roundText;  // "ROUND N" from the second round on; hidden in the first
     Engine::Ref<Engine::GameObject> drawArea;
     Engine::Ref<Engine::Image> progressImage;
     Engine::Ref<Container::GameContainer> gameContainer;
@@ -111,6 +122,8 @@ public:
     Engine::Ref<Engine::GameObject> stageParent;  // where the stage is created (the scene root when empty)
 
 private:
+    int round = 1;
+    std::string templateName;
     void Goal();
     // Credits the clear and saves it with the next stage number (at the goal, before the card opens).
     void SaveClear();

@@ -1,5 +1,7 @@
 #include "stage/SlowAreaManager.h"
 
+#include <algorithm>
+
 #include "engine/time/Time.h"
 #include "common/TimeManager.h"
 #include "stage/SlowArea.h"
@@ -7,6 +9,10 @@
 namespace Project::Game {
 
 using Project::Common::TimeManager;
+
+void SlowAreaManager::ScaleSlowMotion(float factor) {
+    car.slowAreaTimeScale = std::min(1.0f, car.slowAreaTimeScale * factor);
+}
 
 void SlowAreaManager::Initialize(CarView view) {
     car = std::move(view);

@@ -47,6 +47,10 @@ public:
         Initialize(std::move(view));
     }
     void Initialize(CarView view);
+    // Slow motion in a slow area runs `factor` times faster (a later round is a little harder); the
+    // scale never passes normal time.
+    void ScaleSlowMotion(float factor);
+    float SlowAreaTimeScale() const { return car.slowAreaTimeScale; }
 
     // Once per in-play frame, last; `isTapping` while the player draws a stroke.
     void UpdateSlowArea(bool isTapping);

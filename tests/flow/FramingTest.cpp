@@ -147,7 +147,7 @@ TEST_P(FramingTest, TheObstacleAndTheLandingAreSeenAboveThePanelWhenSlowMotionBe
 
 std::vector<FramingCase> Cases() {
     std::vector<FramingCase> out;
-    for (int stage = 1; stage <= 12; ++stage) {
+    for (int stage = 1; stage <= 36; ++stage) {
         out.push_back({stage, 450, 800});     // the desktop window
         out.push_back({stage, 1080, 2340});   // a tall phone: the cameras widen
     }

@@ -20,7 +20,7 @@ using Project::Game::StageManager;
 
 namespace {
 
-constexpr int kStageCount = 12;
+constexpr int kStageCount = 36;
 constexpr float kMaxDrawLength = 20;     // a longer stroke ends by itself before it is finished
 constexpr float kDrawDestroyDistance = 1;  // a shorter one is thrown away
 
@@ -64,6 +64,7 @@ TEST_P(StageContentTest, LoadsAndIsWellFormed) {
     EXPECT_LE(coinValue, 80) << address;
 
     float lastX = -1e9f;
+    float prevLeft = -1e9f, prevNearest = 1e9f;  // the slow area before, and its nearest respawn point
     for (const auto& ref : stage->SlowAreas()) {
         SlowArea* area = ref.get();
         ASSERT_NE(area, nullptr);
@@ -87,7 +88,14 @@ TEST_P(StageContentTest, LoadsAndIsWellFormed) {
         for (const auto& p : stage->RespawnPositions())
             if (p.x < left) nearest = std::min(nearest, left - p.x);
         EXPECT_GE(nearest, 1.5f) << area->gameObject()->Path() << ": the respawn point before it";
-        EXPECT_LE(nearest, 5.0f) << area->gameObject()->Path() << ": the respawn point before it";
+        // A stroke drawn from a moving platform in the middle of a pit follows the hop onto it: there
+        // is no ground to stand on before it, and the crossing's respawn point is the hop's.
+        const bool followsHop = prevLeft > -1e8f && left - prevLeft <= 14.0f && prevNearest <= 5.0f;
+        if (!followsHop) {
+            EXPECT_LE(nearest, 5.0f) << area->gameObject()->Path() << ": the respawn point before it";
+        }
+        prevLeft = left;
+        prevNearest = followsHop ? prevNearest : nearest;
     }
 }
 

@@ -52,7 +52,7 @@ TEST_P(StagePlaythroughTest, SolutionsClearTheStageWithoutAFailure) {
     EXPECT_EQ((*game.Last("sdk"))["stage"], GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StagePlaythroughTest, testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Shipped, StagePlaythroughTest, testing::Range(1, 37));
 
 // The car driving into the lava of the lava stage, with no stroke drawn: every body that goes in
 // splashes, but the car fails once per life; each time it comes back level and drives into the lava
@@ -95,4 +95,4 @@ TEST_P(StageWithoutStrokesTest, NoStageIsClearedWithoutAStroke) {
     EXPECT_EQ(game.Count("stroke"), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, StageWithoutStrokesTest, testing::Range(1, 13));
+INSTANTIATE_TEST_SUITE_P(Shipped, StageWithoutStrokesTest, testing::Range(1, 37));

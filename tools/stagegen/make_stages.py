@@ -94,8 +94,43 @@ THEMES = {
 }
 
 
+THEMES["glacier"] = {
+    "skyTop": "#4ea8de", "skyBottom": "#e0fbfc", "horizon": "#ffffffcc",
+    "layers": [
+        ("Clouds", 140.0, {"baseHeight": 18.0, "height": 36.0, "detail": 30.0, "topColor": "#ffffff",
+                           "bottomColor": "#dbe9f4", "accentColor": "#98c1d966"}),
+        ("Peaks", 80.0, {"baseHeight": -8.0, "height": 30.0, "detail": 26.0, "topColor": "#8fb8de",
+                         "bottomColor": "#4f6d8a", "accentColor": "#f8f9fa"}),
+        ("Peaks", 32.0, {"baseHeight": -4.0, "height": 13.0, "detail": 14.0, "topColor": "#6b8fb3",
+                         "bottomColor": "#34506b", "accentColor": "#e9f5ff"}),
+    ],
+    "groundTop": "#a9c6de", "groundBottom": "#2f4858", "edge": "#f1faff", "tufts": False,
+    "wallTop": "#7d9fbf", "wallBottom": "#304b63", "wallEdge": "#e3f2fd",
+}
+THEMES["volcano"] = {
+    "skyTop": "#1a0b0b", "skyBottom": "#7a2a12", "horizon": "#ff7b00aa",
+    "layers": [
+        ("Clouds", 140.0, {"baseHeight": 18.0, "height": 36.0, "detail": 32.0, "topColor": "#4a2c2a",
+                           "bottomColor": "#2b1b1a", "accentColor": "#ff6d0044"}),
+        ("Peaks", 80.0, {"baseHeight": -8.0, "height": 28.0, "detail": 34.0, "topColor": "#3d2422",
+                         "bottomColor": "#1f1211", "accentColor": "#ff5400cc"}),
+        ("Peaks", 32.0, {"baseHeight": -4.0, "height": 12.0, "detail": 16.0, "topColor": "#2e1b19",
+                         "bottomColor": "#140b0a", "accentColor": "#ff9e00aa"}),
+    ],
+    "groundTop": "#5c4033", "groundBottom": "#1a100c", "edge": "#ff8c42", "tufts": False,
+    "wallTop": "#4a3b36", "wallBottom": "#1e1614", "wallEdge": "#d9886a",
+}
+
+# A theme lasts about six stages: stages 1-7 play in the meadow, 8-14 in the canyon, 15-21 in the
+# city, 22-28 on the glacier and 29-36 on the volcano.
+THEME_RUNS = [(7, "meadow"), (14, "canyon"), (21, "city"), (28, "glacier"), (36, "volcano")]
+
+
 def theme_of(number):
-    return THEMES["meadow"] if number <= 4 else THEMES["canyon"] if number <= 8 else THEMES["city"]
+    for last, name in THEME_RUNS:
+        if number <= last:
+            return THEMES[name]
+    return THEMES[THEME_RUNS[-1][1]]
 
 
 # The main camera's distance behind the stage plane (scenes/Main.json) and the widest view it gets
@@ -386,6 +421,103 @@ class Stage:
         self.children.append(solid(self.uid("BeltBed"), self.x + length / 2, y - 0.95 - DEPTH / 2, length + 0.3, DEPTH,
                                    ground_art(length + 0.3, DEPTH, self.theme, len(self.children) + 1, wall=True)))
         self.x += length
+        return self
+
+    def pool(self, x0, width, depth=1.2):
+        """Lava filling a pit from x0, `width` wide, with the pit's floor under it (no respawn rule: the
+        piece that owns the pit has placed it)."""
+        name = self.uid("Lava")
+        cx = x0 + width / 2
+        top = self.y - 0.6
+        self.children.append({"name": name, "layer": "Gimmicks", "position": [cx, top - depth / 2, 0], "components": [
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [width, depth]},
+            {"type": "LavaArt", "size": [width, depth], "sortingOrder": 2},
+            {"type": "GimmickLava", "effect": {"ref": name + "/Splash"}}],
+            "children": [{"template": "Effects/LavaSplash.json", "name": "Splash", "position": [0, depth / 2, 0]}]})
+        self.children.append(solid(self.uid("PitFloor"), cx, top - depth - DEPTH / 2, width, DEPTH,
+                                   ground_art(width, DEPTH, self.theme, len(self.children) + 1, wall=True)))
+
+    def bounce_pad(self, width=2.0, speed=12.0, lean=-30.0):
+        """A bounce pad set into the ground, its top a little above the ground line: a car that drives
+        or lands on it is thrown at `speed` (world units per second), leaning `lean` degrees from
+        straight up (negative: towards the goal). Ground runs on under it."""
+        self.mark()
+        sink = 0.6  # the top flush with the ground: no lip for a wheel to catch on
+        name = self.uid("BouncePad")
+        self.children.append({"template": "Stages/Parts/BouncePad.json", "name": name,
+                              "position": [round(self.x + width / 2, 3), round(self.y - sink, 3), 0], "overrides": [
+                                  {"component": "GimmickBouncePad", "fields": {"bounceSpeed": speed, "throwAngle": lean}},
+                                  {"component": "BoxCollider2D", "fields": {"size": [width, 0.6], "offset": [0, 0.3]}},
+                                  {"component": "BouncePadArt", "fields": {"size": [width, 0.6], "arrowAngle": lean}}]})
+        self.children.append(solid(self.uid("PadBed"), self.x + width / 2, self.y - sink - DEPTH / 2, width, DEPTH,
+                                   ground_art(width, DEPTH, self.theme, len(self.children) + 1, wall=True)))
+        self.x += width
+        return self
+
+    def platform(self, pit, width, dx, travel, speed, wait=0.8, start=0.0, lava=True):
+        """A pit `pit` wide (lava in it, or a fall) with a moving platform `width` wide whose deck top
+        starts level with the ground, its centre `dx` into the pit, travelling `travel` (dx, dy) and back
+        at `speed` with rests of `wait` (seconds); `start` sets it that far into its cycle."""
+        self.obstacle()
+        self.mark()
+        if lava:
+            self.pool(self.x, pit)
+        name = self.uid("Platform")
+        px, py = self.x + dx, self.y - 0.25
+        self.children.append({"template": "Stages/Parts/MovingPlatform.json", "name": name,
+                              "position": [round(px, 3), round(py, 3), 0], "overrides": [
+                                  {"component": "GimmickMovingPlatform", "fields": {
+                                      "travel": [travel[0], travel[1]], "moveSpeed": speed, "waitTime": wait,
+                                      "startTime": start}},
+                                  {"component": "BoxCollider2D", "fields": {"size": [width, 0.5]}},
+                                  {"component": "PlatformArt", "fields": {"size": [width, 0.5]}}]})
+        # The rail it runs along, faint behind it.
+        import math
+        length = math.hypot(travel[0], travel[1])
+        if length > 0:
+            self.children.append({"name": name + "Rail", "position": [round(px + travel[0] / 2, 3), round(py + travel[1] / 2, 3), 0],
+                                  "rotation": round(math.degrees(math.atan2(travel[1], travel[0])), 3), "components": [
+                                      {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [round(length + 0.3, 3), 0.12],
+                                       "cornerRadius": 0.06, "color": "#ffffff40", "sortingOrder": 1}]})
+        self.x += pit
+        return self
+
+    def bridge(self, planks, plank=1.0, delay=0.45, lava=True):
+        """A crumbling bridge of `planks` planks, each `plank` long, across a pit as wide, level with the
+        ground: each plank the car touches breaks away `delay` seconds later."""
+        self.obstacle()
+        self.mark()
+        pit = planks * plank
+        if lava:
+            self.pool(self.x, pit)
+        name = self.uid("Bridge")
+        kids = [{"name": "Rope", "position": [round(pit / 2, 3), 0.3, 0], "components": [
+            {"type": "ShapeRenderer", "shape": "RoundedBox", "size": [round(pit + 0.2, 3), 0.06], "cornerRadius": 0.03,
+             "color": "#e9d8a6", "sortingOrder": 2}]}]
+        for k in range(planks):
+            kids.append({"name": f"Plank{k}", "layer": "Default", "position": [round((k + 0.5) * plank, 3), 0, 0],
+                         "components": [
+                             {"type": "Rigidbody2D", "bodyType": "Kinematic", "gravityScale": 0},
+                             {"type": "BoxCollider2D", "size": [round(plank - 0.04, 3), 0.35], "friction": 0.8},
+                             {"type": "PlankArt", "size": [round(plank - 0.04, 3), 0.35], "seed": k + 1, "sortingOrder": 3}]})
+        self.children.append({"name": name, "position": [self.x, round(self.y - 0.175, 3), 0], "components": [
+            {"type": "GimmickCrumbleBridge", "crumbleDelay": delay, "fallTime": 1.5,
+             "planks": [{"ref": f"{name}/Plank{k}", "component": "Rigidbody2D"} for k in range(planks)]}],
+            "children": kids})
+        self.x += pit
+        return self
+
+    def wind(self, dx, width, height, force, angle, y0=0.0):
+        """A gust `width` × `height` from `dx` after the current x, its bottom `y0` above the ground,
+        pushing the car along `angle` (degrees) at `force` (world units per second squared)."""
+        name = self.uid("Wind")
+        self.children.append({"template": "Stages/Parts/Wind.json", "name": name,
+                              "position": [round(self.x + dx + width / 2, 3), round(self.y + y0 + height / 2, 3), 0],
+                              "overrides": [
+                                  {"component": "BoxCollider2D", "fields": {"size": [width, height]}},
+                                  {"component": "GimmickWind", "fields": {"force": force, "angle": angle}},
+                                  {"component": "WindArt", "fields": {"size": [width, height], "angle": angle,
+                                                                      "seed": self.counts["Wind"]}}]})
         return self
 
     def saw(self, radius=1.4, pit=3.2):
@@ -708,6 +840,316 @@ def stages():
     s.gate(4.8, clearance=1.1 + LEDGE)
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6)])
     s.respawn(-12.0)
+    out.append(s)
+    out += later_stages()
+    return out
+
+
+def platform_only(s, cx, width, travel, speed, wait, start):
+    """A second moving platform in a pit laid already, its centre at x = cx."""
+    return {"template": "Stages/Parts/MovingPlatform.json", "name": s.uid("Platform"),
+            "position": [round(cx, 3), round(s.y - 0.25, 3), 0], "overrides": [
+                {"component": "GimmickMovingPlatform", "fields": {"travel": [travel[0], travel[1]], "moveSpeed": speed,
+                                                                  "waitTime": wait, "startTime": start}},
+                {"component": "BoxCollider2D", "fields": {"size": [width, 0.5]}},
+                {"component": "PlatformArt", "fields": {"size": [width, 0.5]}}]}
+
+
+def later_stages():
+    """Stages 13-36: the new gimmicks, each alone on a calm stage first, then combined."""
+    out = []
+
+    # 13. A bounce pad throws the car over a lava lake far too wide to hop.
+    s = Stage(13, "a bounce pad")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, up_and_over(3.6, 9.5))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.gate(4.5)
+    s.ground(14).coins([(6, 0.6), (8, 0.6)])
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(1.5, 4.0), (3.0, 5.0), (4.5, 4.0)], value=5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 14. A wall in front of the pad: draw over it and land on the pad, which throws the car over the lava.
+    s = Stage(14, "over a wall onto a bounce pad")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(3.6, 7.0))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(2.5)
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(2.0, 4.5), (4.0, 4.5)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 15. Saws hang over the pad's throw: hop past the pad instead, low over the lava behind it.
+    s = Stage(15, "a bounce pad under saws")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, LOW_HOP, lead=3.5)
+    s.bounce_pad(2.0, 11.0, lean=-20)
+    s.gate(1.0, clearance=3.4, radius=0.9, count=4)
+    s.lava(4.0).coins([(1.0, 1.2), (2.5, 1.2)], value=10)
+    s.gate(-1.5, clearance=3.4, radius=0.9, count=4)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 16. A crumbling bridge: drive on across it, the planks giving way behind.
+    s = Stage(16, "a crumbling bridge")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(7.2, 1.8), lead=3.5)
+    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    s.gate(3.3)
+    s.ground(12).coins([(4, 0.6)])
+    s.bridge(9, delay=0.7).coins([(1.5, 0.7), (3.5, 0.7), (5.5, 0.7), (7.5, 0.7)])
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 17. A bridge with a wall at its far end: climb it from the bridge before the planks go.
+    s = Stage(17, "a wall at the end of a crumbling bridge")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
+    before(s, up_and_over(3.6, 9.0), lead=4.0)
+    s.ground(4.0)
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 18. A gap, then a bridge too weak to stop on, then lava: hop the lava from the bridge.
+    s = Stage(18, "a hop from a crumbling bridge")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, arc(7.2, 1.8), lead=3.5)
+    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    s.ground(6.0)
+    s.bridge(6, delay=0.5)
+    before(s, arc(10.2, 3.0), lead=4.5)
+    s.lava(4.2).coins([(2.1, 3.2)], value=10)
+    s.gate(3.2)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 19. An updraft over a wide gap carries a hop across.
+    s = Stage(19, "an updraft")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(14.5, 4.0))
+    s.wind(0.5, 6.0, 9.0, 5.0, 90, y0=-3.0)
+    s.gap(7.0).coins([(1.5, 4.0), (3.5, 5.0), (5.5, 4.0)], value=5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 20. An updraft under hanging saws: a hop into it rises into the blades unless it keeps low.
+    s = Stage(20, "an updraft under saws")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, LOW_HOP, lead=3.5)
+    s.wind(0.5, 6.0, 8.0, 6.0, 90, y0=-3.0)
+    s.gate(2.5, clearance=3.6, radius=0.9, count=4)
+    s.gap(7.0).coins([(2.0, 1.8), (4.5, 1.8)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 21. A bounce pad into an updraft over a high wall.
+    s = Stage(21, "a bounce pad and an updraft")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(3.6, 7.0))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(2.5)
+    s.bounce_pad(2.0, 10.0, lean=-30)
+    s.wind(0.0, 6.0, 10.0, 6.0, 90)
+    s.lava(7.0).coins([(2.0, 5.0), (5.0, 5.0)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 22. A moving platform crossing a lava lake: hop onto it, ride it, hop off.
+    s = Stage(22, "a moving platform")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 23. Two platforms out of step over one lava lake.
+    s = Stage(23, "two moving platforms")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(9.0, 2.0), lead=3.5)
+    s.slow_area(2.5, arc(7.5, 2.0), dx=4.5, height=6.0)
+    s.slow_area(2.5, arc(7.0, 1.8), dx=12.0, height=6.0)
+    x0 = s.x
+    s.platform(17.0, 3.5, 5.0, (0, 1.4), 0.9, wait=0.8)
+    s.x = x0 + 12.5
+    s.children.append(platform_only(s, x0 + 12.5, 3.5, (0, 1.4), 0.9, 0.8, 2.0))
+    s.x = x0 + 17.0
+    s.coins([(5.0, 2.5), (12.5, 2.5)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 24. A wall, then a ferry.
+    s = Stage(24, "a wall and a ferry")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, up_and_over(3.6, 9.5))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(8.0)
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 25. A head wind over a gap: the hop falls short unless it is drawn longer.
+    s = Stage(25, "a head wind")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(14.0, 3.5))
+    s.wind(-2.0, 9.0, 8.0, 5.0, 180)
+    s.gap(5.0).coins([(1.0, 3.0), (3.0, 3.4)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 26. A head wind over a wall.
+    s = Stage(26, "a wall in a head wind")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(4.2, 9.5))
+    s.wind(-4.0, 10.0, 9.0, 3.0, 180)
+    s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
+    s.gate(4.2)
+    s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 27. A tail wind over lava under saws: keep low, the wind carries the hop far.
+    s = Stage(27, "a tail wind under saws")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, LOW_HOP, lead=3.5)
+    s.wind(-1.0, 9.0, 4.0, 4.0, 0)
+    s.gate(1.0, clearance=3.0, radius=0.9, count=4).gate(3.4, clearance=3.2, radius=0.9, count=4)
+    s.lava(5.0).coins([(1.5, 1.2), (3.5, 1.2)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 28. A ferry with saws hanging over its far end: hop off it low.
+    s = Stage(28, "a ferry under saws")
+    s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.gate(4.5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 29. A ferry, then a crumbling bridge.
+    s = Stage(29, "a ferry and a crumbling bridge")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(8.0)
+    s.bridge(7, delay=0.6).coins([(2.0, 0.7), (4.0, 0.7)])
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 30. A bounce pad onto a ledge, a belt against the car, a gap.
+    s = Stage(30, "a bounce pad, a belt and a gap")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, arc(7.2, 1.8), lead=3.5)
+    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    s.ground(10.0)
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
+    s.ground(12.0)
+    before(s, arc(10.0, 2.2))
+    s.belt(3.0, -4.0).coins([(1.0, 2.8)], value=10)
+    s.gate(3.5)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 31. An updraft lifts the car over a saw in a pit.
+    s = Stage(31, "an updraft over a saw")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.wind(0.0, 4.0, 8.0, 5.0, 90, y0=-2.0)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.5, clearance=1.1 + LEDGE)
+    s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    out.append(s)
+
+    # 32. Two bounce pads in a row over two lava lakes.
+    s = Stage(32, "two bounce pads")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, up_and_over(3.6, 7.0))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(2.5)
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
+    s.ground(9.0)
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 33. A head wind over a crumbling bridge, then a wall.
+    s = Stage(33, "a bridge in a head wind")
+    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    s.wind(2.0, 9.0, 5.0, 2.0, 180)
+    s.bridge(7, delay=0.7).coins([(2.0, 0.7), (4.0, 0.7)])
+    s.ground(12.0)
+    before(s, up_and_over(4.2, 8.8))
+    s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
+    s.gate(3.6)
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 34. A platform, a saw over a pit and a ledge.
+    s = Stage(34, "a platform and a saw")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(16).coins([(4, 0.6)])
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.8, clearance=1.1 + LEDGE)
+    s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6)])
+    out.append(s)
+
+    # 35. Everything new: a pad, an updraft, a bridge, a ferry.
+    s = Stage(35, "the new grand tour")
+    s.ground(18).coins([(3, 0.6)])
+    before(s, up_and_over(3.6, 7.0))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.ground(2.5)
+    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
+    s.ground(10.0)
+    s.bridge(7, delay=0.6).coins([(3.0, 0.7)], value=10)
+    s.ground(8.0)
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(16).coins([(4, 0.6)])
+    out.append(s)
+
+    # 36. The last stage: the old grand tour's saws and lava with wind and a bridge.
+    s = Stage(36, "the last climb")
+    s.ground(12).coins([(4, 0.6)])
+    s.slope(10.0, 3.0, power=True)
+    s.ground(16).coins([(3, 0.6)])
+    before(s, arc(14.0, 2.2))
+    s.belt(7.0, -4.0).coins([(3.0, 2.8)], value=10)
+    s.gate(2.7)
+    s.ground(12).coins([(3, 0.6)])
+    s.bridge(7, delay=0.6)
+    s.ground(12.0)
+    before(s, arc(14.5, 4.0))
+    s.wind(0.5, 6.0, 9.0, 5.0, 90, y0=-3.0)
+    s.gap(7.0).coins([(3.5, 5.0)], value=10)
+    s.ground(16)
+    before(s, up_and_over(4.2, 10.5), lead=4.5)
+    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(4.8, clearance=1.1 + LEDGE)
+    s.ground(16, y=s.y + LEDGE).coins([(4, 0.6)])
     out.append(s)
     return out
 

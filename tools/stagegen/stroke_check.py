@@ -50,6 +50,22 @@ FAMILY["ramp 8 up 4"] = ramp(8, 4)
 FAMILY["ramp 10 down 2"] = ramp(10, -2)
 
 
+def line(length, degrees):
+    import math
+    a = math.radians(degrees)
+    return [[0, 0], [round(length * math.cos(a), 3), round(length * math.sin(a), 3)]]
+
+
+# The gestures a player tries before thinking: a straight line at a few lengths and angles, and a tap
+# (a stroke too short to drive the car, thrown away). Each is drawn the same at every slow area; none
+# may clear a stage from LINES_FROM on.
+LINES = {"tap": [[0, 0], [0.05, 0]]}
+for length in (4, 8, 12, 16):
+    for degrees in (0, 20, 40):
+        LINES[f"line {length} at {degrees}"] = line(length, degrees)
+LINES_FROM = 3
+
+
 def with_strokes(node, stroke):
     if stroke == KEEP:
         return
@@ -75,19 +91,23 @@ def cleared(binary, stage_file, number, frames):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--bin", default="build/stretchcar")
-    ap.add_argument("--stages", default=",".join(str(i) for i in range(1, 13)))
+    ap.add_argument("--stages", default=",".join(str(i) for i in range(1, 37)))
     ap.add_argument("--frames", type=int, default=5400)
     ap.add_argument("--shapes", help="comma-separated shape names to try (default: all); the solution always")
     ap.add_argument("--jobs", type=int, default=1, help="games run at once (default 1)")
     ap.add_argument("--most", type=int, help="fail when a shape clears more than this many stages")
+    ap.add_argument("--lines", action="store_true",
+                    help=f"also play straight lines and a tap, and fail when one clears a stage from stage {LINES_FROM} on")
     args = ap.parse_args()
     family = dict(FAMILY)
+    if args.lines:
+        family.update(LINES)
     if args.shapes:
         wanted_shapes = set(args.shapes.split(","))
-        unknown = wanted_shapes - set(FAMILY)
+        unknown = wanted_shapes - set(FAMILY) - set(LINES)
         if unknown:
             sys.exit(f"stroke_check: no shape {', '.join(sorted(unknown))}; shapes: {', '.join(FAMILY)}")
-        family = {k: v for k, v in FAMILY.items() if k == "solution" or k in wanted_shapes}
+        family = {k: v for k, v in {**FAMILY, **LINES}.items() if k == "solution" or k in wanted_shapes}
     stages = {s.number: s for s in make_stages.stages()}
     wanted = [int(x) for x in args.stages.split(",")]
     wins = {name: 0 for name in family}
@@ -113,16 +133,19 @@ def main():
                 faults.append(f"stage {n}: its solution fails")
             if "none" in row:
                 faults.append(f"stage {n}: cleared without a stroke")
+            if n >= LINES_FROM:
+                faults += [f"stage {n}: cleared by '{r}' (a straight line or a tap)" for r in row if r in LINES]
             others = [r for r in row if r != "solution"]
             share = len(others) / max(1, len(family) - 1)
             print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(family) - 1} other "
                   f"shapes clear ({share:.0%}): {', '.join(others)}", flush=True)
     print("shapes that clear the most stages:")
-    for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution"), key=lambda kv: -kv[1])[:5]:
+    for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution" and k not in LINES),
+                          key=lambda kv: -kv[1])[:5]:
         print(f"  {name}: {w}/{len(wanted)}")
     if args.most is not None:
         faults += [f"'{name}' clears {w} of {len(wanted)} stages (at most {args.most} allowed)"
-                   for name, w in wins.items() if name != "solution" and w > args.most]
+                   for name, w in wins.items() if name != "solution" and name not in LINES and w > args.most]
         for f in faults:
             print(f"stroke_check: {f}", file=sys.stderr)
         if faults:

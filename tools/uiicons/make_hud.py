@@ -102,6 +102,8 @@ def top_bar():
     stage = obj("StagePanel", rect((0, 1), (24, -28), (200, 132), pivot=(0, 1)), [image(NAVY_SOFT)], [
         label("StageCaption", "STAGE", 28, "#a8dadc", pos=(0, 36), box=(200, 40)),
         label("StageText", "1", 64, WHITE, pos=(0, -14), box=(200, 80)),
+        # Shown from the second pass through the stages on ("ROUND 2"), beside the panel's caption.
+        dict(label("RoundText", "ROUND 2", 28, GOLD, pos=(200, 36), box=(180, 40)), active=False),
     ])
     progress = obj("Progress", rect((0.5, 1), (0, -188), (560, 30), pivot=(0.5, 1)), [image(NAVY_SOFT)], [
         obj("Fill", rect(stretch=((0, 0), (1, 1)), size=(-10, -10)),
