@@ -70,7 +70,9 @@ TEST_P(StageDocumentTest, AShippedStageReadsAsPiecesAndWritesTheSameStage) {
     for (const Piece& p : doc->pieces) EXPECT_NE(p.kind, PieceKind::Foreign) << file << ": " << p.raw.value("name", "?");
     EXPECT_EQ(doc->Find(PieceKind::Start), 0);
     EXPECT_GE(doc->Find(PieceKind::Goal), 0);
-    EXPECT_EQ(doc->theme, GetParam() <= 4 ? Theme::Meadow : GetParam() <= 8 ? Theme::Canyon : Theme::City);
+    // The looks of the catalogue: the meadow to stage 7, the canyon to 14, the city to 21 (the glacier and
+    // the volcano after them are not in the editor's palette yet).
+    EXPECT_EQ(doc->theme, GetParam() <= 7 ? Theme::Meadow : GetParam() <= 14 ? Theme::Canyon : Theme::City);
 
     const std::string written = doc->ToText();
     auto again = StageDocument::FromText(written, error);
