@@ -24,13 +24,9 @@ void SkinProgress::Initialize(MyLib::Action onNextStage) {
     canOpen = false;
     _masterData.reset();
 
-    // The next skin to win: the lowest stage-clear id the player does not own (rows are in id order).
+    // The next skin to win (rows are in id order): the gauge goes on giving skins until all are won.
     const GameData& data = GameDataManager::GameData();
-    for (const SkinMasterData& row : HudLinks::MasterData().Skin().GetAllData()) {
-        if (row.HowToGetType() != SkinGetType::StageClear || data.HasSkin(row.Id())) continue;
-        _masterData = row;
-        break;
-    }
+    _masterData = NextTarget(HudLinks::MasterData().Skin().GetAllData(), [&](int32_t id) { return data.HasSkin(id); });
     if (!_masterData) return;
 
     SkinManager* skins = HudLinks::Skin();

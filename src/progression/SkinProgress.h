@@ -1,6 +1,7 @@
 // SkinProgress: the stage-clear gauge on the success panel. Every cleared stage adds 20 points; at
-// 100 the next stage-clear skin (lowest id not owned) is won, and the player may take it into use or
-// keep the current car. The gauge is offered only while such a skin is left and has a gauge picture.
+// 100 the next skin is won (the stage-clear skins by id, then the one never on sale, then the cheapest
+// not bought: the gauge keeps giving skins until all are won), and the player may take it into use or
+// keep the current car. The gauge is offered only while a skin is left and has a gauge picture.
 #pragma once
 #include "common/ActionExtensions.h"
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace MyLib {
 class AnimationButton;
@@ -39,6 +41,20 @@ public:
     Engine::Ref<Engine::GameObject> _nextCaption;  // "NEXT CAR", hidden when the new car's name shows
 
     void Initialize(MyLib::Action onNextStage);
+    // The skin the gauge leads to for a player who owns `owns`: the lowest-id stage-clear skin not
+    // owned; once all those are won, the skin that was never on sale (AdMovie: there are no ads, it is
+    // won in play), then the cheapest skin on sale not yet bought; none when every skin is owned.
+    template <class Owns>
+    static std::optional<SkinMasterData> NextTarget(const std::vector<SkinMasterData>& rows, Owns owns) {
+        for (SkinGetType kind : {SkinGetType::StageClear, SkinGetType::AdMovie})
+            for (const SkinMasterData& row : rows)
+                if (row.HowToGetType() == kind && !owns(row.Id())) return row;
+        std::optional<SkinMasterData> cheapest;
+        for (const SkinMasterData& row : rows)
+            if (row.HowToGetType() == SkinGetType::Buy && !owns(row.Id()) && (!cheapest || row.Cost() < cheapest->Cost()))
+                cheapest = row;
+        return cheapest;
+    }
     // Adds this clear's points to the player's gauge, and the skin when it fills, at the goal (the
     // game saves right after, so a player who leaves on the result card keeps them). Once per clear;
     // nothing without a skin to win.

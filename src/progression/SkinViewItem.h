@@ -41,8 +41,9 @@ public:
     Engine::Ref<Engine::Text> _hintText;  // the hint's words, set per skin; empty: the layout's own
 
     static constexpr const char* StageClearHint = "Clear stages\nto win";
-    // No video offer exists on this platform: the skin cannot be won yet, and the tile says so.
-    static constexpr const char* AdMovieHint = "Coming\nsoon";
+    // No video offer exists on this platform: the skin is won by the gauge once the stage-clear skins
+    // are, and the tile says so.
+    static constexpr const char* AdMovieHint = "Clear more\nto win";
 
     void Init(ClickAction onClick);
     virtual void SetData(const SkinMasterData& row, std::shared_ptr<Engine::Sprite> icon, bool isPurchased, bool isSelect);

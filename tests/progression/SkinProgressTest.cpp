@@ -1,5 +1,7 @@
 #include "HudFixture.h"
 
+#include <algorithm>
+
 #include "progression/SkinManager.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/render/RenderDevice.h"
@@ -77,8 +79,37 @@ TEST_F(SkinProgressTest, TheTargetSkipsOwnedAndBoughtSkins) {
     EXPECT_EQ(hud.gauge->Target()->Id(), 4);
 }
 
-TEST_F(SkinProgressTest, WithEveryStageClearSkinOwnedTheGaugeNeverRunsAndKeepsItsPoints) {
-    Start(40, {1, 2, 4, 5});
+TEST_F(SkinProgressTest, OnceTheStageClearSkinsAreWonTheGaugeLeadsToTheOthers) {
+    Start(40, {1, 2, 4, 5});  // every stage-clear skin: the bought one is next
+    ASSERT_TRUE(hud.gauge->CanOpen());
+    EXPECT_EQ(hud.gauge->Target()->Id(), 3);
+}
+
+// The order the gauge gives skins in: stage-clear skins by id, then the one never on sale (there are
+// no ads: it is won in play), then the cheapest on sale not bought; nothing once all are owned.
+TEST(SkinProgressTargetTest, StageClearThenNeverOnSaleThenCheapestOnSale) {
+    using Project::Game::SkinMasterData;
+    using Project::Game::SkinGetType;
+    auto row = [](int id, SkinGetType how, int cost) {
+        return SkinMasterData::FromJson({{"_id", id}, {"_gt", static_cast<int>(how)}, {"_cst", cost}});
+    };
+    const std::vector<SkinMasterData> rows = {row(1, SkinGetType::StageClear, 0), row(2, SkinGetType::Buy, 900),
+                                              row(3, SkinGetType::StageClear, 0), row(4, SkinGetType::AdMovie, 0),
+                                              row(5, SkinGetType::Buy, 500)};
+    struct Case {
+        std::vector<int> owned;
+        int target;  // 0: none
+    };
+    for (const Case& c : {Case{{1}, 3}, Case{{1, 3}, 4}, Case{{1, 3, 4}, 5}, Case{{1, 3, 4, 5}, 2}, Case{{1, 2, 3, 4, 5}, 0},
+                          Case{{3, 5}, 1}}) {
+        auto owns = [&](int32_t id) { return std::find(c.owned.begin(), c.owned.end(), id) != c.owned.end(); };
+        const auto target = SkinProgress::NextTarget(rows, owns);
+        EXPECT_EQ(target ? target->Id() : 0, c.target) << "owning " << c.owned.size() << " skins";
+    }
+}
+
+TEST_F(SkinProgressTest, WithEverySkinOwnedTheGaugeNeverRunsAndKeepsItsPoints) {
+    Start(40, {1, 2, 3, 4, 5});
     EXPECT_FALSE(hud.gauge->CanOpen());
     hud.gauge->Open([this] { ++climb; });
     EXPECT_EQ(nextStage, 1);  // straight on
