@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(GameResultTest, NoSkinLeftToWin_ButtonAtOnceAndATapPaysTheIncomeThenMovesOn) {
-    Start(100, 1, 40, {1, 2, 4, 5});
+    Start(100, 1, 40, {1, 2, 3, 4, 5});
     EXPECT_FALSE(hud.success->gameObject()->activeSelf());
     hud.ui->OpenResult(true);
     EXPECT_TRUE(hud.success->gameObject()->activeSelf());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A player with coins (earned by the bot) opens the skin dialog from the HUD, taps the 400-coin skin
-# 3, answers BUY to "Buy ... for 400?" and closes the dialog. The recorded input replays to the same event log; the purchase and its
+# A player with coins (earned by the bot) opens the skin dialog from the HUD, taps the 800-coin skin
+# 3, answers BUY to "Buy ... for 800?" and closes the dialog. The recorded input replays to the same event log; the purchase and its
 # save are in it; after a restart the bought car is the one in the stage (no purchase, no save).
 set -euo pipefail
 bin="$1"
@@ -33,7 +33,7 @@ JSON
 
 grep -q '"event":"scene_loaded","scene":"SkinDialog"' "$work/a.log" || { echo "skin_dialog_replay: the dialog never opened" >&2; exit 1; }
 purchase=$(grep '"event":"purchase","kind":"skin"' "$work/a.log" || true)
-if [ "$(printf '%s\n' "$purchase" | grep -c '"id":3,"cost":400')" != "1" ]; then
+if [ "$(printf '%s\n' "$purchase" | grep -c '"id":3,"cost":800')" != "1" ]; then
   echo "skin_dialog_replay: expected one purchase of skin 3, got: $purchase" >&2
   exit 1
 fi

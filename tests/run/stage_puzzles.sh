@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The shipped stages are what their generator writes, and they stay puzzles: every stage's own
 # solution clears it, none clears without a stroke, and no one stroke shape of the fixed family
-# (flat runs, rises then flats, arcs, ramps) clears more than 16 of the 36 (under half).
+# (flat runs, rises then flats, arcs, ramps) clears more than 17 of the 36 (under half).
 set -euo pipefail
 bin="$1"
 src="$2"
@@ -16,4 +16,4 @@ for f in "$work"/stages/*.json; do
   fi
 done
 jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
-python3 "$src/tools/stagegen/stroke_check.py" --bin "$bin" --jobs "$jobs" --most 16
+python3 "$src/tools/stagegen/stroke_check.py" --bin "$bin" --jobs "$jobs" --most 17

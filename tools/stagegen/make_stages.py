@@ -845,16 +845,6 @@ def stages():
     return out
 
 
-def platform_only(s, cx, width, travel, speed, wait, start):
-    """A second moving platform in a pit laid already, its centre at x = cx."""
-    return {"template": "Stages/Parts/MovingPlatform.json", "name": s.uid("Platform"),
-            "position": [round(cx, 3), round(s.y - 0.25, 3), 0], "overrides": [
-                {"component": "GimmickMovingPlatform", "fields": {"travel": [travel[0], travel[1]], "moveSpeed": speed,
-                                                                  "waitTime": wait, "startTime": start}},
-                {"component": "BoxCollider2D", "fields": {"size": [width, 0.5]}},
-                {"component": "PlatformArt", "fields": {"size": [width, 0.5]}}]}
-
-
 def later_stages():
     """Stages 13-36: the new gimmicks, each alone on a calm stage first, then combined."""
     out = []
@@ -968,18 +958,17 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 23. Two platforms out of step over one lava lake.
-    s = Stage(23, "two moving platforms")
+    # 23. A ferry, then a wide gap with saws hanging beyond it.
+    s = Stage(23, "a ferry, then a wide gap")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, arc(9.0, 2.0), lead=3.5)
-    s.slow_area(2.5, arc(7.5, 2.0), dx=4.5, height=6.0)
-    s.slow_area(2.5, arc(7.0, 1.8), dx=12.0, height=6.0)
-    x0 = s.x
-    s.platform(17.0, 3.5, 5.0, (0, 1.4), 0.9, wait=0.8)
-    s.x = x0 + 12.5
-    s.children.append(platform_only(s, x0 + 12.5, 3.5, (0, 1.4), 0.9, 0.8, 2.0))
-    s.x = x0 + 17.0
-    s.coins([(5.0, 2.5), (12.5, 2.5)], value=10)
+    before(s, arc(9.5, 2.0), lead=3.5)
+    s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
+    s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
+    s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(16).coins([(4, 0.6)])
+    before(s, arc(12.0, 2.6), lead=4.5)
+    s.gap(5.5).coins([(0.5, 3.0)], value=10)
+    s.gate(4.5)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
