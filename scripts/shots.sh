@@ -116,6 +116,41 @@ tap mystages 52 761 100
 shot mystages 140 --input "$work/mystages.jsonl"
 captions+=("MY STAGES=$out/mystages.png")
 
+# Play's own words and cues, on stage 2 from a fresh save: the countdown bar and the stroke preview
+# while the bot draws, a failure's message (the car left undrawn runs out of slow motion, then stands
+# against the wall), "Too short" for a stroke of a few pixels, and the purchase question of the skin
+# dialog.
+log="$work/stage2.log"
+f=$(frame_of "$log" '"event":"slow_motion"')
+if [ -n "$f" ]; then
+  shot countdown "$((f + 25))" --autoplay --stage-number 2
+  captions+=("COUNTDOWN=$out/countdown.png")
+  s=$(frame_of "$log" '"event":"stroke"')
+  shot preview "$((s - 2))" --autoplay --stage-number 2
+  captions+=("PREVIEW=$out/preview.png")
+fi
+tap idle 225 500 60
+rm -rf "$work/data-idle"
+"$bin" --headless --frames 1500 --stage-number 2 --input "$work/idle.jsonl" --data-dir "$work/data-idle" \
+  --events "$work/idle.log" >/dev/null 2>&1
+m=$(frame_of "$work/idle.log" '"event":"message","text":"Stuck"')
+if [ -n "$m" ]; then
+  shot fail_message "$((m + 8))" --stage-number 2 --input "$work/idle.jsonl"
+  captions+=("FAIL MESSAGE=$out/fail_message.png")
+fi
+t=$(frame_of "$work/idle.log" '"event":"slow_motion"')
+if [ -n "$t" ]; then
+  cp "$work/idle.jsonl" "$work/short.jsonl"
+  printf '{"frame":%d,"type":"down","x":225,"y":150}\n{"frame":%d,"type":"move","x":229,"y":152}\n{"frame":%d,"type":"up","x":229,"y":152}\n' \
+    "$((t + 15))" "$((t + 16))" "$((t + 17))" >> "$work/short.jsonl"
+  shot too_short "$((t + 26))" --stage-number 2 --input "$work/short.jsonl"
+  captions+=("TOO SHORT=$out/too_short.png")
+fi
+tap buy 59.4 605.4 60
+tap buy 375 442 120
+shot_from "$work/rich" buy 160 --input "$work/buy.jsonl"
+captions+=("BUY QUESTION=$out/buy.png")
+
 # The same screens in a landscape window. The gauge-filling clear needs a save just before it.
 if [ -z "${NO_WINDOW:-}" ]; then
   s=$(frame_of "$work/run.log" '"event":"save","stage":5,')

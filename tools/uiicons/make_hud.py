@@ -334,7 +334,7 @@ def slow_motion_cue():
 
 def message_banner():
     # Over play, under the dialogs: why the car failed and what to try, for about a second.
-    card = obj("Card", rect((0.5, 0.5), (0, 330), (560, 190)), [image(NAVY_SOFT), {"type": "CanvasGroup"}], [
+    card = obj("Card", rect((0.5, 0.5), (0, 150), (560, 190)), [image(NAVY_SOFT), {"type": "CanvasGroup"}], [
         label("Title", "Stuck", 76, GOLD, pos=(0, 34), box=(560, 100)),
         label("Hint", "Draw higher", 40, WHITE, pos=(0, -52), box=(560, 60)),
     ], active=False)
