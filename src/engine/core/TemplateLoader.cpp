@@ -301,7 +301,9 @@ std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText
 }
 
 namespace {
-GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
+// `owned`: the document is this call's alone (not a cached template), and goes as soon as the objects
+// are built, before they come alive (a stage's document takes about as much memory as its objects).
+GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent, Json* owned = nullptr) {
     std::unique_ptr<GameObject> go;
     try {
         Builder::Count built{fileName};
@@ -313,6 +315,7 @@ GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transfor
         Log::Error(fileName + ": " + e.what());
         return nullptr;
     }
+    if (owned) *owned = Json();
     GameObject* raw = go.get();
     World& w = World::Get();
     if (parent) {
@@ -339,7 +342,7 @@ GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const s
         Log::Error(fileName + ": not a JSON object");
         return nullptr;
     }
-    return InstantiateJson(j, fileName, parent);
+    return InstantiateJson(j, fileName, parent, &j);
 }
 
 GameObject* TemplateLoader::Instantiate(const std::string& address, Transform* parent) {
