@@ -42,6 +42,6 @@ export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:dete
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cmake --build build-asan -j"$jobs" --target stretchcar stretchcar_tests appicon \
-  fuzz_replay_{save_string,storage_file,master_table,infinite_float,ntp_packet,audio_decoder,image,content_loader}
+  fuzz_replay_{save_string,storage_file,master_table,infinite_float,ntp_packet,audio_decoder,image,content_loader,stage_code}
 cd build-asan
 ctest --output-on-failure -j"$jobs" --timeout 1500

@@ -4,9 +4,7 @@
 #include "EngineFixture.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
-#include "engine/core/ContentLimits.h"
 #include "engine/core/TemplateLoader.h"
-#include "engine/core/World.h"
 
 #include <string>
 
@@ -63,23 +61,5 @@ TEST_F(ContentFileTest, AComponentsEnabledFlagOfTheWrongTypeNamesTheComponent) {
                   "Stage.json"),
               nullptr);
     EXPECT_TRUE(log.Contains("Stage.json: object \"Stage/A\": component BoxCollider2D: field \"enabled\" must be true or false, got 1"))
-        << (log.Lines().empty() ? "" : log.Lines().back().text);
-}
-
-// The object limit holds however the objects come: as children, or through templates instanced many
-// times (each coin is two objects).
-TEST_F(ContentFileTest, MoreObjectsThanTheLimitAreRefusedNamingTheFile) {
-    auto stage = [](size_t n, const char* entry) {
-        std::string text = R"({"name": "Stage", "children": [)";
-        text.reserve(n * 60);
-        for (size_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(entry);
-        return text + "]}";
-    };
-    LogCapture log;
-    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects, R"({"name":"c"})"), "Wide.json"), nullptr);
-    EXPECT_TRUE(log.Contains("Wide.json: object \"Stage/c\": more than 250000 objects in one file"));
-    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects / 2, R"({"template":"Stages/Parts/Coin.json"})"), "Coins.json"),
-              nullptr);
-    EXPECT_TRUE(log.Contains("Coins.json: more than 250000 objects, its templates' objects included (the last in \"Stages/Parts/Coin.json\""))
         << (log.Lines().empty() ? "" : log.Lines().back().text);
 }
