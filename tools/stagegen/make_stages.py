@@ -894,12 +894,12 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 17. A bridge with a wall at its far end: climb it from the bridge before the planks go.
+    # 17. A bridge, then a wall soon after it.
     s = Stage(17, "a wall at the end of a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
+    s.ground(10.0)
     before(s, up_and_over(3.6, 9.0), lead=4.0)
-    s.ground(4.0)
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
