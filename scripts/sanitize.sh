@@ -41,7 +41,9 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g0 $san
 export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:verify_asan_link_order=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
-cmake --build build-asan -j"$jobs" --target stretchcar stretchcar_tests appicon \
-  fuzz_replay_{save_string,storage_file,master_table,infinite_float,ntp_packet,audio_decoder,image,content_loader,stage_code}
+# Every fuzz target's seed replay (one per fuzz/fuzz_NAME.cpp, as tests/CMakeLists.txt makes them).
+replays=()
+for f in fuzz/fuzz_*.cpp; do name="$(basename "$f" .cpp)"; replays+=("fuzz_replay_${name#fuzz_}"); done
+cmake --build build-asan -j"$jobs" --target stretchcar stretchcar_tests appicon "${replays[@]}"
 cd build-asan
 ctest --output-on-failure -j"$jobs" --timeout 1500
