@@ -11,6 +11,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
 #include "flow/GameManager.h"
+#include "persistence/GameDataManager.h"
 #include "progression/UiManager.h"
 #include "stage/SlowArea.h"
 
@@ -64,6 +65,7 @@ void AddEditButton(Engine::GameObject* canvasGo, const char* caption) {
 
 Engine::GameObject* gPlayObject = nullptr;
 void (*savedOpenEditor)() = nullptr;
+int32_t coinsBefore = 0;
 
 }  // namespace
 
@@ -76,6 +78,8 @@ void TestPlay::Begin(const char* caption) {
     Game::GameManager::stageFileOverride = s.file.string();
     Game::GameManager::stageTextOverride.clear();
     Game::GameManager::practice = true;
+    // Coins picked up in a try are not the player's to keep (a stage made full of coins would pay).
+    coinsBefore = Game::GameDataManager::GameData().coin;
     // The title's make button is not offered in the middle of a try.
     savedOpenEditor = Game::UiManager::openEditor;
     Game::UiManager::openEditor = nullptr;
@@ -92,6 +96,7 @@ void TestPlay::ReturnToEditor() {
     EditorSession& s = EditorSession::Get();
     Game::GameManager::stageFileOverride = s.previousStageFile;
     Game::GameManager::practice = false;
+    Game::GameDataManager::GameData().coin = coinsBefore;
     if (savedOpenEditor) Game::UiManager::openEditor = savedOpenEditor;
     if (gPlayObject) Engine::World::Destroy(gPlayObject);
     gPlayObject = nullptr;

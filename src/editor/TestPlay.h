@@ -4,7 +4,8 @@
 // game and watches the play. Every stroke the player draws in a slow area is kept for that area (the
 // last one wins: after a failure the player draws again); when the car reaches the goal the stage is
 // cleared, and those strokes become the slow areas' solutions in the stage. Back in the editor (EDIT,
-// or the result's button after the goal) everything is where the player left it.
+// or the result's button after the goal) everything is where the player left it. Neither the clear nor
+// the coins picked up on the way are the player's to keep.
 #pragma once
 #include "editor/StageDocument.h"
 #include "engine/core/Component.h"
