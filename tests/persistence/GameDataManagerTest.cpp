@@ -246,6 +246,11 @@ TEST(CompareVersionTest, PiecesCompareAsNumbers) {
 // the load neither blocks nor reads without end; it falls back to the backup and says why, and the next
 // save puts a regular file back.
 TEST_F(GameDataManagerTest, AMainFileThatIsNoRegularFileOrTooLargeFallsBackToTheBackup) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the saves live in IndexedDB, where no FIFO, device or link can stand in a file's
+    // place (and node's raw file system under the web build's tests does not make them as Linux does).
+    GTEST_SKIP() << "no FIFOs or devices among a browser's files";
+#endif
     const struct {
         const char* name;
         std::function<void(const std::filesystem::path&)> make;
@@ -283,6 +288,11 @@ TEST_F(GameDataManagerTest, AMainFileThatIsNoRegularFileOrTooLargeFallsBackToThe
 // The backup store (the preferences database) replaced by a FIFO: start-up does not hang on it, the
 // main copy holds the record, and the next save sets up a fresh store beside the one put aside.
 TEST_F(GameDataManagerTest, ABackupStoreThatIsAFifoCountsAsDamaged) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the saves live in IndexedDB, where no FIFO, device or link can stand in a file's
+    // place (and node's raw file system under the web build's tests does not make them as Linux does).
+    GTEST_SKIP() << "no FIFOs or devices among a browser's files";
+#endif
     GameDataManager::GameData().stage = 5;
     GameDataManager::SaveGameData();
     Engine::Application::SetPersistentDataPath(dir / "elsewhere");
