@@ -308,8 +308,8 @@ def settings_dialog():
     rows += [label("VibrationCaption", "VIBRATION", 38, NAVY, pos=(-120, -45), box=(300, 60), align="MiddleLeft"),
              switch("VibrationSwitch", (110, -45)),
              # On: always the full rendering resolution; off: the game lowers it on a slow device.
-             label("FullResolutionCaption", "FULL RESOLUTION", 38, NAVY, pos=(-75, -150), box=(390, 60), align="MiddleLeft"),
-             switch("FullResolutionSwitch", (180, -150))]
+             label("FullResolutionCaption", "FULL RESOLUTION", 34, NAVY, pos=(-60, -150), box=(420, 60), align="MiddleLeft"),
+             switch("FullResolutionSwitch", (215, -150))]
     card = obj("Card", rect((0.5, 0.5), (0, 0), (600, 700)), [image(PANEL, raycast=True)],
                [label("Title", "SETTINGS", 60, NAVY, pos=(0, 280), box=(600, 100))] + rows +
                [text_button("CloseButton", "OK", TEAL, (0, -270), (320, 110), unscaled=True)])
