@@ -1,6 +1,8 @@
 #include "progression/UiManager.h"
 
+#include "device/ScreenShotKey.h"
 #include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 #include "feedback/GameSoundManager.h"
 #include "common/CommonDefine.h"
 #include "persistence/GameDataManager.h"
@@ -58,7 +60,13 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
         _startButton->gameObject()->SetActive(true);
     }
     if (_pauseButton) {
-        _pauseButton->Init([this] { _onPause.Invoke(); });
+        _pauseButton->Init([this] {
+            if (pauseHoldTaken) {
+                pauseHoldTaken = false;
+                return;
+            }
+            _onPause.Invoke();
+        });
         _pauseButton->gameObject()->SetActive(false);
     }
     if (_retryButton) {
@@ -79,6 +87,22 @@ void UiManager::Initialize(MyLib::Action onNextStage) {
     if (_settingsDialog) _settingsDialog->Setup(input);
     if (_pauseDialog)
         _pauseDialog->Setup(input, [this] { _onRetry.Invoke(); }, [this] { _onHome.Invoke(); }, [this] { OpenSettingsDialog(); });
+}
+
+void UiManager::Update() {
+    if (!_pauseButton || !_pauseButton->IsDown() || !_pauseButton->gameObject()->activeInHierarchy()) {
+        pauseHeld = -1;
+        // A long press that slid off the button never clicked; its mark must not eat the next tap.
+        if (_pauseButton && !_pauseButton->IsDown()) pauseHoldTaken = false;
+        return;
+    }
+    if (pauseHeld < 0) {
+        pauseHeld = 0;
+        pauseHoldTaken = false;
+        return;
+    }
+    pauseHeld += Engine::Time::unscaledDeltaTime();
+    if (!pauseHoldTaken && pauseHeld >= kScreenShotHold) pauseHoldTaken = MyLib::ScreenShotKey::Take(true);
 }
 
 void UiManager::OpenPauseDialog(MyLib::Action onResume) {

@@ -1,7 +1,9 @@
 // UiManager: the game scene's HUD. It holds the coin counter, the start control, the upgrade panel,
 // the skin button, the skin gauge and the two result panels, wires them up when the scene's contents
 // are loaded, switches them to play mode when the stage starts, and opens the result panel at the
-// goal. It also gives every animated button of the program its tap sound.
+// goal. It also gives every animated button of the program its tap sound. Held down for
+// kScreenShotHold seconds, the pause button takes a screenshot and offers it for sharing instead of
+// pausing (as the screenshot key does on a desktop); a short tap pauses.
 #pragma once
 #include "common/ActionExtensions.h"
 #include "engine/core/Component.h"
@@ -28,6 +30,8 @@ class UpgradeManager;
 class UiManager : public Engine::Component {
 public:
     using UpdateSkinAction = std::function<void(Car*)>;
+    // How long the pause button is held for a screenshot, seconds of real time.
+    static constexpr float kScreenShotHold = 0.6f;
 
     // --- configured ---
     Engine::Ref<GameResultSuccess> _resultSuccess;
@@ -60,6 +64,8 @@ public:
     void SetOnUpdateSkin(UpdateSkinAction action) { onUpdateSkin = std::move(action); }
 
     void Initialize(MyLib::Action onNextStage);
+    // Times a press of the pause button (its long press).
+    void Update() override;
     void OnPlay();
     void OnClickCommonAction(MyLib::AnimationButton* button);
     void OnClickSkinButton();
@@ -81,6 +87,8 @@ public:
 
 private:
     UpdateSkinAction onUpdateSkin = [](Car*) {};
+    float pauseHeld = -1;          // seconds the pause button has been down; -1 while it is up
+    bool pauseHoldTaken = false;   // this press took its screenshot: its release does not pause
 };
 
 }  // namespace Project::Game
