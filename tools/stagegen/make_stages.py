@@ -829,7 +829,7 @@ def stages():
     s.gate(2.7)
     s.respawn(2.0)
     s.ground(16).coins([(3, 0.6)])
-    before(s, arc(10.4, 3.1), lead=4.5)
+    before(s, arc(10.8, 4.0), lead=4.5)
     s.air_saw(2.5, 0.1, radius=0.8, post=True)
     s.lava(5.0).coins([(2.5, 3.4)], value=10)
     s.gate(2.7)
@@ -997,7 +997,7 @@ def later_stages():
     # 26. A head wind over a wall.
     s = Stage(26, "a wall in a head wind")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, up_and_over(4.2, 9.5))
+    before(s, up_and_over(3.7, 9.5))
     s.wind(-4.0, 10.0, 9.0, 3.0, 180)
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
     s.gate(4.2)
