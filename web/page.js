@@ -162,7 +162,9 @@
         try {
           var event = JSON.parse(line);
           window.stretchcarEvents.push(event);
-          if (event.event === 'state') showGame();
+          // A scene opened straight from the address (My stages for a damaged #stage= link) has no
+          // game state of its own: its loading is the sign too.
+          if (event.event === 'state' || event.event === 'scene_loaded') showGame();
         } catch (e) { /* not an event */ }
       }
       console.log(line);
@@ -186,7 +188,7 @@
     onAbort: function (what) { showProblem('The game stopped: ' + what); }
   };
 
-  // The loading screen stays until the game has drawn its first state's frame (then the canvas has
+  // The loading screen stays until the game has drawn its first state's or scene's frame (then the canvas has
   // something to show), and the bar is full meanwhile.
   var gameShown = false;
   function showGame() {
