@@ -23,6 +23,11 @@ namespace Project::Game {
 using Engine::Input;
 using Engine::InputEventType;
 
+bool Autoplay::StillWaiting(int frames) {
+    waitFrames += Engine::Time::realFrameScale();
+    return waitFrames < static_cast<float>(frames);
+}
+
 void Autoplay::Update() {
     auto* gm = Engine::World::Get().FindFirstActive<GameManager>();
     if (!gm) {
@@ -40,7 +45,7 @@ void Autoplay::Update() {
     }
     switch (gm->State()) {
         case GameState::Title:
-            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(titleDelayFrames)) return;
+            if (StillWaiting(titleDelayFrames)) return;
             waitFrames = 0;
             drawnFor = nullptr;
             // The start control covers the screen behind the other controls: a tap in the middle starts,
@@ -58,13 +63,13 @@ void Autoplay::Update() {
                 waitFrames = 0;
                 return;
             }
-            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(strokeDelayFrames)) return;
+            if (StillWaiting(strokeDelayFrames)) return;
             waitFrames = 0;
             BeginStroke(*gm, *area);
             return;
         }
         case GameState::Goal:
-            if ((waitFrames += Engine::Time::realFrameScale()) < static_cast<float>(resultDelayFrames)) return;
+            if (StillWaiting(resultDelayFrames)) return;
             if (PressResultButton()) waitFrames = 0;
             return;
         default: waitFrames = 0; return;

@@ -34,6 +34,8 @@ public:
 private:
     // Presses the first shown, enabled button of the result panel (keep the won skin, or OK).
     bool PressResultButton();
+    // Counts this frame's real time (in 60 fps frames) into the wait; true while it is under `frames`.
+    bool StillWaiting(int frames);
     void BeginStroke(const GameManager& gm, const SlowArea& area);
     void FeedStroke();
 

@@ -12,7 +12,6 @@ void Belt::BeginMove(const Engine::Vector3& target, float seconds, MyLib::Action
     to = Engine::Vector2(target.x, target.y);
     duration = seconds;
     progress = 0;
-    moving = true;
     MyLib::BehaviourTimers::SafeStopRoutine(this, moveTimer);
     moveTimer = MyLib::BehaviourTimers::CallLerp(
         this, seconds,
@@ -20,10 +19,7 @@ void Belt::BeginMove(const Engine::Vector3& target, float seconds, MyLib::Action
             progress = t;
             MoveTo(t);
         },
-        [this, callback = std::move(callback)] {
-            moving = false;
-            if (callback) callback();
-        });
+        std::move(callback));
 }
 
 void Belt::MoveTo(float t) {
@@ -34,7 +30,7 @@ void Belt::FixedUpdate() {
     // A step in a later 60 fps frame of a long frame: the place that frame's per-frame work would have
     // set. (At 60 fps every step is in the first frame and the place set last frame stands.)
     const int frame = Engine::Time::fixedStepReferenceFrame();
-    if (!moving || frame <= 0 || !(duration > 0)) return;
+    if (!moveTimer.IsRunning() || frame <= 0 || !(duration > 0)) return;
     MoveTo(progress + static_cast<float>(frame) * Engine::Time::referenceFrameDeltaTime() / duration);
 }
 

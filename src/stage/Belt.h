@@ -25,7 +25,6 @@ private:
     void MoveTo(float progress);
 
     MyLib::TimerHandle moveTimer;
-    bool moving = false;
     Engine::Vector2 from{0, 0}, to{0, 0};  // world units
     float duration = 0;                    // seconds of game time
     float progress = 0;                    // 0..1 as of this frame's per-frame work
