@@ -31,4 +31,11 @@ echo '{"name":"NoStage"}' > "$tmp/nostage.json"
 nostage=$("$bin" --share-code "$tmp/nostage.json")
 if "$bin" --headless --frames 10 --stage-code "$nostage" --data-dir "$tmp/d" 2>"$tmp/err"; then echo "a stage without StageManager played"; exit 1; fi
 grep -q "StageManager" "$tmp/err" || { echo "said: $(cat "$tmp/err")"; exit 1; }
+# Codes shared earlier keep working: version 1's dictionary and tokens are as released, codes made then
+# unpack to the stage text they carried, and the game still plays them.
+python3 "$src/tools/stagegen/make_code_dictionary.py" --check
+for old in "$src"/fuzz/seeds/stage_code/Stage*.code; do
+  "$bin" --headless --frames 10 --stage-code "$(cat "$old")" --data-dir "$tmp/e" >/dev/null 2>"$tmp/err" ||
+    { echo "the old code $(basename "$old") no longer plays: $(cat "$tmp/err")"; exit 1; }
+done
 echo "stage_code: the code (${#code} characters) plays as the file does; bad codes are refused"
