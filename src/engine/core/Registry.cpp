@@ -64,6 +64,22 @@ bool TypeInfo::SetField(void* self, const std::string& n, const Json& value, Loa
     return false;
 }
 
+bool TypeInfo::HasChecks() const {
+    if (!checks.empty()) return true;
+    for (const auto& b : bases)
+        if (const TypeInfo* bi = ComponentRegistry::Find(b.type); bi && bi->HasChecks()) return true;
+    return false;
+}
+
+std::string TypeInfo::FailedCheck(void* self, const std::string& typeName) const {
+    for (const auto& c : checks)
+        if (std::string why = c.why(self); !why.empty()) return "field \"" + c.field + "\" of " + typeName + ": " + why;
+    for (const auto& b : bases)
+        if (const TypeInfo* bi = ComponentRegistry::Find(b.type))
+            if (std::string why = bi->FailedCheck(b.toBase(self), typeName); !why.empty()) return why;
+    return {};
+}
+
 const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
     for (const auto& m : methods)
         if (m.name == n) return &m;

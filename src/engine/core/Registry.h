@@ -44,6 +44,8 @@ Json ParseContentJson(const std::string& text, const std::string& fileName);
 std::string ShortDump(const Json& j);
 
 // Context of one file being loaded: references are recorded and resolved once every object exists.
+struct TypeInfo;
+
 struct LoadContext {
     std::string fileName;
     std::string objectPath;  // of the object whose fields are being read (for messages)
@@ -59,6 +61,13 @@ struct LoadContext {
     GameObject* root = nullptr;
     std::vector<GameObject*> roots;  // scene files
     std::map<std::string, Object*> ids;
+    // Components whose type has checks, with their object's path: checked once references are resolved.
+    struct Built {
+        Component* component;
+        const TypeInfo* info;
+        std::string objectPath;
+    };
+    std::vector<Built> toCheck;
     std::string currentField;
 };
 
@@ -90,8 +99,21 @@ struct TypeInfo {
         std::function<void*(void*)> toBase;
     };
     std::vector<Base> bases;
+    // Checks of a whole built object of this type, once every reference of its file is resolved (a
+    // reference may lead back to the object itself): each names its field and returns why the value is
+    // unusable, or nothing when it is fine.
+    struct Check {
+        std::string field;
+        std::function<std::string(void* self)> why;
+    };
+    std::vector<Check> checks;
     // Sets a field of this type or of a base type; false when no such field exists.
     bool SetField(void* self, const std::string& n, const Json& value, LoadContext& ctx) const;
+    // Whether this type or a base type has checks; the first that fails, as "field \"F\" of TYPE: why"
+    // (TYPE: this type's name), or empty.
+    bool HasChecks() const;
+    std::string FailedCheck(void* self) const { return FailedCheck(self, name); }
+    std::string FailedCheck(void* self, const std::string& typeName) const;
     const MethodInfo* FindMethod(const std::string& n) const;
 };
 
@@ -302,6 +324,13 @@ public:
                                    if (std::string why = check(static_cast<C*>(t)->*member); !why.empty())
                                        throw ContentError(why);
                                }});
+        return *this;
+    }
+    // A check of the built object that needs its references resolved: `why` returns the reason `field`'s
+    // value is unusable (empty when it is fine). The load fails with it, naming file, object and field.
+    template <class Why>
+    TypeBuilder& Check(const std::string& field, Why why) {
+        info.checks.push_back({field, [why](void* self) -> std::string { return why(*static_cast<T*>(self)); }});
         return *this;
     }
     // Methods that configured events may call: no argument, or one int/float/bool/string argument.

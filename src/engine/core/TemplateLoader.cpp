@@ -131,6 +131,7 @@ void Builder::AddComponents(GameObject& go, const Json& list, const std::string&
         } catch (const ContentError& err) {
             throw ContentError(Where(ctx, path) + err.what());
         }
+        if (info->HasChecks()) ctx.toCheck.push_back({c, info, path});
     }
 }
 
@@ -175,6 +176,10 @@ void ResolvePending(LoadContext& ctx) {
             throw ContentError(Where(ctx, p.objectPath) + "field \"" + p.field + "\": \"" + path + "\" has the wrong type");
     }
     ctx.pending.clear();
+    // What only the resolved references tell (a joint tied to its own object's body, say).
+    for (const auto& b : ctx.toCheck)
+        if (std::string why = b.info->FailedCheck(b.component); !why.empty()) throw ContentError(Where(ctx, b.objectPath) + why);
+    ctx.toCheck.clear();
 }
 
 const Json* LoadTemplateJson(const std::string& address) {
@@ -258,6 +263,7 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
             } catch (const ContentError& err) {
                 throw ContentError(Where(ctx, targetPath) + err.what());
             }
+            if (info->HasChecks()) ctx.toCheck.push_back({comp, info, targetPath});
         }
     }
     return go;

@@ -31,6 +31,11 @@ REGISTER_COMPONENT(Joint2D, "Joint2D") {
     t.Field("connectedAnchor", &Joint2D::connectedAnchor);
     t.Field("autoConfigureConnectedAnchor", &Joint2D::autoConfigureConnectedAnchor);
     t.Field("enableCollision", &Joint2D::enableCollision);
+    // The physics stops the game on a joint between a body and itself.
+    t.Check("connectedBody", [](Joint2D& j) -> std::string {
+        Rigidbody2D* other = j.connectedBody.get();
+        return other && other->gameObject() == j.gameObject() ? "is the joint's own body" : "";
+    });
 }
 
 Joint2D::~Joint2D() { Untie(); }

@@ -168,17 +168,55 @@ TEST_F(PhysicsFixture, NearlyAlignedPointsLeaveOnlyHarmlessSliversOut) {
     EXPECT_NEAR(box->transform().position().y, 1.5f, 0.05f);
 }
 
-TEST_F(PhysicsFixture, AJointToItsOwnBodyIsRefusedNamingTheObject) {
+// A joint tied to its own object's body, however the reference reaches it, is refused as the file
+// loads, naming the file, object and field; one tied to another object's body loads.
+TEST_F(PhysicsFixture, AJointToItsOwnBodyIsRefusedAtLoadNamingFileObjectAndField) {
+    const struct {
+        const char* name;
+        const char* joint;   // the joint's component entry on "Door/Leaf"
+        const char* error;   // empty: it loads
+    } cases[] = {
+        {"the object itself", R"({"type": "HingeJoint2D", "connectedBody": {"ref": "Leaf"}})",
+         "Door.json: object \"Door/Leaf\": field \"connectedBody\" of HingeJoint2D: is the joint's own body"},
+        {"its body by id", R"({"type": "FixedJoint2D", "connectedBody": "#leafBody"})",
+         "Door.json: object \"Door/Leaf\": field \"connectedBody\" of FixedJoint2D: is the joint's own body"},
+        {"the frame's body", R"({"type": "HingeJoint2D", "connectedBody": {"ref": "."}})", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const std::string text = R"({"name": "Door", "position": [0, 5, 0], "components": [{"type": "Rigidbody2D", "bodyType": "Static"}],
+            "children": [{"name": "Leaf", "components": [{"type": "Rigidbody2D", "id": "leafBody"}, {"type": "BoxCollider2D"}, )" +
+                                 std::string(c.joint) + "]}]}";
+        GameObject* root = TemplateLoader::InstantiateText(text, "Door.json");
+        if (*c.error) {
+            EXPECT_EQ(root, nullptr);
+            EXPECT_TRUE(log.Contains(c.error)) << (log.Lines().empty() ? "" : log.Lines().back().text);
+        } else {
+            ASSERT_NE(root, nullptr) << (log.Lines().empty() ? "" : log.Lines().back().text);
+            Steps(2);
+            EXPECT_TRUE(root->transform().Find("Leaf")->gameObject()->GetComponent<Joint2D>()->isTied());
+            World::Destroy(root);
+            Steps(1);
+        }
+    }
+}
+
+// Code that ties a live joint to its own body gets a message, and the joint stays untied.
+TEST_F(PhysicsFixture, AJointGivenItsOwnBodyByCodeStaysUntied) {
     LogCapture log;
     GameObject* root = TemplateLoader::InstantiateText(
         R"({"name": "Door", "position": [0, 5, 0], "components": [{"type": "Rigidbody2D"}, {"type": "BoxCollider2D"},
-            {"type": "HingeJoint2D", "connectedBody": {"ref": "."}}]})",
+            {"type": "HingeJoint2D"}]})",
         "Door.json");
     ASSERT_NE(root, nullptr);
+    auto* hinge = root->GetComponent<HingeJoint2D>();
+    hinge->connectedBody = root->GetComponent<Rigidbody2D>();
+    hinge->Retie();
     Steps(30);
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_TRUE(log.Contains("HingeJoint2D on \"Door\": field \"connectedBody\" is the joint's own body"));
-    EXPECT_FALSE(root->GetComponent<HingeJoint2D>()->isTied());
+    EXPECT_FALSE(hinge->isTied());
     EXPECT_LT(root->transform().position().y, 4.5f) << "the door falls, untied";
 }
 
