@@ -9,64 +9,19 @@
 //   card ("STAGE 1 CLEAR!") is up, and a new browser on the same profile finds stage 2 in the save.
 // Run with `node --test tests/web` after `bash scripts/web.sh --build-only`.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve.js');
+const web = require('./browser');
 
-const root = path.resolve(__dirname, '../..');
-const site = process.env.STRETCHCAR_WEB_SITE || path.join(root, 'build-web/site');
-const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/shots');
 const SIZE = { width: 360, height: 640 };
-
-let server, base;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
-  base = `http://127.0.0.1:${server.address().port}/`;
-});
-
-after(() => { if (server) server.close(); });
-
-function launch(userDataDir) {
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
-  // Chromium's sandbox cannot start as root (CI's container); a player's browser keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, userDataDir, args });
-}
-
-// A touch phone in portrait whose event log (the game prints it to the console) lands in `log`.
-async function phonePage(browser, log) {
-  const page = await browser.newPage();
-  await page.emulate({
-    viewport: { ...SIZE, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
-  });
-  page.on('console', (message) => {
-    const text = message.text();
-    if (text.startsWith('{')) {
-      try { log.push(JSON.parse(text)); } catch (e) { /* not an event line */ }
-    }
-  });
-  return page;
-}
-
-async function waitFor(log, match, ms, from = 0) {
-  const end = Date.now() + ms;
-  for (;;) {
-    for (let i = from; i < log.length; ++i) if (match(log[i])) return { event: log[i], index: i };
-    if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(log.slice(-5))}`);
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
-
-const query = (args) => `?size=${SIZE.width}x${SIZE.height}&args=${encodeURIComponent(args)}`;
+const site = web.serveSite();
+const launch = (userDataDir) => web.launch({ userDataDir });
+const phonePage = async (browser, log) => (await web.phonePage(browser, SIZE, log)).page;
+const waitFor = web.waitFor;
+const query = (args) => web.query(SIZE, args);
 
 test('the bot clears stage 2 on a CPU slowed six times, with animation frames skipped', async () => {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'stretchcar-slow-'));
@@ -93,14 +48,14 @@ test('the bot clears stage 2 on a CPU slowed six times, with animation frames sk
     });
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 6 });
-    await page.goto(base + query('--autoplay --stage-number 2'), { waitUntil: 'load' });
+    await page.goto(site.base + query('--autoplay --stage-number 2'), { waitUntil: 'load' });
     const inGame = await waitFor(log, (e) => e.event === 'state' && e.state === 'InGame', 120000);
     const from = await page.evaluate(() => window.stretchcarFrames.length);
     const end = await waitFor(log, (e) => (e.event === 'state' && e.state === 'Goal') || e.event === 'fail', 240000, inGame.index);
     const times = (await page.evaluate(() => window.stretchcarFrames)).slice(from);
     const fps = (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000);
     console.log(`# stage 2 under 6x CPU throttling with skipped frames: ${fps.toFixed(1)} fps`);
-    await page.screenshot({ path: path.join(shots, 'slow-stage2.png') });
+    await page.screenshot({ path: path.join(web.shots, 'slow-stage2.png') });
     assert.strictEqual(end.event.event, 'state', `the bot failed stage 2 at ${fps.toFixed(1)} fps: ${JSON.stringify(end.event)}`);
     assert.ok(fps < 25, `the page was not slowed (${fps.toFixed(1)} fps)`);
   } finally {
@@ -115,13 +70,13 @@ test('a browser killed on the result card keeps the clear', async () => {
     let browser = await launch(profile);
     const log = [];
     let page = await phonePage(browser, log);
-    await page.goto(base + query('--autoplay'), { waitUntil: 'load' });
+    await page.goto(site.base + query('--autoplay'), { waitUntil: 'load' });
     const loaded = await waitFor(log, (e) => e.event === 'gameDataLoaded', 60000);
     assert.strictEqual(loaded.event.stage, 1, 'the test needs a new save');
     const goal = await waitFor(log, (e) => e.event === 'state' && e.state === 'Goal', 120000, loaded.index);
     // The result card opens; the bot waits 90 frames before it presses NEXT, and the browser dies first.
     await new Promise((r) => setTimeout(r, 700));
-    await page.screenshot({ path: path.join(shots, 'result-card.png') });
+    await page.screenshot({ path: path.join(web.shots, 'result-card.png') });
     const savedBefore = log.slice(goal.index).filter((e) => e.event === 'save');
     assert.ok(!log.slice(goal.index).some((e) => e.event === 'scene_loaded'), 'the bot moved on before the kill');
     browser.process().kill('SIGKILL');
@@ -132,7 +87,7 @@ test('a browser killed on the result card keeps the clear', async () => {
     try {
       const again = [];
       page = await phonePage(browser, again);
-      await page.goto(base + query(''), { waitUntil: 'load' });
+      await page.goto(site.base + query(''), { waitUntil: 'load' });
       const reloaded = await waitFor(again, (e) => e.event === 'gameDataLoaded', 60000);
       assert.strictEqual(reloaded.event.stage, 2,
         `the clear was lost (saves seen on the result card before the kill: ${JSON.stringify(savedBefore)})`);

@@ -8,84 +8,37 @@
 // notch forced through the DevTools protocol) the game. Run with `node --test tests/web` after
 // `bash scripts/web.sh --build-only`.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test, before } = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve.js');
+const web = require('./browser');
 
-const root = path.resolve(__dirname, '../..');
-const site = process.env.STRETCHCAR_WEB_SITE || path.join(root, 'build-web/site');
-const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/shots');
-const GAME_W = 450, GAME_H = 800;  // the game screen the test asks for (?size=), origin bottom-left
-
-let server, browser, page, base;
-let events;
+const GAME = { width: 450, height: 800 };  // the game screen the test asks for (?size=), origin bottom-left
+const GAME_W = GAME.width, GAME_H = GAME.height;
+const site = web.serveSite({ browser: true });
+let page, events, base;
 
 // A page as a touch phone in portrait whose event log (mirrored to the console) lands in the returned
 // array, and whose vibrator records what it is asked to play (window.vibrations).
 async function phonePage() {
-  const p = await browser.newPage();
-  await p.emulate({
-    viewport: { width: GAME_W, height: GAME_H, deviceScaleFactor: 1, isMobile: true, hasTouch: true },
-    userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile',
-  });
-  await p.evaluateOnNewDocument(() => {
+  const p = await web.phonePage(site.browser, GAME);
+  await p.page.evaluateOnNewDocument(() => {
     window.vibrations = [];
     Object.defineProperty(navigator, 'vibrate', { value: (pattern) => { window.vibrations.push(pattern); return true; } });
   });
-  const log = [];
-  p.on('console', (message) => {
-    const text = message.text();
-    if (text.startsWith('{')) {
-      try { log.push(JSON.parse(text)); } catch (e) { /* not an event line */ }
-    }
-  });
-  return { page: p, log };
+  return p;
 }
 
 before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
-  base = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
-  // Chromium's sandbox cannot start as root (CI's container); a player's browser keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
+  await site.ready;
   ({ page, log: events } = await phonePage());
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
+  base = site.base;
 });
 
 // The first event after `from` (an index into the log) that matches, within `ms` milliseconds.
-async function waitFor(match, ms, from = 0, log = events) {
-  const end = Date.now() + ms;
-  for (;;) {
-    for (let i = from; i < log.length; ++i) if (match(log[i])) return { event: log[i], index: i };
-    if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(log.slice(-5))}`);
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
-
-// Game screen pixels (origin bottom-left) to page CSS pixels over the canvas.
-async function toPage(x, y) {
-  const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
-  return { x: r[0] + (x / GAME_W) * r[2], y: r[1] + (1 - y / GAME_H) * r[3] };
-}
-
-async function touch(type, points) {
-  const touchPoints = [];
-  for (const p of points) touchPoints.push({ ...(await toPage(p.x, p.y)), id: p.id, radiusX: 4, radiusY: 4, force: 1 });
-  await page._client().send('Input.dispatchTouchEvent', { type, touchPoints });
-}
-
-const frame = () => new Promise((r) => setTimeout(r, 17));
+const waitFor = (match, ms, from = 0, log = events) => web.waitFor(log, match, ms, from);
+const touch = (type, points) => web.touch(page, GAME, type, points);
+const frame = web.frame;
 
 test('the game plays by touch in the browser and keeps its save', async () => {
   // What the server sends up to the title (the page's downloads and the service worker's copies):
@@ -97,20 +50,20 @@ test('the game plays by touch in the browser and keeps its save', async () => {
     // (The service worker's copies are mostly revalidations, answered 304 without a body.)
     if (res.statusCode === 200) encoding.set(path.basename(new URL(req.url, base).pathname) || 'index.html', res.sentEncoding || '');
   });
-  server.on('request', count);
+  site.server.on('request', count);
   const started = Date.now();
   await page.goto(base + '?size=450x800', { waitUntil: 'load' });
   const title = await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000);
   const toTitle = Date.now() - started;
   await new Promise((r) => setTimeout(r, 1500));  // the service worker takes its copies
-  server.off('request', count);
+  site.server.off('request', count);
   console.log(`# page load to title: ${toTitle} ms, ${bytes} bytes over the wire (with the service worker's copies)`);
   for (const file of ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js', 'index.html']) {
     assert.strictEqual(encoding.get(file), 'br', `${file} was sent as ${encoding.get(file)}`);
   }
   assert.ok(bytes <= 2000000, `${bytes} bytes over the wire to the title`);
   assert.ok(await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => !!r)), 'no service worker');
-  await page.screenshot({ path: path.join(shots, 'title.png') });
+  await page.screenshot({ path: path.join(web.shots, 'title.png') });
 
   // Start by a tap on the title.
   await touch('touchStart', [{ x: 225, y: 360, id: 1 }]);
@@ -150,7 +103,7 @@ test('the game plays by touch in the browser and keeps its save', async () => {
   assert.strictEqual(stroke.accepted, true);
   // Finger 1's path is about 10.7 units long in the world; a pointer that followed finger 2 would differ.
   assert.ok(Math.abs(stroke.length - 10.75) < 1.5, `stroke length ${stroke.length}`);
-  await page.screenshot({ path: path.join(shots, 'play.png') });
+  await page.screenshot({ path: path.join(web.shots, 'play.png') });
   // Drawing vibrates; every vibration of the game reaches the phone's vibrator as a pattern.
   const vibrations = await page.evaluate(() => window.vibrations);
   assert.ok(events.some((e) => e.event === 'vibration'), 'drawing did not vibrate');
@@ -190,7 +143,7 @@ test('the screen\'s safe area reaches the game and follows a resize', async () =
   assert.deepStrictEqual(screen.event.safe_area, [0, 34, GAME_W, GAME_H - 44 - 34]);
   await waitFor((e) => e.event === 'state' && e.state === 'Title', 30000, 0, log);
   await new Promise((r) => setTimeout(r, 500));
-  await phone.screenshot({ path: path.join(shots, 'safe-area.png') });
+  await phone.screenshot({ path: path.join(web.shots, 'safe-area.png') });
 
   // Turned or resized, the page measures again.
   await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 20, left: 0, right: 0 } });

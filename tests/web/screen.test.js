@@ -5,57 +5,20 @@
 // "turn your phone" screen over the paused game and the game comes back when it is upright; a tablet
 // (wider than the game's 9:16) gets the 9:16 shape with bars at the sides.
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../../web/serve.js');
+const web = require('./browser');
 
-const root = path.resolve(__dirname, '../..');
-const site = process.env.STRETCHCAR_WEB_SITE || path.join(root, 'build-web/site');
-const shots = process.env.STRETCHCAR_WEB_SHOTS || path.join(root, 'build-web/shots');
-let server, browser, base;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(site, 'stretchcar.wasm')), `no web build in ${site}`);
-  fs.mkdirSync(shots, { recursive: true });
-  server = await new Promise((resolve) => { const s = serve(site, '127.0.0.1', 0, () => resolve(s)); });
-  base = `http://127.0.0.1:${server.address().port}/`;
-  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
+const site = web.serveSite({ browser: true });
 
 async function open(viewport, query) {
-  const page = await browser.newPage();
-  await page.emulate({ viewport: { ...viewport, isMobile: true, hasTouch: true }, userAgent: 'Mozilla/5.0 (Linux; Android 13) Mobile' });
-  const log = [];
-  page.on('console', (m) => {
-    const t = m.text();
-    if (t.startsWith('{')) {
-      try { log.push(JSON.parse(t)); } catch (e) { /* not an event line */ }
-    }
-  });
-  const waitFor = async (match, ms, from = 0) => {
-    const end = Date.now() + ms;
-    for (;;) {
-      for (let i = from; i < log.length; ++i) if (match(log[i])) return { event: log[i], index: i };
-      if (Date.now() > end) throw new Error(`no event ${match} within ${ms} ms; last: ${JSON.stringify(log.slice(-5))}`);
-      await new Promise((r) => setTimeout(r, 25));
-    }
-  };
-  await page.goto(base + query, { waitUntil: 'load' });
-  return { page, log, waitFor };
+  const opened = await web.phonePage(site.browser, viewport);
+  await opened.page.goto(site.base + query, { waitUntil: 'load' });
+  return opened;
 }
 
-const canvasBox = (page) => page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
+const canvasBox = web.canvasBox;
 const turnShown = (page) => page.$eval('#turn', (t) => getComputedStyle(t).display !== 'none');
 
 test('a phone is filled whole; back pauses without leaving; on its side it asks to be turned', async () => {
@@ -64,7 +27,7 @@ test('a phone is filled whole; back pauses without leaving; on its side it asks 
   assert.deepStrictEqual(await canvasBox(page), [0, 0, 390, 844]);
   const screen = log.filter((e) => e.event === 'screen').pop();
   assert.deepStrictEqual([screen.width, screen.height, screen.narrow], [1170, 2532, true]);
-  await page.screenshot({ path: path.join(shots, 'phone-full.png') });
+  await page.screenshot({ path: path.join(web.shots, 'phone-full.png') });
 
   // A touch arms the page's own history entry; back is then the game's back key.
   await page.touchscreen.tap(5, 420);
@@ -81,7 +44,7 @@ test('a phone is filled whole; back pauses without leaving; on its side it asks 
   await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   const background = await waitFor((e) => e.event === 'background', 5000, paused.index);
   assert.ok(await turnShown(page));
-  await page.screenshot({ path: path.join(shots, 'phone-turned.png') });
+  await page.screenshot({ path: path.join(web.shots, 'phone-turned.png') });
   await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await waitFor((e) => e.event === 'foreground', 5000, background.index);
   assert.ok(!(await turnShown(page)));
@@ -100,7 +63,7 @@ test('a tablet gets the game\'s 9:16 shape between bars', async () => {
 
 test('the manifest names PNG icons of their sizes, any and maskable, and the page an apple-touch-icon', async () => {
   const get = async (name) => {
-    const r = await fetch(base + name);
+    const r = await fetch(site.base + name);
     assert.strictEqual(r.status, 200, name);
     return Buffer.from(await r.arrayBuffer());
   };
