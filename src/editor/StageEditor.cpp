@@ -257,7 +257,45 @@ void StageEditor::Rebuild() {
     Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
     Engine::LogCapture quiet;
     built = Engine::TemplateLoader::InstantiateText(doc.ToText(), "the edited stage", parent);
+    backdrop.clear();
+    if (Engine::Transform* layers = built ? built->transform().Find("Backdrop") : nullptr) {
+        for (int i = 0; i < layers->childCount(); ++i) {
+            Engine::Transform* layer = layers->GetChild(i);
+            backdrop.emplace_back(layer, layer->position());
+        }
+    }
     if (!built) SetStatus("This stage does not build: " + (quiet.Lines().empty() ? std::string("?") : quiet.Lines()[0].text));
+}
+
+// The backdrop's layers stand at depths behind the stage plane, sized for the game's perspective camera:
+// seen flat through the editor's camera they would fill the view, hills as tall as the screen. Each is
+// drawn as the game's camera (60° high) would show it from where it sees as much of the stage plane as
+// the editor does: smaller the deeper it is, and moving less as the view pans (about the view's centre).
+// Zoomed out, that camera stands further back and the layers grow towards their own size.
+void StageEditor::PlaceBackdrop() {
+    if (!camera || backdrop.empty()) return;
+    const float distance = camera->orthographicSize / std::tan(glm::radians(30.0f));
+    const Vector3 c = camera->transform().position();
+    for (auto& [layer, home] : backdrop) {
+        const float s = distance / (distance + std::max(0.0f, home.z));
+        layer->setLocalScale({s, s, 1});
+        layer->setPosition({c.x + (home.x - c.x) * s, c.y + (home.y - c.y) * s, home.z});
+    }
+}
+
+// The view, once it has settled after a pan, a pinch or a zoom: the `editor_view` event.
+void StageEditor::TellView() {
+    if (!camera || drag == Drag::Pan || drag == Drag::Pinch) return;
+    const Vector3 c = camera->transform().position();
+    const Vector3 view{c.x, c.y, camera->orthographicSize};
+    if (glm::length(view - toldView) < 1e-4f) return;
+    toldView = view;
+    Engine::EventLog::Emit("editor_view", {{"x", view.x}, {"y", view.y}, {"size", view.z}});
+}
+
+void StageEditor::LateUpdate() {
+    TellView();
+    PlaceBackdrop();
 }
 
 void StageEditor::Change(const StageDocument& before) {

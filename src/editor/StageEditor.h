@@ -52,6 +52,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void Draw(Engine::DrawList& list) override;
 
@@ -93,6 +94,8 @@ private:
     float HandleRadius() const;
     bool HandleHit(Engine::Vector2 world, Drag& which) const;
     void UpdateButtons();
+    void PlaceBackdrop();
+    void TellView();
 
     StageDocument doc;
     std::vector<StageDocument> undo, redo;
@@ -109,6 +112,9 @@ private:
     float pinchDistance = 0;
     Engine::Vector2 pinchMid{0, 0};
     Engine::GameObject* built = nullptr;
+    // The built stage's backdrop layers and where the stage puts them (PlaceBackdrop moves them).
+    std::vector<std::pair<Engine::Transform*, Engine::Vector3>> backdrop;
+    Engine::Vector3 toldView{0, 0, -1};  // the view last told (editor_view): x, y, size
     bool dirty = true;
     std::string status;
     Engine::Text* statusText = nullptr;

@@ -77,10 +77,12 @@ void StageEditor::Update() {
             pinchDistance = distance;
             pinchMid = mid;
         } else if (camera && distance > 1 && pinchDistance > 1) {
-            Zoom(pinchDistance / distance, ScreenToWorld(mid));
+            // The stage stays under the fingers: first the point under their old midpoint is brought
+            // under the new one, then the view zooms about it.
             const Vector2 moved = ScreenToWorld(pinchMid) - ScreenToWorld(mid);
             Vector3 pos = camera->transform().position();
             camera->transform().setPosition({pos.x + moved.x, pos.y + moved.y, pos.z});
+            Zoom(pinchDistance / distance, ScreenToWorld(mid));
             pinchDistance = distance;
             pinchMid = mid;
         }

@@ -3,7 +3,7 @@
 # taps, a placement dragged along, a save, a coin placed and undone) writes a stage file that --stage
 # plays; replaying the recording of that run writes the same file; the title's MAKE button opens the
 # player's own stages (My stages), whose NEW opens the editor on a new stage kept in the save folder and
-# whose DEL (tapped twice) deletes it; and a shipped stage opened and saved unchanged is still cleared by
+# whose DEL (tapped twice) deletes it; two fingers pinch and pan the view; and a shipped stage opened and saved unchanged is still cleared by
 # the bot.
 # Screen 450 x 800: the canvas (750 x 1334) is drawn at 0.6 pixels per unit; y counts from the bottom.
 set -euo pipefail
@@ -34,6 +34,35 @@ sed 's/"again"/"made"/' "$tmp/again.json" | cmp - "$tmp/made.json" || { echo "th
 # The made stage plays.
 "$bin" --headless --frames 200 --stage "$tmp/made.json" --data-dir "$tmp/d3" --events "$tmp/e3.jsonl"
 grep -q '"state":"Title"' "$tmp/e3.jsonl" || { echo "the made stage did not reach the title"; exit 1; }
+
+# Two fingers pinch and pan together: they come down 50 pixels apart around (150, 500) and end 100
+# apart around (100, 600), in two steps. The view zooms in twice (size 9 to 4.5) and the stage stays
+# under the fingers: the world point under their first midpoint ends under their last one. The view the
+# editor settles on is its editor_view event; the picture at the end shows it.
+finger() { printf '{"frame": %d, "type": "%s", "x": %s, "y": %s, "pointer": %d}\n' "$1" "$2" "$3" "$4" "$5" | sed 's/, "pointer": 0//'; }
+{
+  finger 20 down 125 500 0; finger 21 down 175 500 1
+  finger 24 move 100 550 0; finger 24 move 175 550 1
+  finger 28 move 50 600 0; finger 28 move 150 600 1
+  finger 32 up 150 600 1; finger 33 up 50 600 0
+} > "$tmp/pinch.jsonl"
+rm -rf "$tmp/pic"
+"$bin" --headless --frames 40 --edit "$tmp/pinch.json" --input "$tmp/pinch.jsonl" --data-dir "$tmp/d7" --events "$tmp/e7.jsonl" \
+  --screenshot-every 40 --screenshot-dir "$tmp/pic"
+python3 - "$tmp/e7.jsonl" <<'PY'
+import json, sys
+views = [e for e in map(json.loads, open(sys.argv[1])) if e["event"] == "editor_view"]
+assert len(views) == 2, f"the view was told {len(views)} times: {views}"
+(before, after) = views
+# Screen 450 x 800, y up; world units per pixel: 2 * size / 800.
+def world(v, sx, sy):
+    k = 2 * v["size"] / 800
+    return (v["x"] + (sx - 225) * k, v["y"] + (sy - 400) * k)
+assert abs(after["size"] - before["size"] / 2) < 1e-3, f"zoom: {before} -> {after}"
+held, now = world(before, 150, 500), world(after, 100, 600)
+assert max(abs(held[0] - now[0]), abs(held[1] - now[1])) < 0.02, f"the stage slid under the fingers: {held} is now under them at {now}"
+PY
+[ -n "$(ls "$tmp/pic")" ] || { echo "no picture of the pinched view"; exit 1; }
 
 # MAKE on the title: My stages; NEW there makes a stage of the player's own; the editor's BACK keeps it in
 # the save folder and goes back to My stages.
