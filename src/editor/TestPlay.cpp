@@ -10,11 +10,13 @@
 #include "engine/gui/Image.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/Text.h"
+#include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "persistence/GameDataManager.h"
 #include "progression/UiManager.h"
 #include "stage/SlowArea.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Project::Editor {
@@ -139,9 +141,51 @@ void TestPlay::WatchStroke(Game::GameManager& gm) {
     EditorSession::Get().strokes[strokeArea] = std::move(shape);
 }
 
+void TestPlay::LabelHud(Game::GameManager& gm) {
+    // The HUD's stage panel names the played stage (its file's name, as My stages lists it), not the
+    // campaign's stage number; the caption says what kind of play it is.
+    Engine::Text* number = gm.stageText.get();
+    if (!number) return;
+    const EditorSession& s = EditorSession::Get();
+    const std::string label = s.file.stem().string();
+    if (number->text != label) {
+        number->text = label;
+        // The panel is 200 canvas units wide; a bold glyph is about 0.62 of the font size.
+        const int fit = static_cast<int>(190.0 / (0.62 * std::max<size_t>(1, label.size())));
+        number->fontSize = std::clamp(fit, 24, 64);
+    }
+    if (Engine::Transform* panel = number->transform().parent()) {
+        if (Engine::Transform* caption = panel->Find("StageCaption")) {
+            if (auto* text = caption->gameObject()->GetComponent<Engine::Text>())
+                text->text = s.returnScene == "Editor" ? "TEST PLAY" : "MY STAGE";
+        }
+    }
+}
+
+void TestPlay::TellDrawArea(Game::GameManager& gm) {
+    // When a slow area opens for a stroke: where on the screen a stroke is drawn, and at what scale (a
+    // player sees the drawing area; a test drawing a stage's solution by touch needs the numbers).
+    const Game::Car* car = gm.CurrentCar();
+    const Game::SlowArea* area = car ? car->SlowArea() : nullptr;
+    if (area && area != toldArea) {
+        Engine::Camera* cam = gm.DrawCamera();
+        Engine::GameObject* panel = gm.DrawArea();
+        if (cam && panel) {
+            const Engine::Vector3 centre = panel->transform().position();
+            const Engine::Vector3 a = cam->WorldToScreenPoint(centre);
+            const Engine::Vector3 b = cam->WorldToScreenPoint(centre + Engine::Vector3(1, 0, 0));
+            Engine::EventLog::Emit("draw_area", {{"x", a.x}, {"y", a.y}, {"unit", b.x - a.x},
+                                                 {"piece", SlowAreaPieceAt(EditorSession::Get().doc, Vector2(area->transform().position()))}});
+        }
+    }
+    toldArea = area;
+}
+
 void TestPlay::Update() {
     auto* gm = Engine::World::Get().FindFirstActive<Game::GameManager>();
     if (!gm) return;
+    LabelHud(*gm);
+    TellDrawArea(*gm);
     if (goal) {
         // After the goal the result's button reloads the game scene: that is the way back.
         if (gm->State() != Game::GameState::Goal) ReturnToEditor();

@@ -56,10 +56,13 @@ public:
 
 private:
     void WatchStroke(Game::GameManager& gm);
+    void LabelHud(Game::GameManager& gm);
+    void TellDrawArea(Game::GameManager& gm);
 
     bool tapping = false;
     int strokeArea = -1;
     bool goal = false;
+    const void* toldArea = nullptr;  // the slow area whose drawing area was last told (draw_area)
 };
 
 }  // namespace Project::Editor

@@ -2,7 +2,7 @@
 # Test play from the editor, by input as a player does it: a slow area and a wall placed, PLAY, the
 # start tapped, a stroke over the wall drawn in the slow area, the goal, the result's button, and back
 # in the editor as it was left. The clear stores the stroke as the slow area's solution; the stage can
-# then be shared (before the clear it cannot), and the bot clears the saved stage and its share code
+# then be shared (before the clear it cannot), the play tells where its stroke is drawn (draw_area), and the bot clears the saved stage and its share code
 # with that stored solution alone. The run is found out in passes: each pass adds the next input at
 # the frame the one before showed it is due (headless runs repeat frame for frame).
 set -euo pipefail
@@ -73,13 +73,24 @@ grep -q '"event":"stage_shared","result":"not_cleared"' "$tmp/events.jsonl" || {
 grep -q '"event":"stage_shared","result":"\(copied\|no_clipboard\)"' "$tmp/events.jsonl" || { echo "the cleared stage was not shared"; exit 1; }
 # The maker's progress is not moved on by a test play.
 if grep -q '"event":"save","stage":2' "$tmp/events.jsonl"; then echo "the test play's clear moved the player's stage on"; exit 1; fi
-python3 - "$tmp/made.json" <<'PY'
+python3 - "$tmp/made.json" "$tmp/events.jsonl" "$tmp/stroke.jsonl" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 areas = [c for c in d["children"] if c.get("tag") == "SlowArea"]
 assert len(areas) == 1, areas
 stroke = next(c for c in areas[0]["components"] if c["type"] == "SlowArea")["solutionStroke"]
 assert len(stroke) >= 2 and stroke[0] == [0, 0], stroke
+# The test play told where the slow area's stroke is drawn (draw_area): the drawn stroke's box is
+# centred there, and its size in pixels is the stored stroke's in world units times `unit`.
+told = [e for e in map(json.loads, open(sys.argv[2])) if e["event"] == "draw_area"]
+assert len(told) == 1 and told[0]["piece"] >= 0, told
+area = told[0]
+drawn = [json.loads(l) for l in open(sys.argv[3])]
+xs, ys = [p["x"] for p in drawn], [p["y"] for p in drawn]
+centre = ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)
+assert abs(centre[0] - area["x"]) < 2 and abs(centre[1] - area["y"]) < 2, (centre, area)
+width = max(p[0] for p in stroke) - min(p[0] for p in stroke)
+assert abs(width * area["unit"] - (max(xs) - min(xs))) < 0.03 * (max(xs) - min(xs)), (width, area, max(xs) - min(xs))
 PY
 [ -f "$tmp/made.cleared" ] || { echo "the clear is not marked beside the stage"; exit 1; }
 # The stored solution clears the stage, from its file and from its share code.
