@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "common/InfiniteFloat.h"
 
 #include "engine/app/Log.h"

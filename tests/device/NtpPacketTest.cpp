@@ -1,5 +1,6 @@
 // The time-server datagram: what our request carries, which replies may set the time, and how a
 // transmit timestamp reads as a UTC date-time (including after the 32-bit seconds wrap in 2036).
+// Labels: outside-input
 #include "device/NtpPacket.h"
 #include "device/NtpServer.h"
 

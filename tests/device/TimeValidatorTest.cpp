@@ -2,6 +2,7 @@
 // source and the device clock injected, so the whole 186 s retry ladder runs in milliseconds of real
 // time. Covers the boundary, rejected replies and the fall-back to the second server, the time-outs,
 // the waiting callers, and the background / foreground cycle.
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "device/DeviceClock.h"
 #include "device/LoopbackNtpServer.h"

@@ -1,5 +1,6 @@
 // The player's own stages in the save folder: made ones listed before received ones, a made stage shared
 // only while it is the one cleared, received codes kept once each, and hostile codes keeping nothing.
+// Labels: outside-input
 #include "../stage/StageFixture.h"
 #include "editor/ClearedMark.h"
 #include "editor/MyStagesScreen.h"

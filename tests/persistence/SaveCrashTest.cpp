@@ -1,5 +1,6 @@
 // A child process saves in a loop and is killed with SIGKILL at random moments; after every kill the
 // record must load, be one the child saved (coins always 7 × stage), and never go back in stage.
+// Labels: native-only
 #include "PersistenceFixture.h"
 
 #include "engine/app/Log.h"

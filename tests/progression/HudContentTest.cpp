@@ -1,5 +1,6 @@
 // The shipped HUD template on a real canvas: it loads, its references are wired, and taps through the
 // input event dispatcher reach the right controls (the upgrade buttons lie above the start area).
+// Labels: web
 #include "HudFixture.h"
 
 #include "engine/core/Layers.h"

@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "progression/MasterDataStore.h"
 
 #include "engine/app/Log.h"

@@ -5,6 +5,7 @@
 # Headless: a run that ends two frames after the goal; then a run that starts from that save, clears
 # again and moves on through the card (nothing of the first clear is credited twice). In a window
 # (Xvfb; skipped where it is missing): the game killed with SIGKILL on the result card keeps the clear.
+# Labels: window
 set -euo pipefail
 bin="$1"
 src="$2"
@@ -54,11 +55,8 @@ if ! command -v Xvfb >/dev/null; then
   exit 0
 fi
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-Xvfb -displayfd 3 -screen 0 600x1000x24 -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$tmp/display")"
+source "$(dirname "$0")/lib/display.sh"
+start_display "$tmp" || fail "Xvfb did not start"
 "$bin" --autoplay --stage "$stage" --data-dir "$tmp/window" --offline --renderer software --events "$tmp/window.jsonl" \
   >"$tmp/window.log" 2>&1 &
 game=$!

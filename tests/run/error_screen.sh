@@ -3,6 +3,7 @@
 # and the line that says why, on dark red) instead of a frozen game; Escape closes it, the game exits
 # 1 with the same line on stderr, and SIGTERM ends it too (143). Runs on a display of its own (Xvfb,
 # driven by xdotool); skipped (77) where those are not installed.
+# Labels: window
 set -euo pipefail
 bin="$1"
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
@@ -23,13 +24,9 @@ export XDG_DATA_HOME="$tmp/xdg" HOME="$tmp/home" SDL_AUDIODRIVER=dummy
 # are looked for in the headless runs.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# A display of our own (Xvfb picks a free number and writes it to the file); it keeps the screen in a
-# file too (XWD).
-Xvfb -displayfd 3 -screen 0 600x1000x24 -fbdir "$tmp" -nolisten tcp 3>"$tmp/display" >"$tmp/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || { echo "FAIL: Xvfb did not start"; cat "$tmp/xvfb.log"; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+# A display of our own; it keeps the screen in a file too (XWD), for reading pixels back.
+source "$(dirname "$0")/lib/display.sh"
+start_display "$tmp" 600x1000x24 --keep-screen || { echo "FAIL: no display"; exit 1; }
 
 cat >"$tmp/bad.json" <<'JSON'
 {"name": "Stage", "children": [{"name": "Box", "components": [{"type": "NoSuchComponent"}]}]}

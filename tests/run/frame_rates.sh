@@ -3,6 +3,7 @@
 # stored solution at 20, 30, 40, 60, 90, 120 and 144 frames per second, on devices whose frames
 # waver between 1/60 and 1/20 s (three seeds) and on one with hitches of up to 100 ms, and every stage
 # is cleared without a single failure on the way. The bot keeps a person's time (a finger's speed, reaction times) whatever the rate.
+# Labels: content
 set -euo pipefail
 bin="$1"
 src="$2"

@@ -2,6 +2,7 @@
 # The shipped stages are what their generator writes, and they stay puzzles: every stage's own
 # solution clears it, none clears without a stroke, and no one stroke shape of the fixed family
 # (flat runs, rises then flats, arcs, ramps) clears more than 17 of the 36 (under half).
+# Labels: content
 set -euo pipefail
 bin="$1"
 src="$2"

@@ -1,6 +1,7 @@
 // Share codes: every shipped stage goes to a short URL-safe code and comes back as the same stage, and
 // codes from anyone (damaged, cut short, from elsewhere, packed to blow up) are refused with a plain
 // reason, never built.
+// Labels: outside-input
 #include "stage/StageCode.h"
 
 #include <gtest/gtest.h>

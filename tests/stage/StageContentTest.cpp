@@ -1,6 +1,7 @@
 // Every shipped stage loads without a content error and is playable in shape: a start, a goal ahead
 // of it, a fail height below everything the car stands on, coins, and a solution stroke in every slow
 // area that the stroke input would accept. The master table lists exactly the shipped stages.
+// Labels: outside-input web
 #include "StageFixture.h"
 #include "engine/app/Log.h"
 #include "engine/core/TemplateLoader.h"

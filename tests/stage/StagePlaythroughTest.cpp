@@ -1,6 +1,7 @@
 // Every shipped stage is cleared by its own solution strokes, without a single failure, through the
 // real game: a new player's save at that stage, the title's start control tapped, each stroke drawn on
 // the drawing panel through the input when a slow area slows time.
+// Labels: web
 #include "driver/GameDriver.h"
 #include "engine/app/Log.h"
 #include "engine/app/Runtime.h"

@@ -1,5 +1,6 @@
 // The pictures folder: lines of user-dirs.dirs as xdg-user-dirs writes them (and ones it does not),
 // and the order of $XDG_PICTURES_DIR, the file, and ~/Pictures.
+// Labels: outside-input
 #include "engine/app/UserFolders.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "engine/assets/AssetPath.h"
 
 #include <gtest/gtest.h>

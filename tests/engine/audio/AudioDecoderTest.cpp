@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "engine/audio/AudioDecoder.h"
 
 #include <gtest/gtest.h>

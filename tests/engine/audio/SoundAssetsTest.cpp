@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/audio/AudioClip.h"

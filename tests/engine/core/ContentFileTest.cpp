@@ -1,6 +1,7 @@
 // Content files a careless author or an attacker may write: wrong types, keys given twice and files far
 // larger than any stage fail the load with one line naming the file, the object and the field, before
 // anything is built.
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"

@@ -1,6 +1,7 @@
 // The object limit of one content file holds however the objects come: as children, or through
 // templates instanced many times. (Apart from the other content-file cases: building a quarter of a
 // million objects is slow under the sanitizers, whose quick run leaves this file out.)
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"

@@ -1,3 +1,4 @@
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/app/Log.h"
 #include "engine/core/Probe.h"

@@ -1,5 +1,6 @@
 // Input recording and replay: what a recording holds, that a replay applies each event in the frame it
 // was recorded in (so the game reads the same pointer state frame by frame), and bad files.
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"

@@ -2,6 +2,7 @@
 // takes without stopping the game on an assertion, and the ones refused are named with their file,
 // object and field. Joints to their own body, and bodies the physics flings beyond its range, are held
 // back before Box2D sees them.
+// Labels: outside-input
 #include "PhysicsFixture.h"
 
 #include "engine/app/Log.h"

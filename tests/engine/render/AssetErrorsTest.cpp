@@ -1,5 +1,6 @@
 // Pictures and fonts that cannot be loaded say why: missing (with the path looked at), or present but
 // not a picture or a font.
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"

@@ -1,5 +1,6 @@
 // Pictures from outside (a screenshot read back, a sprite file) decode or are refused whole, however
 // they are damaged: PNG through stb_image after a check of its chunks, JPEG through libjpeg.
+// Labels: outside-input
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderDevice.h"
 

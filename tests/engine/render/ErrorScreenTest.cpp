@@ -1,5 +1,6 @@
 // The error screen a window shows when the game cannot start: its colour, the title and the reason
 // drawn in light text, the reason wrapped inside the screen.
+// Labels: outside-input
 #include "EngineFixture.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/render/ErrorScreen.h"

@@ -1,6 +1,7 @@
 // PNG files the engine writes: what is encoded decodes to the same pixels (alpha included, odd
 // sizes, rows that differ from the row above by wrapping bytes), and a file is replaced whole or not
 // at all.
+// Labels: outside-input
 #include "engine/app/Log.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderDevice.h"
