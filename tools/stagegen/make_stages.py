@@ -223,9 +223,12 @@ def box(name, x, y, w, h, color, layer="Default", order=0, corner=0.08, extra=No
 
 
 class Stage:
-    def __init__(self, number, title):
+    def __init__(self, number, title, new_idea=False):
         self.number = number
         self.title = title
+        # The first stage of an idea the player has not met before: the difficulty curve may dip there
+        # (read by the tuning tools; not written into the stage file).
+        self.new_idea = new_idea
         self.children = []
         self.x = 0.0          # where the next piece begins
         self.y = 0.0          # height of the ground top at self.x
@@ -684,19 +687,43 @@ def before(s, stroke, lead=LEAD):
     s.slow_area(SLOW_W, stroke, dx=-lead)
 
 
+def low_wall(s):
+    """Stage 1's low wall, as a warm-up before a stage's own obstacle: a stroke has to rise to clear it,
+    so a flat stroke drawn the same everywhere gets no further."""
+    before(s, up_and_over(2.4, 8.0), lead=5.0)
+    s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=10)
+    s.ground(18).coins([(4, 0.6), (6, 0.6)])
+
+
+def tall_wall(s):
+    """Stage 2's tall wall with saws hanging beyond it: up steeply, then across under nothing."""
+    before(s, up_and_over(3.6, 9.5))
+    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    s.gate(4.5)
+    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+
+
+def small_gap(s):
+    """Stage 3's gap with saws hanging beyond it: a low hop across, not a high one."""
+    before(s, arc(7.2, 1.8), lead=3.5)
+    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    s.gate(3.3, count=3)
+    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+
+
 def stages():
     out = []
 
     # 1. The tutorial: a low wall after a flat run; time stops in the slow area and the hand shows.
-    s = Stage(1, "tutorial: one stroke over a low wall")
+    s = Stage(1, "tutorial: one stroke over a low wall", new_idea=True)
     s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
-    before(s, up_and_over(2.4, 8.0), lead=5.0)
-    s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=10)
+    before(s, up_and_over(2.4, 8.0), lead=2.5)
+    s.wall(0.5, 0.9).coins([(0.25, 2.6)], value=10)
     s.ground(16).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
     # 2. A tall wall, with a respawn point before it.
-    s = Stage(2, "a tall wall")
+    s = Stage(2, "a tall wall", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.respawn(-9.0)
     before(s, up_and_over(3.6, 9.5))
@@ -705,19 +732,21 @@ def stages():
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6), (9, 0.6)])
     out.append(s)
 
-    # 3. A gap.
-    s = Stage(3, "a gap")
+    # 3. A gap, after stage 2's wall.
+    s = Stage(3, "a gap", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
-    s.gate(3.3)
+    s.gate(3.3, count=3)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
     # 4. Coins worth chasing: a higher hop than the gap needs collects a row of coins.
-    s = Stage(4, "coins worth chasing")
+    s = Stage(4, "coins worth chasing", new_idea=True)
     s.ground(18).coins([(3, 0.6)])
+    tall_wall(s)
     before(s, arc(14.5, 4.0))
     s.gap(6.5).coins([(-1.1, 4.0), (1.2, 4.4), (3.5, 4.0)], value=5)
     s.respawn(2.0)
@@ -728,8 +757,9 @@ def stages():
     out.append(s)
 
     # 5. Uphill, helped by a power area, then off the hilltop and down under saws to lower ground.
-    s = Stage(5, "an uphill power area")
+    s = Stage(5, "an uphill power area", new_idea=True)
     s.ground(12).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    small_gap(s)
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
     s.ground(10).coins([(3, 0.6), (5, 0.6)])
@@ -743,8 +773,9 @@ def stages():
     out.append(s)
 
     # 6. A belt conveyor running against the car: hop over it.
-    s = Stage(6, "a belt conveyor")
+    s = Stage(6, "a belt conveyor", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    tall_wall(s)
     before(s, arc(10.0, 2.2))
     s.belt(3.0, -4.0).coins([(1.0, 2.8), (2.0, 2.6)], value=10)
     s.gate(3.5)
@@ -753,38 +784,40 @@ def stages():
     out.append(s)
 
     # 7. Lava under hanging saws: a high hop runs into the saws; keep low over the lava.
-    s = Stage(7, "lava under hanging saws")
+    s = Stage(7, "lava under hanging saws", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
     before(s, LOW_HOP, lead=3.5)
-    s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
-    s.gate(5.2, clearance=3.0, radius=0.9, count=4)
+    s.gate(0.8, clearance=2.7, radius=0.9, count=4).gate(3.0, clearance=2.6, radius=0.9, count=4)
+    s.gate(5.2, clearance=2.3, radius=0.9, count=4)
     s.lava(3.0).coins([(1.0, 1.2), (2.0, 1.2)], value=10)
-    s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
     # 8. A saw over a destroyer.
-    s = Stage(8, "a saw over a destroyer")
+    s = Stage(8, "a saw over a destroyer", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    small_gap(s)
     # A big saw over the pit and a ledge beyond it: a hop that comes down early meets the blade or the
     # ledge's face; one that flies on runs into the saws hanging over the ledge.
     before(s, up_and_over(4.2, 10.5), lead=4.5)
-    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
-    s.gate(4.5, clearance=1.1 + LEDGE)
+    s.saw(radius=1.6, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(6.5, clearance=1.3 + LEDGE)
     s.ground(18, y=s.y + LEDGE).coins([(5, 0.6), (7, 0.6), (9, 0.6), (11, 0.6)])
     s.respawn(-14.0)
     out.append(s)
 
     # 9. A belt carrying the car towards lava: ride it, then hop at its end.
-    s = Stage(9, "a belt and lava")
+    s = Stage(9, "a belt and lava", new_idea=True)
     s.ground(12).coins([(4, 0.6), (6, 0.6)])
+    small_gap(s)
     s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
     s.ground(4.0)
     # A saw stands out of the middle of the lava: a dash along the surface meets it.
-    before(s, arc(10.2, 3.0), lead=4.5)
-    s.air_saw(2.1, 0.1, radius=0.8, post=True)
-    s.lava(4.2).coins([(2.1, 3.2)], value=10)
-    s.gate(3.2)
+    before(s, arc(9.6, 3.0), lead=4.5)
+    s.air_saw(1.8, -0.25, radius=0.7, post=True)
+    s.lava(3.6).coins([(1.8, 3.2)], value=10)
+    s.gate(5.0)
     s.respawn(2.0)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
