@@ -6,7 +6,7 @@ set -euo pipefail
 bin="$1"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-frames=24000
+frames=32000
 "$bin" --headless --autoplay --frames $frames --data-dir "$tmp/d1" --events "$tmp/a.jsonl"
 STRETCHCAR_CHECK_LOOKUPS=1 "$bin" --headless --autoplay --frames $frames --data-dir "$tmp/d2" --events "$tmp/b.jsonl" \
   --screenshot-every 1999 --screenshot-dir "$tmp/shots"

@@ -692,7 +692,7 @@ def low_wall(s):
     so a flat stroke drawn the same everywhere gets no further."""
     before(s, up_and_over(2.4, 8.0), lead=5.0)
     s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=10)
-    s.ground(18).coins([(4, 0.6), (6, 0.6)])
+    s.ground(18).coins([(6, 0.6)])
 
 
 def tall_wall(s):
@@ -700,7 +700,7 @@ def tall_wall(s):
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.gate(4.5)
-    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+    s.ground(14).coins([(6, 0.6)])
 
 
 def small_gap(s):
@@ -708,7 +708,7 @@ def small_gap(s):
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
     s.gate(3.3, count=3)
-    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+    s.ground(14).coins([(6, 0.6)])
 
 
 def stages():
