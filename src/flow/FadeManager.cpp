@@ -3,6 +3,7 @@
 #include "common/BehaviourTimers.h"
 #include "engine/app/EventLog.h"
 #include "engine/core/World.h"
+#include "engine/render/Overlay.h"
 #include "engine/time/Time.h"
 
 namespace Project::Common {

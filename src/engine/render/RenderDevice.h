@@ -22,12 +22,18 @@
 // frame that differs only in some draws is drawn again inside the rectangle those draws cover, old
 // and new, and only that rectangle goes to the screen. Reading the pixels (screenshots, captures)
 // always gives the current picture.
+// The device is RenderDevice.cpp, its retained frames RetainedFrames.cpp, the choice of a window's
+// renderer RendererChoice.cpp; the pictures it draws are Texture2D and RenderTexture.
 // One per process (a declared singleton): created by main() or a test, reached by Current().
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/RendererChoice.h"
+#include "engine/render/RetainedFrame.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SoftBlit.h"
 #include "engine/render/SoftRaster.h"
+#include "engine/render/Texture2D.h"
 
 #include <SDL.h>
 
@@ -40,49 +46,6 @@
 #include <vector>
 
 namespace Engine {
-
-// An RGBA image in memory with a lazily created device texture.
-class Texture2D {
-public:
-    Texture2D(int width, int height, Color fill = Color::White());
-    // The largest picture decoded, in pixels (256 MB of RGBA); a file that claims more is refused.
-    static constexpr size_t kMaxPicturePixels = size_t(8192) * 8192;
-    // Decodes a PNG (or JPEG) file; null when it cannot be read.
-    static std::shared_ptr<Texture2D> LoadImageFile(const std::string& path);
-    // Decodes the bytes of a PNG (or JPEG) file; null when they are not a whole picture (damaged,
-    // cut short, or more than kMaxPicturePixels).
-    static std::shared_ptr<Texture2D> DecodeImage(std::span<const uint8_t> bytes);
-    ~Texture2D();
-    Texture2D(const Texture2D&) = delete;
-    Texture2D& operator=(const Texture2D&) = delete;
-    int width() const { return w; }
-    int height() const { return h; }
-    void SetPixel(int x, int y, Color c);
-    Color GetPixel(int x, int y) const;
-    // Marks the pixels as changed so the device copy is refreshed before the next draw.
-    void Apply() { uploaded = false; }
-    const std::vector<uint32_t>& pixels() const { return rgba; }
-    std::vector<uint32_t>& mutablePixels() {
-        changed = true;
-        return rgba;
-    }
-    SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
-
-private:
-    friend class RenderDevice;  // draws the device copy from `rgba` while the two are the same
-    int w, h;
-    std::vector<uint32_t> rgba;  // 0xAABBGGRR in memory order R, G, B, A
-    SDL_Texture* texture = nullptr;
-    SDL_Renderer* owner = nullptr;
-    uint64_t ownerSerial = 0;  // which renderer at that address made it
-    bool uploaded = false;
-    bool changed = false;  // `rgba` may differ from the device copy (written since the last upload)
-};
-
-class RenderTexture;
-
-// Which renderer a window uses: chosen for the machine, or forced.
-enum class RendererChoice { Auto, Gl, Software };
 
 class RenderDevice {
 public:
@@ -186,28 +149,9 @@ private:
     bool CreateHeadlessSurface(int width, int height);
     bool OpenRenderer(RendererChoice choice, std::string& error);
 
-    // One recorded draw of a retained frame.
-    struct Command {
-        enum Kind : uint8_t { Clear, FillRect, Copy, Geometry, Target, Clip, ClearRect } kind = Clear;
-        SDL_Texture* texture = nullptr;
-        SDL_Color color{};
-        SDL_FRect area{};
-        SDL_Rect rect{};
-        bool hasRect = false;
-        uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-        bool operator==(const Command& o) const;
-    };
-    struct Frame {
-        std::vector<Command> commands;
-        std::vector<SDL_Vertex> vertices;
-        std::vector<int> indices;
-        void clear() {
-            commands.clear();
-            vertices.clear();
-            indices.clear();
-        }
-        bool operator==(const Frame& o) const;
-    };
+    // One recorded draw, and a recorded frame (RetainedFrame.h).
+    using Command = RetainedFrame::Command;
+    using Frame = RetainedFrame;
     void Record(const Command& c) { pending.commands.push_back(c); }
     // Carries out one draw. While a recorded frame is carried out on the software renderer's own
     // screen, `number` is the draw's first number in the frame's row cover (see CoverRows).
@@ -296,31 +240,6 @@ private:
     bool covering = false;
     uint32_t usedBase = 0;
     FrameStats stats;
-};
-
-// The immediate-mode overlay pass (OnGUI): draws straight onto the screen after the world and the UI.
-struct Overlay {
-    static void DrawTexture(float x, float y, float w, float h, Texture2D& texture, Color tint);
-    static void FillRect(float x, float y, float w, float h, Color c);
-};
-
-// An off-screen image that a camera renders into and a GUI raw image shows (the skin preview).
-class RenderTexture {
-public:
-    RenderTexture(int width, int height) : w(width > 0 ? width : 1), h(height > 0 ? height : 1) {}
-    ~RenderTexture();
-    RenderTexture(const RenderTexture&) = delete;
-    RenderTexture& operator=(const RenderTexture&) = delete;
-    int width() const { return w; }
-    int height() const { return h; }
-    // The device texture, created for `renderer` on first use; null when the device refuses.
-    SDL_Texture* DeviceTexture(SDL_Renderer* renderer);
-
-private:
-    int w, h;
-    SDL_Texture* texture = nullptr;
-    SDL_Renderer* owner = nullptr;
-    uint64_t ownerSerial = 0;
 };
 
 }  // namespace Engine
