@@ -222,27 +222,62 @@
     statusText.textContent = 'Loading… ' + Math.floor(100 * share) + '%';
     window.stretchcarLoaded = { received: got, total: total };
   }
+  // The body of a fetched file, counted into the bar as it arrives.
+  function counted(name, response) {
+    if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+    var reader = response.body.getReader();
+    return new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (part) {
+          if (part.done) {
+            controller.close();
+            return;
+          }
+          received[name] += part.value.length;
+          drawProgress();
+          controller.enqueue(part.value);
+        });
+      },
+      cancel: function (why) { return reader.cancel(why); }
+    });
+  }
   function download(name) {
     received[name] = 0;
     return fetch(name).then(function (response) {
-      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
-      if (!response.body || !response.body.getReader) {
+      if (!response.body || !response.body.getReader || typeof ReadableStream !== 'function') {
+        if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
         return response.arrayBuffer().then(function (b) { received[name] = b.byteLength; drawProgress(); return b; });
       }
-      var reader = response.body.getReader(), chunks = [], length = 0;
-      function next(part) {
-        if (part.done) {
-          var whole = new Uint8Array(length), at = 0;
-          chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
-          return whole.buffer;
-        }
-        chunks.push(part.value);
-        length += part.value.length;
-        received[name] = length;
-        drawProgress();
-        return reader.read().then(next);
+      return new Response(counted(name, response)).arrayBuffer();
+    });
+  }
+  // The program is compiled as it arrives, by the browser's streaming compiler where it has one (it
+  // reads the response itself; a copy of it is read only to count the bytes for the bar). A server
+  // that does not say application/wasm gets the program compiled once it is all in.
+  function downloadProgram() {
+    var name = 'stretchcar.wasm';
+    received[name] = 0;
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      var streams = typeof WebAssembly.compileStreaming === 'function' && response.body && response.body.getReader &&
+        /^application\/wasm/.test(response.headers.get('Content-Type') || '');
+      if (streams) {
+        var reader = response.clone().body.getReader();
+        (function count() {
+          reader.read().then(function (part) {
+            if (part.done) return;
+            received[name] += part.value.length;
+            drawProgress();
+            count();
+          }).catch(function () { /* the compile says what went wrong */ });
+        })();
+        return WebAssembly.compileStreaming(response);
       }
-      return reader.read().then(next);
+      return response.arrayBuffer().then(function (b) {
+        received[name] = b.byteLength;
+        drawProgress();
+        return WebAssembly.compile(b);
+      });
     });
   }
   ['stretchcar.wasm', 'stretchcar.data', 'stretchcar.js'].forEach(function (name) { received[name] = 0; });
@@ -254,8 +289,10 @@
     requestAnimationFrame(function () { setTimeout(resolve, 0); });
     setTimeout(resolve, 100);  // a hidden page gets no frames
   });
-  var program = painted.then(function () { return download('stretchcar.wasm'); })
-    .then(function (bytes) { return WebAssembly.compile(bytes); });
+  var program = painted.then(downloadProgram);
+  program.catch(function (e) {
+    showProblem('The game could not be loaded (' + e.message + '). Check the connection and reload the page.');
+  });
   var assets = painted.then(function () { return download('stretchcar.data'); });
   var script = painted.then(function () { return download('stretchcar.js'); });
   window.Module.instantiateWasm = function (imports, receive) {

@@ -22,7 +22,11 @@ using Tavik::TavikStorageManager;
 namespace {
 constexpr float kSlowFrameRate = 50.0f;  // frames per second
 constexpr float kStepRate = 0.8f;
+constexpr float kFullFrameRate = 60.0f;
+constexpr int kMostSteps = 4;
 }  // namespace
+
+bool ResolutionAdjustment::lowersWithinRun = ResolutionAdjustment::PlatformLowersWithinRun();
 
 std::string ResolutionAdjustment::RateTag() {
     const Engine::DeviceProfile* device = Screen::simulatedDevice();
@@ -45,11 +49,34 @@ void ResolutionAdjustment::ChangeResolution(float rate) {
     Engine::EventLog::Emit("resolution", {{"rate", rate}, {"width", w}, {"height", h}});
 }
 
-bool ResolutionAdjustment::IsTooSlow(std::vector<float> frameTimes) {
-    if (frameTimes.empty()) return false;
+float ResolutionAdjustment::Median(std::vector<float> frameTimes) {
+    if (frameTimes.empty()) return 0;
     std::sort(frameTimes.begin(), frameTimes.end());
-    const float median = frameTimes[frameTimes.size() / 2];
+    return frameTimes[frameTimes.size() / 2];
+}
+
+bool ResolutionAdjustment::IsTooSlow(std::vector<float> frameTimes) {
+    const float median = Median(std::move(frameTimes));
     return median > 0 && 1.0f / median < kSlowFrameRate;
+}
+
+int ResolutionAdjustment::StepsFor(float medianFrameTime) {
+    if (!(medianFrameTime > 0) || !std::isfinite(medianFrameTime)) return 1;
+    // Pixels shrink with the square of the side: a side of sqrt(rate / full rate) gives the full rate.
+    const float side = std::sqrt(std::min(1.0f, 1.0f / medianFrameTime / kFullFrameRate));
+    const int steps = static_cast<int>(std::ceil(std::log(side) / std::log(kStepRate) - 1e-4f));
+    return std::clamp(steps, 1, kMostSteps);
+}
+
+void ResolutionAdjustment::Lower(int steps) {
+    const float factor = std::pow(kStepRate, static_cast<float>(steps));
+    ChangeResolution(factor);
+    try {
+        TavikStorageManager::Save<float>(TavikStorageFilename::Settings_Data, RateTag(), SavedRate() * factor);
+    } catch (const std::exception& e) {
+        // A full or refused store is no reason to stop the game: the next run measures again.
+        Engine::Log::Warning(std::string("ResolutionAdjustment: cannot store the resolution rate: ") + e.what());
+    }
 }
 
 bool ResolutionAdjustment::KeepsFullResolution() {
@@ -84,11 +111,13 @@ void ResolutionAdjustment::Start() {
     }
     if (isLoadOnly) return;
     ApplySavedRate();
-    if (LocalCacheManager::Load<int>(DefaultScreenHalfHeightTag, 0) < Screen::height()) {
-        waited = 0;
-        frameTimes.clear();
-        measurement = Engine::Scheduler::Start(this, [this] { return Measure(); });
-    }
+    if (LocalCacheManager::Load<int>(DefaultScreenHalfHeightTag, 0) < Screen::height()) StartMeasuring();
+}
+
+void ResolutionAdjustment::StartMeasuring() {
+    waited = 0;
+    frameTimes.clear();
+    measurement = Engine::Scheduler::Start(this, [this] { return Measure(); });
 }
 
 Engine::Wait ResolutionAdjustment::Measure() {
@@ -101,8 +130,20 @@ Engine::Wait ResolutionAdjustment::Measure() {
         frameTimes.push_back(Engine::Time::unscaledDeltaTime());
         if (static_cast<int>(frameTimes.size()) < measurementFrameCount) return Engine::Wait::NextFrame();
     }
-    if (IsTooSlow(frameTimes)) downResolution = true;
-    return Engine::Wait::Done();
+    const bool slow = IsTooSlow(frameTimes);
+    if (!lowersWithinRun) {
+        if (slow) downResolution = true;
+        return Engine::Wait::Done();
+    }
+    // At the floor nothing is left to lower (nor to store, now or when the game ends).
+    if (Screen::width() <= LocalCacheManager::Load<int>(DefaultScreenHalfWidthTag, 0) &&
+        Screen::height() <= LocalCacheManager::Load<int>(DefaultScreenHalfHeightTag, 0))
+        return Engine::Wait::Done();
+    if (slow && !KeepsFullResolution()) Lower(StepsFor(Median(frameTimes)));
+    // Measured again, afresh: the frames so far were drawn at the old size, or on a quieter screen.
+    waited = 0;
+    frameTimes.clear();
+    return Engine::Wait::NextFrame();
 }
 
 void ResolutionAdjustment::OnDestroy() {
@@ -111,13 +152,7 @@ void ResolutionAdjustment::OnDestroy() {
         return;
     }
     if (!downResolution || KeepsFullResolution()) return;
-    ChangeResolution(kStepRate);
-    try {
-        TavikStorageManager::Save<float>(TavikStorageFilename::Settings_Data, RateTag(), SavedRate() * kStepRate);
-    } catch (const std::exception& e) {
-        // Going away is no moment to stop the game: the next run measures again.
-        Engine::Log::Warning(std::string("ResolutionAdjustment: cannot store the resolution rate: ") + e.what());
-    }
+    Lower(1);
 }
 
 }  // namespace MyLib

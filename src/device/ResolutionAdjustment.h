@@ -8,6 +8,11 @@
 // A simulated phone (--device) keeps its rate under a name of its own, so a slow simulated run never
 // lowers the rate of the plain window. The player can ask for the full resolution in the settings:
 // then the stored rate is 1 and no measurement lowers it again until they switch back to automatic.
+// In a phone's browser a game is seldom ended (the page is closed, or stays in memory for days), so
+// there a slow measurement lowers the resolution at once, by as many 20 % steps as the measured frame
+// rate asks for, stores the lowered rate for the next visit as well, and the measurement goes on in
+// the same run (a still title is fast where a busy stage is not) until the rendering size reaches its
+// floor (lowersWithinRun).
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/routine/Scheduler.h"
@@ -34,6 +39,15 @@ public:
 
     bool downResolution = false;  // the measurement found the device too slow
 
+    // Lower at once and keep measuring, rather than at the end of the run: true in the browser.
+    static bool lowersWithinRun;
+    // The platform's choice for lowersWithinRun (ResolutionPlatformDesktop.cpp / …Web.cpp).
+    static bool PlatformLowersWithinRun();
+    // How many 20 % steps take a run measured at `medianFrameTime` seconds a frame to a full frame
+    // rate, the time per frame counted as following the number of pixels drawn: at least one, at most
+    // as many as reach the floor from anywhere (four: 0.8^4 of a side is below half).
+    static int StepsFor(float medianFrameTime);
+
     // The stored cumulative rate: 1 when absent, unreadable, not a number, ≤ 0 or > 1.
     static float SavedRate();
     // The tag the rate is stored under: SavedRateTag, or "SavedRate@NAME" on the simulated phone NAME.
@@ -53,6 +67,10 @@ public:
 
 private:
     static void ApplySavedRate();
+    // Renders at 0.8^steps of the current size and stores the rate shrunk by the same factor.
+    static void Lower(int steps);
+    static float Median(std::vector<float> frameTimes);
+    void StartMeasuring();
     Engine::Wait Measure();
 
     Engine::RoutineHandle measurement;

@@ -19,6 +19,7 @@
 #include "persistence/TavikStorageManager.h"
 
 #include <filesystem>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -344,6 +345,7 @@ protected:
         Tavik::TavikStorageManager::Reset();
         Tavik::LocalCacheManager::Clear();
         MyLib::ResolutionAdjustment::isLoadedRate = false;
+        MyLib::ResolutionAdjustment::lowersWithinRun = false;
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         ScreenFittingTest::TearDown();
@@ -404,6 +406,53 @@ TEST_F(ResolutionTest, NeverBelowHalfTheFirstSeenSize) {
     Frames(1);
     EXPECT_EQ(Screen::width(), 540);
     EXPECT_EQ(Screen::height(), 960);
+}
+
+TEST_F(ResolutionTest, StepsTakeTheMeasuredRateToAFullOneCountingPixels) {
+    struct Case {
+        float frameTime;
+        int steps;
+    };
+    const Case cases[] = {
+        {1.0f / 60.0f, 1},  // asked only when slow: one step at least
+        {0.025f, 1},        // 40 fps: 0.8 of a side gives 0.64 of the pixels, 62 fps
+        {0.03f, 2},         // 33 fps: 0.64 of a side
+        {1.0f / 17.6f, 3},  // a busy stage in software WebGL: 0.512
+        {0.2f, 4},          // 5 fps: as far as the floor can be from anywhere
+        {0.0f, 1},
+        {std::numeric_limits<float>::infinity(), 1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(MyLib::ResolutionAdjustment::StepsFor(c.frameTime), c.steps) << c.frameTime;
+}
+
+// In the browser a slow measurement lowers the size at once, measures on, and stops at the floor.
+TEST_F(ResolutionTest, WithinARunASlowMeasurementLowersAtOnceAndMeasuringGoesOn) {
+    using R = MyLib::ResolutionAdjustment;
+    R::lowersWithinRun = true;
+    UsePhone(Phone(1080, 1920));
+    auto* go = Engine::GameObject::Create("Resolution");
+    auto* adjust = go->AddComponent<R>();
+    Frames(120 + 92);  // the 2 s wait and a measurement on a fast title
+    EXPECT_EQ(Screen::width(), 1080);
+    EXPECT_FALSE(Tavik::TavikStorageManager::Exists(Tavik::TavikStorageFilename::Settings_Data, "SavedRate"));
+
+    Frames(80 + 92, 0.025);  // a stage at 40 fps: one step, at once
+    EXPECT_EQ(Screen::width(), 864);
+    EXPECT_EQ(Screen::height(), 1536);
+    EXPECT_FLOAT_EQ(R::SavedRate(), 0.8f);
+    EXPECT_FALSE(adjust->downResolution);
+
+    Frames(40 + 92, 0.05);  // still slow at 20 fps: three steps, held at half the first size
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_EQ(Screen::height(), 960);
+    EXPECT_NEAR(R::SavedRate(), 0.8f * 0.512f, 1e-5f);
+
+    Frames(40 + 92, 0.05);  // at the floor: nothing more is lowered or stored
+    EXPECT_NEAR(R::SavedRate(), 0.8f * 0.512f, 1e-5f);
+    Engine::World::DestroyImmediate(go);
+    Frames(1);
+    EXPECT_EQ(Screen::width(), 540);
+    EXPECT_NEAR(R::SavedRate(), 0.8f * 0.512f, 1e-5f);
 }
 
 // The player's full-resolution switch: the screen goes back to its full size at once, the stored rate

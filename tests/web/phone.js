@@ -5,9 +5,11 @@
 // - CPU of the whole browser (every process of it, from /proc) over 10 s on the still title, against a
 //   page with only a canvas of the same size cleared at every animation frame, in the same run;
 // - frames per second while the bot plays a stage (default 12), unthrottled and with the CPU slowed
-//   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on.
-// Prints every run and the medians. Slow (minutes): a benchmark, not a test.
-//   node tests/web/phone.js [--runs N] [--stage S] [--only title,slow3g,cpu,play]
+//   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on;
+// - how long the first save (a new game started from the address, during start-up) takes to reach
+//   IndexedDB.
+// Prints every run, then the medians each beside its target. Slow (minutes): a benchmark, not a test.
+//   node tests/web/phone.js [--runs N] [--stage S] [--only title,slow3g,cpu,play,sync]
 // (after bash scripts/web.sh --build-only; --only picks some of the measurements).
 'use strict';
 const fs = require('fs');
@@ -165,6 +167,24 @@ async function play(base, stage, rate) {
   }
 }
 
+// The first save's trip to IndexedDB (the game logs each copy's time with --verbose).
+async function firstSync(base, stage) {
+  const browser = await launch();
+  try {
+    const { page, wait } = await phonePage(browser);
+    let synced = null;
+    page.on('console', (m) => {
+      const s = /synced to IndexedDB in ([\d.]+) ms/.exec(m.text());
+      if (s && synced === null) synced = Number(s[1]);
+    });
+    await page.goto(`${base}&args=${encodeURIComponent(`--verbose --stage-number ${stage}`)}`);
+    await wait((e) => e.event === 'save' && e.synced, 60000);
+    return synced;
+  } finally {
+    await browser.close();
+  }
+}
+
 const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1].split(',') : null;
 const want = (part) => !only || only.includes(part);
 
@@ -197,6 +217,10 @@ const want = (part) => !only || only.includes(part);
         parts.push(`stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering rate ${r.play.rate}), ` +
           `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering rate ${r.throttled.rate})`);
       }
+      if (want('sync')) {
+        r.sync = await firstSync(base, stage);
+        parts.push(`first save synced in ${r.sync} ms`);
+      }
       all.push(r);
       console.log(`run ${i + 1}: ${parts.join('; ')}`);
     }
@@ -204,13 +228,31 @@ const want = (part) => !only || only.includes(part);
     server.close();
   }
   const m = (f) => median(all.map(f));
-  const parts = [];
-  if (want('title')) parts.push(`${m((r) => r.fast.bytes)} bytes over the wire, title ${m((r) => r.fast.ms)} ms`);
-  if (want('slow3g')) parts.push(`slow 3G ${m((r) => r.slow.ms)} ms`);
-  if (want('cpu')) {
-    parts.push(`still title / empty canvas page CPU ${m((r) => r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}× ` +
-      `(${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores)`);
+  // Each median beside its target.
+  const rows = [];
+  const row = (what, value, target, ok) => rows.push(`  ${what.padEnd(40)} ${String(value).padStart(12)}   target ${target}${ok ? '' : '   MISSED'}`);
+  if (want('title')) {
+    const bytes = m((r) => r.fast.bytes), ms = m((r) => r.fast.ms);
+    row('bytes over the wire to the title', bytes, '<= 2000000', bytes <= 2000000);
+    row('title, unthrottled (ms)', ms, '<= 1500', ms <= 1500);
   }
-  if (want('play')) parts.push(`stage ${stage} ${m((r) => r.play.fps).toFixed(1)} fps, 4× throttled ${m((r) => r.throttled.fps).toFixed(1)} fps`);
-  console.log(`median of ${runs}: ${parts.join('; ')}`);
+  if (want('slow3g')) {
+    const ms = m((r) => r.slow.ms);
+    row('title on slow 3G (ms)', ms, '<= 25000', ms <= 25000);
+  }
+  if (want('cpu')) {
+    const ratio = m((r) => r.cpu.game.cores / r.cpu.canvas.cores);
+    row(`still title CPU / empty canvas page (${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores)`,
+      ratio.toFixed(2) + '×', '<= 1.20×', ratio <= 1.2);
+  }
+  if (want('play')) {
+    const fps = m((r) => r.play.fps), slow = m((r) => r.throttled.fps);
+    row(`stage ${stage} fps`, fps.toFixed(1), '>= 55', fps >= 55);
+    row(`stage ${stage} fps, CPU 4× throttled`, slow.toFixed(1), '>= 40', slow >= 40);
+  }
+  if (want('sync')) {
+    const ms = m((r) => r.sync);
+    row('first save synced (ms)', ms.toFixed(1), '<= 50', ms <= 50);
+  }
+  console.log(`median of ${runs}:\n${rows.join('\n')}`);
 })().catch((e) => { console.error(e); process.exit(1); });
