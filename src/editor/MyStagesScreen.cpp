@@ -191,6 +191,9 @@ void MyStagesScreen::Refresh() {
             if (std::string(b.caption) == "SURE?") img->color = kChosen;
         }
     }
+    // The list as it now stands (drawn from the next frame on).
+    const size_t shown = std::min(kRowsPerPage, stages.size() - std::min(stages.size(), page * kRowsPerPage));
+    Engine::EventLog::Emit("my_stages", {{"count", stages.size()}, {"page", page}, {"rows", shown}});
 }
 
 void MyStagesScreen::Play(size_t index) {

@@ -13,10 +13,12 @@
 #include "engine/render/Camera.h"
 #include "flow/GameManager.h"
 #include "persistence/GameDataManager.h"
+#include "progression/GameResultSuccess.h"
 #include "progression/UiManager.h"
 #include "stage/SlowArea.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace Project::Editor {
@@ -90,6 +92,11 @@ void TestPlay::Begin(const char* caption) {
     AddEditButton(go, caption);
     Engine::World::Get().DontDestroyOnLoad(go);
     gPlayObject = go;
+    // The result card's title names the stage, in capitals, cut to what the card holds.
+    std::string label = s.file.stem().string();
+    if (label.size() > 12) label = label.substr(0, 11) + ".";
+    for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Game::GameResultSuccess::stageLabel = label;
     Engine::EventLog::Emit("test_play", {{"path", s.file.string()}});
     Engine::World::Get().LoadScene("Main");
 }
@@ -98,6 +105,7 @@ void TestPlay::ReturnToEditor() {
     EditorSession& s = EditorSession::Get();
     Game::GameManager::stageFileOverride = s.previousStageFile;
     Game::GameManager::practice = false;
+    Game::GameResultSuccess::stageLabel.clear();
     Game::GameDataManager::GameData().coin = coinsBefore;
     if (savedOpenEditor) Game::UiManager::openEditor = savedOpenEditor;
     if (gPlayObject) Engine::World::Destroy(gPlayObject);

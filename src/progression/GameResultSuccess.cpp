@@ -76,7 +76,7 @@ void GameResultSuccess::Open() {
             if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
         });
     }
-    if (_titleText) _titleText->text = "STAGE " + std::to_string(clearedStage) + " CLEAR!";
+    if (_titleText) _titleText->text = (stageLabel.empty() ? "STAGE " + std::to_string(clearedStage) : stageLabel) + " CLEAR!";
     if (_incomeText) {
         const int32_t income = CurrentIncome();
         Engine::Ref<Engine::Text> text = _incomeText;

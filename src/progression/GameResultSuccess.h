@@ -25,6 +25,9 @@ public:
     // the shade covers the stage; it needs a CanvasGroup on the panel, else it shows at once.
     static constexpr float RevealDelay = 0.6f;
     static constexpr float RevealDuration = 0.25f;
+    // What the title names instead of "STAGE N" while a made stage is played ("RECEIVED 1"); empty for
+    // the campaign's stages.
+    static inline std::string stageLabel;
 
     // --- configured ---
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
