@@ -96,7 +96,7 @@ void TestPlay::Begin(const char* caption) {
     std::string label = s.file.stem().string();
     if (label.size() > 12) label = label.substr(0, 11) + ".";
     for (char& c : label) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Game::GameResultSuccess::stageLabel = label;
+    Game::GameResultSuccess::madeStage = label;
     Engine::EventLog::Emit("test_play", {{"path", s.file.string()}});
     Engine::World::Get().LoadScene("Main");
 }
@@ -105,8 +105,10 @@ void TestPlay::ReturnToEditor() {
     EditorSession& s = EditorSession::Get();
     Game::GameManager::stageFileOverride = s.previousStageFile;
     Game::GameManager::practice = false;
-    Game::GameResultSuccess::stageLabel.clear();
-    Game::GameDataManager::GameData().coin = coinsBefore;
+    Game::GameResultSuccess::madeStage.clear();
+    // Coins picked up on the way go; coins spent meanwhile (a skin bought on the play's title) stay spent.
+    int32_t& coin = Game::GameDataManager::GameData().coin;
+    coin = std::min(coin, coinsBefore);
     if (savedOpenEditor) Game::UiManager::openEditor = savedOpenEditor;
     if (gPlayObject) Engine::World::Destroy(gPlayObject);
     gPlayObject = nullptr;

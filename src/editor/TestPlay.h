@@ -5,7 +5,8 @@
 // last one wins: after a failure the player draws again); when the car reaches the goal the stage is
 // cleared, and those strokes become the slow areas' solutions in the stage. Back in the editor (EDIT,
 // or the result's button after the goal) everything is where the player left it. Neither the clear nor
-// the coins picked up on the way are the player's to keep.
+// the coins picked up on the way are the player's to keep, and the result card pays nothing (no income,
+// no skin gauge points): a made stage is no coin or skin farm.
 #pragma once
 #include "editor/StageDocument.h"
 #include "engine/core/Component.h"

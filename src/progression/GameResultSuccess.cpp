@@ -27,6 +27,7 @@ SkinProgress* GameResultSuccess::Gauge() const {
 }
 
 int32_t GameResultSuccess::CurrentIncome() {
+    if (!madeStage.empty()) return 0;
     const int32_t level = GameDataManager::GameData().upgradeIncome;
     const UpgradeIncomeMasterData* row = HudLinks::MasterData().UpgradeIncome().GetData(level);
     if (!row) {
@@ -76,7 +77,13 @@ void GameResultSuccess::Open() {
             if (gaugeRef) gaugeRef->Open([this] { ShowClimbButton(); });
         });
     }
-    if (_titleText) _titleText->text = (stageLabel.empty() ? "STAGE " + std::to_string(clearedStage) : stageLabel) + " CLEAR!";
+    if (_titleText) {
+        _titleText->text = (madeStage.empty() ? "STAGE " + std::to_string(clearedStage) : madeStage) + " CLEAR!";
+        // The band holds "STAGE 36 CLEAR!"; a made stage's longer name gets a smaller font.
+        if (titleFontSize == 0) titleFontSize = _titleText->fontSize;
+        const size_t length = _titleText->text.size();
+        _titleText->fontSize = length > 15 ? titleFontSize * 15 / static_cast<int>(length) : titleFontSize;
+    }
     if (_incomeText) {
         const int32_t income = CurrentIncome();
         Engine::Ref<Engine::Text> text = _incomeText;

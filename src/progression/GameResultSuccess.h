@@ -25,14 +25,17 @@ public:
     // the shade covers the stage; it needs a CanvasGroup on the panel, else it shows at once.
     static constexpr float RevealDelay = 0.6f;
     static constexpr float RevealDuration = 0.25f;
-    // What the title names instead of "STAGE N" while a made stage is played ("RECEIVED 1"); empty for
-    // the campaign's stages.
-    static inline std::string stageLabel;
+    // While a made stage is played (from the editor, My stages or a link): its name, which the title
+    // shows instead of "STAGE N" ("RECEIVED 1"), and the card credits nothing (no income, no gauge
+    // points, no skin): a made stage pays nothing, or a stage of one flat run would be a coin and skin
+    // farm. Empty for the campaign's stages.
+    static inline std::string madeStage;
 
     // --- configured ---
     float _nextScreenInterval = 1.0f;  // seconds of game time from opening to the skin gauge
     Engine::Ref<Engine::Text> _incomeText;
     Engine::Ref<Engine::Text> _titleText;  // "STAGE 3 CLEAR!" (the stage just cleared)
+    int titleFontSize = 0;                 // the title's own font size (0: not yet read)
     // The gauge on this panel; found below the panel when not configured.
     Engine::Ref<SkinProgress> _skinProgress;
 

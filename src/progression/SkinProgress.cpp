@@ -6,6 +6,7 @@
 #include "engine/gui/RectTransform.h"
 #include "engine/render/Sprite.h"
 #include "persistence/GameDataManager.h"
+#include "progression/GameResultSuccess.h"
 #include "progression/HudLinks.h"
 #include "progression/MasterDataStore.h"
 #include "progression/PercentText.h"
@@ -57,7 +58,7 @@ void SkinProgress::CreditClear() {
     credited = true;
     GameData& data = GameDataManager::GameData();
     creditedBefore = data.skinProgress;
-    data.AddSkinProgress(AddPercentValue);
+    if (GameResultSuccess::madeStage.empty()) data.AddSkinProgress(AddPercentValue);
     creditedAfter = data.skinProgress;
     Engine::EventLog::Emit("skin_gauge", {{"before", creditedBefore}, {"after", creditedAfter}});
     isGetSkin = creditedAfter >= 100;

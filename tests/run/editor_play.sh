@@ -73,6 +73,10 @@ grep -q '"event":"stage_shared","result":"not_cleared"' "$tmp/events.jsonl" || {
 grep -q '"event":"stage_shared","result":"\(copied\|no_clipboard\)"' "$tmp/events.jsonl" || { echo "the cleared stage was not shared"; exit 1; }
 # The maker's progress is not moved on by a test play.
 if grep -q '"event":"save","stage":2' "$tmp/events.jsonl"; then echo "the test play's clear moved the player's stage on"; exit 1; fi
+# Nor does its result card pay: no income, no skin gauge points.
+grep -q '"event":"income","income":0,' "$tmp/events.jsonl" || { echo "the test play's card paid: $(grep '"income"' "$tmp/events.jsonl")"; exit 1; }
+gauge=$(grep '"event":"skin_gauge"' "$tmp/events.jsonl" | sed -E 's/.*"before":([0-9]+),"after":([0-9]+).*/\1 \2/')
+[ -n "$gauge" ] && [ "${gauge% *}" = "${gauge#* }" ] || { echo "the test play moved the skin gauge: $gauge"; exit 1; }
 python3 - "$tmp/made.json" "$tmp/events.jsonl" "$tmp/stroke.jsonl" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
