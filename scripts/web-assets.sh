@@ -32,10 +32,13 @@ mkdir -p "$dest"
   done
 
 # The glyphs: printable ASCII, Latin-1, the usual punctuation (dashes, quotes, ellipsis), arrows, the
-# mathematical signs, and whatever else the asset files write.
+# mathematical signs, and whatever else the asset files write, as characters or as JSON's \uXXXX
+# escapes (the HUD's settings gear is "\u2699").
 found=$(find "$src" -type f \( -name '*.json' -o -name '*.txt' \) -exec cat {} + |
   { LC_ALL=C.UTF-8 grep -oP '[^\x00-\x7F]' || true; } | sort -u |
   while IFS= read -r c; do LC_ALL=C.UTF-8 printf 'U+%04X,' "'$c"; done)
+found="$found$(find "$src" -type f -name '*.json' -exec cat {} + |
+  { grep -oE '\\u[0-9A-Fa-f]{4}' || true; } | cut -c3- | tr 'a-f' 'A-F' | sort -u | sed 's/^/U+/' | tr '\n' ',')"
 unicodes="U+0020-007E,U+00A0-00FF,U+2010-2027,U+2030-203A,U+2190-2193,U+2212,U+2264,U+2265,U+FFFD,${found%,}"
 (cd "$src" && find . -type f -name '*.ttf') | while IFS= read -r f; do
   pyftsubset "$src/$f" --unicodes="$unicodes" --layout-features='*' --drop-tables+=FFTM --output-file="$dest/$f"
