@@ -119,11 +119,11 @@ void MyStagesScreen::Awake() {
     MakeButton(root, "PasteButton", "PASTE", {1, 1}, {1, 1}, {-20, -20}, {150, 90}, 28, [this] { Paste(); });
     auto* title = UiRect("Title", &root->transform(), {0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {0, 70});
     Label(title, "MY STAGES", 48);
-    MakeButton(root, "PrevButton", "\u25c0", {0, 0}, {0, 0}, {20, 20}, {120, 90}, 36, [this] {
+    MakeButton(root, "PrevButton", "\u2190", {0, 0}, {0, 0}, {20, 20}, {120, 90}, 36, [this] {
         if (page > 0) --page;
         Refresh();
     });
-    MakeButton(root, "NextButton", "\u25b6", {1, 0}, {1, 0}, {-20, 20}, {120, 90}, 36, [this] {
+    MakeButton(root, "NextButton", "\u2192", {1, 0}, {1, 0}, {-20, 20}, {120, 90}, 36, [this] {
         if ((page + 1) * kRowsPerPage < stages.size()) ++page;
         Refresh();
     });
@@ -133,10 +133,19 @@ void MyStagesScreen::Awake() {
     back->raycastTarget = false;
     statusText = Label(statusGo, "", 22);
     listParent = root;
+    StageLink::onOutcome = [this](const std::string& text) { SetStatus(text); };
+    StageLink::onOutcomeOwner = this;
     Refresh();
     SetStatus(stages.empty() ? "No stages yet: NEW makes one, PASTE takes a friend's code" : "Your stages and the ones friends sent");
     if (!pendingStatus.empty()) SetStatus(pendingStatus);
     pendingStatus.clear();
+}
+
+void MyStagesScreen::OnDestroy() {
+    if (StageLink::onOutcomeOwner == this) {
+        StageLink::onOutcome = nullptr;
+        StageLink::onOutcomeOwner = nullptr;
+    }
 }
 
 void MyStagesScreen::SetStatus(const std::string& text) {

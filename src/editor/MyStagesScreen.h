@@ -38,6 +38,7 @@ public:
     static std::string CodeOf(const MyStage& stage, std::string& error);
 
     void Awake() override;
+    void OnDestroy() override;
 
     void Play(size_t index);
     void Edit(size_t index);

@@ -113,6 +113,8 @@ std::filesystem::path StageEditor::NewStagePath() {
 
 void StageEditor::Awake() {
     sortingOrder = 1000;
+    StageLink::onOutcome = [this](const std::string& text) { SetStatus(text); };
+    StageLink::onOutcomeOwner = this;
     Engine::Input::reportOtherFingers = true;
     doc = StageDocument::New();
     if (!filePath.empty()) {
@@ -174,6 +176,10 @@ void StageEditor::Start() {
 }
 
 void StageEditor::OnDestroy() {
+    if (StageLink::onOutcomeOwner == this) {
+        StageLink::onOutcome = nullptr;
+        StageLink::onOutcomeOwner = nullptr;
+    }
     built = nullptr;
     Engine::Input::reportOtherFingers = false;
 }

@@ -57,4 +57,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void StretchCarStageShared(int ok, const char* v
     const std::string how = via ? via : "";
     const std::string result = ok ? (how == "share" ? "shared" : "copied") : (text ? text : "failed");
     Engine::EventLog::Emit("stage_shared", {{"result", result}, {"length", Project::Editor::StageLink::gLength}, {"via", how}});
+    namespace Link = Project::Editor::StageLink;
+    if (Link::onOutcome)
+        Link::onOutcome(!ok ? "Not shared: " + result : how == "share" ? std::string("Link shared") : std::string("Link copied: paste it to a friend"));
 }
