@@ -20,10 +20,7 @@ stages=$(seq -s, 1 36)
 jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
 cars=$(ls "$root"/assets/Cars/Car[0-9][0-9].json | wc -l)
 status=0
-# Exact sixtieths and thirtieths, the game's own frames. Beware: on the bounce-pad stages the same
-# command has given different results from run to run and with a different --stages list (stage 13
-# with skin 11: 6 of 6 in one run, 0 of 6 in another, and 0 of 6 played alone), so a clean run of this
-# check is not yet proof; the stroke-family tool's determinism wants a look first.
+# Exact sixtieths and thirtieths, the game's own frames.
 for frame in 0.016666666666666666 0.03333333333333333; do
   for skin in $(seq 1 "$cars"); do
     table="$("$tool" --solutions --strokes 6 --skin "$skin" --frame-time "$frame" --jobs "$jobs" --stages "$stages" 2>&1)"

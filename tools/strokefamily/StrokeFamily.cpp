@@ -16,14 +16,16 @@
 // run, a hook or a wobble, 0.6 to 24 units long, at an angle a player would choose, with hand jitter, at
 // a finger speed of 4 to 30 units per second of real time, begun inside the drawing area after a short
 // reaction time. On a stage without slow areas the stroke comes once the car drives, 0.5 to 3 s in.
-// Every trial is seeded from (seed, stage, index), so a run is the same run whatever the job count.
+// Every trial is seeded from (seed, stage, index) and starts from a fresh world, clock, input, save and
+// screen, so a run is the same run, byte for byte, whatever the job count and whichever stages come
+// before it; --check-repeat plays every trial twice in a row and fails if the two differ.
 //
 //   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--skin K]
-//                                          [--csv FILE] [--solutions] [--watch-stuck]
+//                                          [--csv FILE] [--solutions] [--watch-stuck] [--check-repeat]
 //                                          [--frame-time S | --frame-jitter MIN:MAX[:SEED]]
 //
-// LIST names catalogue stage numbers and stage files, comma-separated (default: stages 1-12 and every
-// tools/strokefamily/stages/*.json). Times are seconds of real time. The game runs at 60 frames per
+// LIST names catalogue stage numbers and stage files, comma-separated (default: every catalogue stage
+// and every tools/strokefamily/stages/*.json). Times are seconds of real time. The game runs at 60 frames per
 // second unless --frame-time or --frame-jitter (as the game's own options) say otherwise; the player
 // keeps the same time whatever the rate (reactions, finger speed), so the tables of two rates compare
 // the game alone. Counts of frames below are frames at 60 fps, i.e. sixtieths of a second.
@@ -36,19 +38,24 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Screen.h"
 #include "engine/time/FrameJitter.h"
 #include "engine/time/Time.h"
 #include "flow/GameContainer.h"
 #include "flow/GameManager.h"
 #include "flow/InitializeRuntimeSettings.h"
 #include "persistence/GameDataManager.h"
+#include "persistence/LocalCacheManager.h"
 #include "persistence/TavikStorageManager.h"
 #include "stage/SlowArea.h"
 #include "stage/SlowAreaManager.h"
 
 #include <CLI/CLI.hpp>
+#include <box2d/b2_body.h>
+#include <box2d/b2_world.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +93,7 @@ double frameTime = 0;                      // --frame-time: seconds per frame (0
 std::string frameJitter;                   // --frame-jitter: MIN:MAX[:SEED]
 bool watchStuck = false;                   // --watch-stuck: stuck cars are not failed, only watched
 int skinId = 0;                            // --skin: the car played (0: a new player's)
+bool checkRepeat = false;                  // --check-repeat: every trial twice in a row, and they must agree
 
 struct StageSpec {
     std::string label;  // "3" or the file's stem
@@ -117,6 +125,11 @@ struct TrialResult {
     // --watch-stuck: the stuck watch called the car stuck (0 or 1), and the car then moved on by itself
     // (0 or 1: more than a unit within 10 s, no stroke drawn).
     int stuckCalled = 0, movedOn = 0;
+    // The whole world's moving bodies when the trial ended (their poses and velocities, bit for bit,
+    // and the frame): two plays of one trial agree on it only if they played exactly alike.
+    uint64_t fingerprint = 0;
+    // --check-repeat: the same trial played again at once in the same worker ended differently (1).
+    int repeatDiffers = 0;
 };
 
 // What the car rests on, from the angle of its up direction: its wheels (level or on a slope), its
@@ -248,6 +261,7 @@ public:
         Play();
         Engine::EventLog::SetListener(previous);
         if (!done) result.outcome = Outcome::Skipped;
+        result.fingerprint = Fingerprint();
         Stop();
         return result;
     }
@@ -276,6 +290,13 @@ private:
         Engine::Time::Reset();
         Engine::Runtime::ResetAccumulator();
         Engine::Input::Reset();
+        // The screen is the process's: a trial at a slow frame rate lowers its resolution when its game
+        // goes (the resolution adjustment finds the device slow), and the next trial in the worker would
+        // draw on a smaller screen, so its finger's points, turned into the world, would differ in their
+        // last bits (enough to turn a bounce-pad flight). Every trial starts on the start-up screen,
+        // with the adjustment's remembered floor forgotten.
+        Engine::Screen::Reset();
+        Tavik::LocalCacheManager::Clear();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
         Engine::Application::SetPersistentDataPath(dataDir);
@@ -527,6 +548,24 @@ private:
         }
     }
 
+    // FNV-1a over the frame and every dynamic body's position, angle and velocities.
+    uint64_t Fingerprint() const {
+        uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](const void* p, size_t n) {
+            for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+        };
+        mix(&frame, sizeof frame);
+        auto* physics = Engine::PhysicsWorld2D::Find();
+        if (!physics) return h;
+        for (const b2Body* b = physics->world().GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            const float v[6] = {b->GetPosition().x, b->GetPosition().y, b->GetAngle(), b->GetLinearVelocity().x,
+                                b->GetLinearVelocity().y, b->GetAngularVelocity()};
+            mix(v, sizeof v);
+        }
+        return h;
+    }
+
     static double UpAngle(const Car& car) {
         const auto* front = car.Front();
         if (!front) return std::nan("");
@@ -563,7 +602,7 @@ std::string Encode(const TrialResult& r) {
     s << static_cast<int>(r.outcome) << ' ' << (r.strokeLeftOpen ? 1 : 0) << ' ' << r.stallToRespawn << ' '
       << (r.reason.empty() ? "-" : r.reason) << ' ' << r.restAngle << ' ' << r.askedAgain << ' '
       << (r.shape.empty() ? "-" : r.shape) << ' ' << r.length << ' ' << r.failToDraw << ' ' << r.stuckCalled << ' '
-      << r.movedOn;
+      << r.movedOn << ' ' << r.fingerprint << ' ' << r.repeatDiffers;
     return s.str();
 }
 
@@ -573,7 +612,7 @@ TrialResult Decode(const std::string& line) {
     int outcome = 3, open = 0;
     std::string stall, rest;
     s >> outcome >> open >> stall >> r.reason >> rest >> r.askedAgain >> r.shape >> r.length >> r.failToDraw >>
-        r.stuckCalled >> r.movedOn;
+        r.stuckCalled >> r.movedOn >> r.fingerprint >> r.repeatDiffers;
     r.restAngle = rest.empty() || rest == "nan" || rest == "-nan" ? std::nan("") : std::stod(rest);
     r.outcome = static_cast<Outcome>(outcome);
     r.strokeLeftOpen = open != 0;
@@ -652,6 +691,9 @@ int main(int argc, char** argv) {
             std::string error;
             return Engine::FrameJitter::Parse(text, error) ? std::string() : error;
         });
+    app.add_flag("--check-repeat", checkRepeat,
+                 "Play every trial twice in a row in its worker and fail when the two plays differ in anything "
+                 "(a check that no state survives from one trial to the next)");
     app.add_flag("--watch-stuck", watchStuck,
                  "Do not fail stuck cars: count how often the stuck watch called a car that then moved on by itself");
     CLI11_PARSE(app, argc, argv);
@@ -667,7 +709,13 @@ int main(int argc, char** argv) {
         stages.push_back({std::filesystem::path(f).stem().string(), 0, std::filesystem::absolute(f).string()});
     };
     if (stageList.empty()) {
-        for (int i = 1; i <= 12; ++i) stages.push_back({std::to_string(i), i, ""});
+        // Every catalogue stage (assets/Stages/StageNN.json), then the obstacle stages.
+        for (int i = 1;; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "Stage%02d.json", i);
+            if (!std::filesystem::is_regular_file(std::filesystem::path(STRETCHCAR_TOOL_ASSETS) / "Stages" / name)) break;
+            stages.push_back({std::to_string(i), i, ""});
+        }
         std::vector<std::string> files;
         for (const auto& e : std::filesystem::directory_iterator(STRETCHCAR_TOOL_STAGES))
             if (e.path().extension() == ".json") files.push_back(e.path().string());
@@ -711,7 +759,12 @@ int main(int argc, char** argv) {
             const auto dataDir = std::filesystem::temp_directory_path() / ("stretchcar-strokes-" + std::to_string(::getpid()));
             for (const Task& t : todo) {
                 Trial trial(stages[t.stage], t.trial, seed);
-                const TrialResult r = trial.Run(dataDir);
+                TrialResult r = trial.Run(dataDir);
+                if (checkRepeat) {
+                    // Whatever the first play left behind in this process must not change the second.
+                    Trial again(stages[t.stage], t.trial, seed);
+                    if (Encode(again.Run(dataDir)) != Encode(r)) r.repeatDiffers = 1;
+                }
                 std::fprintf(out, "%zu %d %s\n", t.stage, t.trial, Encode(r).c_str());
                 std::fflush(out);
             }
@@ -784,7 +837,7 @@ int main(int argc, char** argv) {
     }
 
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
-    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length,fail_to_draw\n");
+    if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length,fail_to_draw,fingerprint\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
                 skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
     std::printf("| stage | played | cleared | failed | left waiting | crashed | skipped | strokes left open | asked again | median stall→respawn (s) | median fail→draw again (s) | failures by reason | stalled on wheels/nose/tail/roof |%s\n",
@@ -804,10 +857,10 @@ int main(int argc, char** argv) {
         for (const auto& [k, r] : results[s]) {
             ++count[static_cast<int>(r.outcome)];
             if (csvOut)
-                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f,%g\n", stages[s].label.c_str(), k,
+                std::fprintf(csvOut, "%s,%d,%s,%d,%g,%s,%s,%d,%s,%.2f,%g,%016llx\n", stages[s].label.c_str(), k,
                              names[static_cast<int>(r.outcome)], r.strokeLeftOpen ? 1 : 0, r.stallToRespawn, r.reason.c_str(),
                              std::isnan(r.restAngle) ? "" : std::to_string(r.restAngle).c_str(), r.askedAgain, r.shape.c_str(),
-                             r.length, r.failToDraw);
+                             r.length, r.failToDraw, static_cast<unsigned long long>(r.fingerprint));
             if (r.outcome == Outcome::Skipped || r.outcome == Outcome::Crashed) continue;
             if (r.strokeLeftOpen) ++open;
             if (r.askedAgain > 0) ++asked;
@@ -854,11 +907,25 @@ int main(int argc, char** argv) {
                     allCalled, allPlayed, allMovedOn, allPlayed ? 100.0 * allMovedOn / allPlayed : 0.0);
     if (csvOut) std::fclose(csvOut);
     if (!solutionsOnly) PrintShapes(stages, results);
+    int status = 0;
+    if (checkRepeat) {
+        std::vector<std::string> differ;
+        size_t played = 0;
+        for (size_t s = 0; s < stages.size(); ++s)
+            for (const auto& [k, r] : results[s]) {
+                ++played;
+                if (r.repeatDiffers) differ.push_back("stage " + stages[s].label + " trial " + std::to_string(k));
+            }
+        std::printf("\nplayed twice in a row: %zu of %zu trials played differently the second time", differ.size(), played);
+        for (size_t i = 0; i < differ.size(); ++i) std::printf("%s%s", i ? ", " : ": ", differ[i].c_str());
+        std::printf("\n");
+        if (!differ.empty()) status = 1;
+    }
     if (!crashes.empty()) {
         std::printf("\n%zu trial(s) crashed the game:", crashes.size());
         for (const auto& c : crashes) std::printf(" %s;", c.c_str());
         std::printf("\n");
         return 1;
     }
-    return 0;
+    return status;
 }
