@@ -6,10 +6,16 @@ the game is run headless as that stage from a fresh save; a stage is cleared whe
 level_completed.
 
     python3 tools/stagegen/stroke_check.py [--bin build/stretchcar] [--stages 1,2,...] [--shapes none,...] [--jobs N]
-                                           [--most N]
+                                           [--most N] [--lines | --lines-only] [--no-shortcuts-from N]
 
 With --most N it is a check: it exits with status 1 when a stage's own solution fails, when a stage
 clears without a stroke, or when one shape clears more than N of the stages played.
+
+--lines also plays the gestures a player tries before thinking, each drawn the same at every slow
+area: straight lines 4, 8, 12, 16 and 20 units long, flat and rising or falling at 10, 20, 30 and 45
+degrees, and a tap (no length). None may clear a stage from stage 3 on (--no-shortcuts-from N says
+another); the check exits with status 1 if one does, or if a solution fails or a stage clears with no
+stroke. --lines-only plays those (with the solution and no stroke) and not the shape family.
 """
 import argparse
 import concurrent.futures
@@ -56,13 +62,15 @@ def line(length, degrees):
     return [[0, 0], [round(length * math.cos(a), 3), round(length * math.sin(a), 3)]]
 
 
-# The gestures a player tries before thinking: a straight line at a few lengths and angles, and a tap
-# (a stroke too short to drive the car, thrown away). Each is drawn the same at every slow area; none
-# may clear a stage from LINES_FROM on.
-LINES = {"tap": [[0, 0], [0.05, 0]]}
-for length in (4, 8, 12, 16):
-    for degrees in (0, 20, 40):
-        LINES[f"line {length} at {degrees}"] = line(length, degrees)
+# The gestures a player tries before thinking: straight lines, flat, rising and falling, at several
+# lengths, and a tap (the finger down and up on one spot: a stroke of no length). Each is drawn the same
+# at every slow area; from stage LINES_FROM on none may clear a stage (the check fails if one does).
+LINE_LENGTHS = (4, 8, 12, 16, 20)
+LINE_ANGLES = (0, 10, -10, 20, -20, 30, -30, 45, -45)
+LINES = {"tap": [[0, 0], [0, 0]]}
+for length in LINE_LENGTHS:
+    for degrees in LINE_ANGLES:
+        LINES[f"line {length} at {degrees:+d}" if degrees else f"line {length} flat"] = line(length, degrees)
 LINES_FROM = 3
 
 
@@ -97,10 +105,17 @@ def main():
     ap.add_argument("--jobs", type=int, default=1, help="games run at once (default 1)")
     ap.add_argument("--most", type=int, help="fail when a shape clears more than this many stages")
     ap.add_argument("--lines", action="store_true",
-                    help=f"also play straight lines and a tap, and fail when one clears a stage from stage {LINES_FROM} on")
+                    help="also play straight lines (flat, rising and falling, 4 to 20 units) and a tap, and fail when "
+                         "one clears a stage from the --no-shortcuts-from stage on")
+    ap.add_argument("--lines-only", action="store_true",
+                    help="play the solution, no stroke, and the straight lines and the tap only (not the shape family)")
+    ap.add_argument("--no-shortcuts-from", type=int, default=LINES_FROM, metavar="N",
+                    help=f"the first stage no straight line or tap may clear (default {LINES_FROM})")
     args = ap.parse_args()
     family = dict(FAMILY)
-    if args.lines:
+    if args.lines_only:
+        family = {"solution": KEEP, "none": None}
+    if args.lines or args.lines_only:
         family.update(LINES)
     if args.shapes:
         wanted_shapes = set(args.shapes.split(","))
@@ -133,19 +148,33 @@ def main():
                 faults.append(f"stage {n}: its solution fails")
             if "none" in row:
                 faults.append(f"stage {n}: cleared without a stroke")
-            if n >= LINES_FROM:
-                faults += [f"stage {n}: cleared by '{r}' (a straight line or a tap)" for r in row if r in LINES]
-            others = [r for r in row if r != "solution"]
-            share = len(others) / max(1, len(family) - 1)
-            print(f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}; {len(others):2d}/{len(family) - 1} other "
-                  f"shapes clear ({share:.0%}): {', '.join(others)}", flush=True)
-    print("shapes that clear the most stages:")
-    for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution" and k not in LINES),
-                          key=lambda kv: -kv[1])[:5]:
-        print(f"  {name}: {w}/{len(wanted)}")
+            lines = [r for r in row if r in LINES]
+            if n >= args.no_shortcuts_from:
+                faults += [f"stage {n}: cleared by '{r}' (a straight line or a tap)" for r in lines]
+            others = [r for r in row if r != "solution" and r not in LINES]
+            tried = [k for k in family if k != "solution" and k not in LINES]
+            share = len(others) / max(1, len(tried))
+            text = f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}"
+            if not args.lines_only:
+                text += f"; {len(others):2d}/{len(tried)} other shapes clear ({share:.0%}): {', '.join(others)}"
+            if args.lines or args.lines_only:
+                played_lines = len([k for k in family if k in LINES])
+                text += f"; lines and tap: {len(lines)}/{played_lines} clear" + (f" ({', '.join(lines)})" if lines else "")
+            print(text, flush=True)
+    if not args.lines_only:
+        print("shapes that clear the most stages:")
+        for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution" and k not in LINES),
+                              key=lambda kv: -kv[1])[:5]:
+            print(f"  {name}: {w}/{len(wanted)}")
+    if args.lines or args.lines_only:
+        checked = [n for n in wanted if n >= args.no_shortcuts_from]
+        print(f"straight lines and the tap: {len([k for k in family if k in LINES])} strokes on {len(wanted)} stages; "
+              f"{sum(1 for f in faults if 'a straight line or a tap' in f)} clear a stage from stage "
+              f"{args.no_shortcuts_from} on ({len(checked)} stages checked)")
     if args.most is not None:
         faults += [f"'{name}' clears {w} of {len(wanted)} stages (at most {args.most} allowed)"
                    for name, w in wins.items() if name != "solution" and name not in LINES and w > args.most]
+    if args.most is not None or args.lines or args.lines_only:
         for f in faults:
             print(f"stroke_check: {f}", file=sys.stderr)
         if faults:
