@@ -123,6 +123,7 @@ def main():
         if unknown:
             sys.exit(f"stroke_check: no shape {', '.join(sorted(unknown))}; shapes: {', '.join(FAMILY)}")
         family = {k: v for k, v in {**FAMILY, **LINES}.items() if k == "solution" or k in wanted_shapes}
+    show_lines = any(k in LINES for k in family)
     stages = {s.number: s for s in make_stages.stages()}
     wanted = [int(x) for x in args.stages.split(",")]
     wins = {name: 0 for name in family}
@@ -157,7 +158,7 @@ def main():
             text = f"stage {n:2d}: solution {'clears' if solved else 'FAILS'}"
             if not args.lines_only:
                 text += f"; {len(others):2d}/{len(tried)} other shapes clear ({share:.0%}): {', '.join(others)}"
-            if args.lines or args.lines_only:
+            if show_lines:
                 played_lines = len([k for k in family if k in LINES])
                 text += f"; lines and tap: {len(lines)}/{played_lines} clear" + (f" ({', '.join(lines)})" if lines else "")
             print(text, flush=True)
@@ -166,7 +167,7 @@ def main():
         for name, w in sorted(((k, v) for k, v in wins.items() if k != "solution" and k not in LINES),
                               key=lambda kv: -kv[1])[:5]:
             print(f"  {name}: {w}/{len(wanted)}")
-    if args.lines or args.lines_only:
+    if show_lines:
         checked = [n for n in wanted if n >= args.no_shortcuts_from]
         print(f"straight lines and the tap: {len([k for k in family if k in LINES])} strokes on {len(wanted)} stages; "
               f"{sum(1 for f in faults if 'a straight line or a tap' in f)} clear a stage from stage "
