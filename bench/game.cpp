@@ -21,6 +21,9 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 
@@ -73,13 +76,45 @@ void BM_BusiestStageFrameWithDrawLists(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestStageFrameWithDrawLists)->Unit(benchmark::kMicrosecond);
 
-// The busiest stage with each gimmick (belt, lava, saw, slow and power areas, coins) there `copies`
-// times: the copies hang in rows below the course, out of the car's way and out of view. Refs inside a
-// copy point to the copy.
-std::string StageWithGimmicks(int copies) {
-    using nlohmann::json;
+// The busiest stage's document.
+nlohmann::json BusiestStage() {
     std::ifstream in(std::string(STRETCHCAR_BENCH_ASSETS) + "/Stages/Stage12.json");
-    json stage = json::parse(in);
+    return nlohmann::json::parse(in);
+}
+
+// `copy` renamed with `suffix`, and the refs inside it that point into it pointed into the copy.
+void RenameCopy(nlohmann::json& copy, const std::string& suffix) {
+    const std::string from = copy["name"].get<std::string>(), to = from + suffix;
+    copy["name"] = to;
+    std::function<void(nlohmann::json&)> retarget = [&](nlohmann::json& j) {
+        if (j.is_object()) {
+            if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
+                const std::string ref = *r;
+                if (ref == from || ref.rfind(from + "/", 0) == 0) *r = to + ref.substr(from.size());
+            }
+            for (auto& [key, value] : j.items()) retarget(value);
+        } else if (j.is_array()) {
+            for (auto& value : j) retarget(value);
+        }
+    };
+    retarget(copy);
+}
+
+std::string WriteStage(const nlohmann::json& stage, const std::string& tag) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("stretchcar-bench-" + tag + "-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << stage.dump();
+    return path.string();
+}
+
+// The busiest stage with each gimmick (belt, lava, saw, slow and power areas, coins) there `copies`
+// times: the copies hang in rows 12 units apart below the course, the first `firstRowBelow` units
+// down, out of the car's way. (The camera sees about 16 units below the car: rows from 12 down are in
+// view and in the ground's boxes, and those within a screen and a half of the view stay awake; rows
+// from 100 down are out of view and out of reach.) Refs inside a copy point to the copy.
+std::string StageWithGimmicks(int copies, float firstRowBelow = 12.0f) {
+    using nlohmann::json;
+    json stage = BusiestStage();
     const auto isGimmick = [](const json& o) {
         const std::string name = o.value("name", "");
         for (const char* kind : {"Belt", "Lava", "Saw", "SlowArea", "PowerArea", "Coin"})
@@ -91,27 +126,34 @@ std::string StageWithGimmicks(int copies) {
         if (isGimmick(child)) gimmicks.push_back(child);
     for (int k = 1; k < copies; ++k)
         for (json copy : gimmicks) {
-            const std::string from = copy["name"].get<std::string>(), to = from + "_" + std::to_string(k);
-            copy["name"] = to;
-            copy["position"][1] = copy["position"][1].get<float>() - 12.0f * static_cast<float>(k);
-            std::function<void(json&)> retarget = [&](json& j) {
-                if (j.is_object()) {
-                    if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
-                        const std::string ref = *r;
-                        if (ref == from || ref.rfind(from + "/", 0) == 0) *r = to + ref.substr(from.size());
-                    }
-                    for (auto& [key, value] : j.items()) retarget(value);
-                } else if (j.is_array()) {
-                    for (auto& value : j) retarget(value);
-                }
-            };
-            retarget(copy);
+            copy["position"][1] = copy["position"][1].get<float>() - firstRowBelow - 12.0f * static_cast<float>(k - 1);
+            RenameCopy(copy, "_" + std::to_string(k));
             stage["children"].push_back(copy);
         }
-    const auto path = std::filesystem::temp_directory_path() /
-                      ("stretchcar-bench-gimmicks-" + std::to_string(copies) + "-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << stage.dump();
-    return path.string();
+    return WriteStage(stage, "gimmicks-" + std::to_string(copies) + "-" + std::to_string(static_cast<int>(firstRowBelow)));
+}
+
+// The busiest stage `times` times as long: its course (everything but the start, the backdrop and the
+// goal) laid again and again to the right, the goal at the far end. The car plays the first lap.
+std::string StageLonger(int times) {
+    using nlohmann::json;
+    json stage = BusiestStage();
+    constexpr float kLap = 104.0f;  // world units from one lap's start to the next (the goal stands at 99)
+    std::vector<json> course;
+    for (const json& child : stage["children"]) {
+        const std::string name = child.value("name", "");
+        if (name != "Start" && name != "Backdrop" && name != "Goal") course.push_back(child);
+    }
+    for (auto& child : stage["children"])
+        if (child.value("name", "") == "Goal")
+            child["position"][0] = child["position"][0].get<float>() + kLap * static_cast<float>(times - 1);
+    for (int k = 1; k < times; ++k)
+        for (json copy : course) {
+            copy["position"][0] = copy["position"][0].get<float>() + kLap * static_cast<float>(k);
+            RenameCopy(copy, "_lap" + std::to_string(k));
+            stage["children"].push_back(copy);
+        }
+    return WriteStage(stage, "long-" + std::to_string(times));
 }
 
 // One frame of play on the busiest stage with its gimmicks `range(0)` times over: near linear means the
@@ -126,7 +168,81 @@ void BM_BusiestStageGimmicksTimes(benchmark::State& state) {
     GameManager::stageFileOverride.clear();
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_BusiestStageGimmicksTimes)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestStageGimmicksTimes)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// CPU seconds this thread has used.
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// Logic and physics per frame, in CPU microseconds, of the busiest stage's play from `file` (the
+// catalogue's stage when empty): 900 frames into the play, the median of five runs of 120 frames.
+double PlayMicrosecondsPerFrame(const std::string& file) {
+    GameManager::stageFileOverride = file;
+    ToBusiestPlay();
+    std::vector<double> runs;
+    for (int r = 0; r < 5; ++r) {
+        const double t0 = ThreadCpuSeconds();
+        for (int i = 0; i < 120; ++i) Engine::Runtime::Frame(1.0 / 60.0);
+        runs.push_back((ThreadCpuSeconds() - t0) * 1e6 / 120.0);
+    }
+    Engine::World::Reset();
+    GameManager::stageFileOverride.clear();
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// Cost follows what is near: in one run, the busiest stage made 10 and 100 times longer, and with its
+// gimmicks 10 and 100 times over out of view, against the stage itself; and the stage through a stage
+// file (as --stage loads it) against the same stage from the catalogue. Each figure is printed beside
+// its floor; one above its floor fails the run.
+void BM_CostFollowsWhatIsNear(benchmark::State& state) {
+    struct Case {
+        const char* name;
+        std::string file;
+        double floor;  // most allowed, as a multiple of the stage itself
+    };
+    for (auto _ : state) {
+        const std::string plain = WriteStage(BusiestStage(), "plain");
+        const double catalogue = PlayMicrosecondsPerFrame("");
+        const double itself = PlayMicrosecondsPerFrame(plain);
+        std::vector<Case> cases = {{"long_10x", StageLonger(10), 1.5},
+                                   {"long_100x", StageLonger(100), 3.0},
+                                   {"gimmicks_10x", StageWithGimmicks(10, 100), 1.5},
+                                   {"gimmicks_100x", StageWithGimmicks(100, 100), 3.0},
+                                   // In view and within reach of the view: awake, as they should be. No
+                                   // floor; shown for how the cost stops growing past the rows in reach.
+                                   {"gimmicks_10x_rows_in_view", StageWithGimmicks(10), 0},
+                                   {"gimmicks_100x_rows_in_view", StageWithGimmicks(100), 0}};
+        std::printf("%-28s %10s %8s %8s\n", "busiest stage", "us/frame", "ratio", "floor");
+        std::printf("%-28s %10.1f\n", "catalogue", catalogue);
+        const double fileRatio = itself / catalogue;
+        std::printf("%-28s %10.1f %8.2f %8.2f%s\n", "stage file (--stage) 1x", itself, fileRatio, 1.15,
+                    fileRatio > 1.15 ? "  ABOVE FLOOR" : "");
+        state.counters["us_catalogue"] = catalogue;
+        state.counters["us_stage_file"] = itself;
+        state.counters["ratio_stage_file"] = fileRatio;
+        bool above = fileRatio > 1.15;
+        for (const Case& c : cases) {
+            const double us = PlayMicrosecondsPerFrame(c.file);
+            const double ratio = us / itself;
+            state.counters[std::string("ratio_") + c.name] = ratio;
+            if (c.floor > 0) {
+                std::printf("%-28s %10.1f %8.2f %8.2f%s\n", c.name, us, ratio, c.floor, ratio > c.floor ? "  ABOVE FLOOR" : "");
+                above = above || ratio > c.floor;
+            } else {
+                std::printf("%-28s %10.1f %8.2f %8s\n", c.name, us, ratio, "-");
+            }
+            std::filesystem::remove(c.file);
+        }
+        std::filesystem::remove(plain);
+        std::fflush(stdout);
+        if (above) state.SkipWithError("a figure is above its floor");
+    }
+}
+BENCHMARK(BM_CostFollowsWhatIsNear)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The whole autoplay from stage 1 until the twelfth stage is cleared, without rasterising.
 void BM_AutoplayAllStages(benchmark::State& state) {
@@ -142,7 +258,9 @@ void BM_AutoplayAllStages(benchmark::State& state) {
         state.counters["stages_left"] = 13 - GameDataManager::GameData().stage;
         Engine::World::Reset();
     }
+    // Frames per CPU-second (a rate counter divides by the CPU time); the floor is 60,000.
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["floor_frames_per_second"] = 60000;
 }
 BENCHMARK(BM_AutoplayAllStages)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -19,6 +19,8 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/physics/Physics3D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/SleepRegion.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/time/Time.h"
@@ -37,6 +39,7 @@
 #include "stage/StageManager.h"
 #include "ui/BackButtonManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -162,6 +165,35 @@ void GameManager::Update() {
 
 void GameManager::LateUpdate() {
     if (car && cameraPivot) cameraPivot->transform().setPosition(car->FrontPosition());
+    KeepNearPartsAwake();
+}
+
+void GameManager::KeepNearPartsAwake() {
+    // The pieces of the stage within about one and a half screens of the view and of the car stay
+    // awake; farther ones sleep until they come that near (the view never reaches a sleeping one).
+    using Box = Engine::SleepRegion::Box;
+    Engine::Camera* view = cameraPivot ? cameraPivot->mainCamera.get() : nullptr;
+    if (!view || !car) return;  // nothing said: nothing sleeps
+    const Engine::Vector3 eye = view->transform().position();
+    float halfHeight = view->orthographicSize;
+    if (!view->orthographic) {
+        const float distance = std::max(1.0f, std::fabs(eye.z));
+        halfHeight = distance * std::tan(0.5f * view->fieldOfView * Engine::Mathf::Deg2Rad);
+    }
+    if (!std::isfinite(halfHeight) || halfHeight <= 0) return;
+    const float halfWidth = halfHeight * std::max(0.1f, view->aspect());
+    const Engine::Vector2 reach(halfWidth * 2 * kAwakeScreens, halfHeight * 2 * kAwakeScreens);
+    const Engine::Vector2 centre(eye.x, eye.y), half(halfWidth, halfHeight);
+    std::vector<Box> areas{{centre - half - reach, centre + half + reach}};
+    Engine::Vector2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Engine::Rigidbody2D* part : {car->Front(), car->Back()}) {
+        if (!part) continue;
+        const Engine::Vector2 p = part->position();
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    if (lo.x <= hi.x && std::isfinite(lo.x + lo.y + hi.x + hi.y)) areas.push_back({lo - reach, hi + reach});
+    Engine::SleepRegion::KeepAwake(areas, kSleepHysteresisScreens * 2 * halfHeight);
 }
 
 // ---------------------------------------------------------------- states

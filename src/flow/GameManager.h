@@ -122,6 +122,12 @@ public:
     Engine::Ref<Engine::GameObject> stageParent;  // where the stage is created (the scene root when empty)
 
 private:
+    // Says which pieces of the stage must stay awake next frame: what lies near the view and the car.
+    void KeepNearPartsAwake();
+    // How far beyond the view's edges (in screens) the stage stays awake, and how much farther a piece
+    // must be before it falls asleep (so that one at the edge does not wake and sleep in turn).
+    static constexpr float kAwakeScreens = 1.0f;
+    static constexpr float kSleepHysteresisScreens = 0.25f;
     int round = 1;
     std::string templateName;
     void Goal();

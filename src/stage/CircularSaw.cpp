@@ -1,6 +1,10 @@
 #include "stage/CircularSaw.h"
 
 #include "engine/core/Registry.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/time/Time.h"
+
+#include <cmath>
 #include "stage/StageServices.h"
 
 namespace Project::Game {
@@ -13,6 +17,28 @@ void CircularSaw::Awake() {
         joints[i]->SetMotor(motor);
     }
     if (effect) effect->SetActive(false);
+}
+
+void CircularSaw::OnDisable() {
+    // The discs still turn here (their bodies go after this): how fast each one turns is kept.
+    stoppedAt = Engine::Time::time();
+    spins.assign(joints.size(), 0.0f);
+    for (size_t i = 0; i < joints.size(); ++i)
+        if (joints[i])
+            if (auto* disc = joints[i]->gameObject()->GetComponent<Engine::Rigidbody2D>()) spins[i] = disc->angularVelocity();
+}
+
+void CircularSaw::OnEnable() {
+    if (stoppedAt < 0) return;
+    const double slept = Engine::Time::time() - stoppedAt;
+    stoppedAt = -1;
+    for (size_t i = 0; i < joints.size() && i < spins.size(); ++i) {
+        if (!joints[i]) continue;
+        auto* disc = joints[i]->gameObject()->GetComponent<Engine::Rigidbody2D>();
+        if (!disc) continue;
+        const double turned = std::fmod(static_cast<double>(disc->rotation()) + spins[i] * slept, 360.0);
+        disc->setRotation(static_cast<float>(turned));
+    }
 }
 
 void CircularSaw::PreHit() {

@@ -1,5 +1,6 @@
 // CircularSaw: a saw assembly of turning discs (hinge joints with motors; neighbours turn in opposite
-// directions) whose blades (objects named "...Cutter...") catch the car and drag it into a destroyer
+// directions, at a steady speed, so a saw that was inactive (far away, asleep) takes up turned as far
+// as it would have been) whose blades (objects named "...Cutter...") catch the car and drag it into a destroyer
 // (a trigger named "...DestroyerTrigger..."). Idle (blades on), Caught after PreHit (blades off so the
 // dragged car is not caught again), Shredding after HitDestroyer (effect shown), Idle again on Reset.
 #pragma once
@@ -21,6 +22,8 @@ public:
     Engine::Ref<Engine::GameObject> effect;                  // the shredding effect; hidden until shredding
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     // A blade caught the car: the blades stop catching, and the shredder sounds.
     void PreHit();
     // The caught car reached the destroyer: the shredding effect shows.
@@ -33,6 +36,8 @@ public:
 private:
     void SetCollidersEnabled(bool on);
     bool caught = false;
+    double stoppedAt = -1;     // game time when the saw last went inactive (asleep); -1 while turning
+    std::vector<float> spins;  // degrees per second each disc turned at then
 };
 
 }  // namespace Project::Game

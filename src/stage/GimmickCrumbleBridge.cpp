@@ -10,6 +10,8 @@
 #include "engine/time/Time.h"
 #include "stage/StageServices.h"
 
+#include <algorithm>
+
 namespace Project::Game {
 
 using Engine::Rigidbody2D;
@@ -44,11 +46,48 @@ void GimmickCrumbleBridge::Touch(size_t index) {
     if (index >= states.size() || states[index].state != PlankState::Solid) return;
     states[index].state = PlankState::Cracking;
     SetArtCracking(index, true);
-    BehaviourTimers::SafeStopRoutine(this, states[index].timer);
-    states[index].timer = BehaviourTimers::CallWaitForSeconds(this, crumbleDelay, [this, index] { Fall(index); });
+    states[index].due = Engine::Time::time() + crumbleDelay;
+    StartTimer(index);
 }
 
-void GimmickCrumbleBridge::Fall(size_t index) {
+void GimmickCrumbleBridge::StartTimer(size_t index) {
+    Plank& plank = states[index];
+    BehaviourTimers::SafeStopRoutine(this, plank.timer);
+    const float left = static_cast<float>(std::max(0.0, plank.due - Engine::Time::time()));
+    if (plank.state == PlankState::Cracking) {
+        plank.timer = BehaviourTimers::CallWaitForSeconds(this, left, [this, index] { Fall(index); });
+    } else if (plank.state == PlankState::Falling) {
+        plank.timer = BehaviourTimers::CallWaitForSeconds(this, left, [this, index] {
+            states[index].state = PlankState::Gone;
+            if (Rigidbody2D* b = planks[index].get()) b->gameObject()->SetActive(false);
+        });
+    }
+}
+
+void GimmickCrumbleBridge::OnDisable() { stopped = true; }
+
+void GimmickCrumbleBridge::OnEnable() {
+    if (!stopped) return;
+    stopped = false;
+    const double now = Engine::Time::time();
+    for (size_t i = 0; i < states.size(); ++i) {
+        Plank& plank = states[i];
+        if (plank.state == PlankState::Cracking && now >= plank.due) {
+            const double fellAt = plank.due;
+            Fall(i, true);
+            plank.due = fellAt + fallTime;
+        }
+        if (plank.state == PlankState::Falling && now >= plank.due) {
+            BehaviourTimers::SafeStopRoutine(this, plank.timer);
+            plank.state = PlankState::Gone;
+            if (Rigidbody2D* b = planks[i].get()) b->gameObject()->SetActive(false);
+            continue;
+        }
+        StartTimer(i);
+    }
+}
+
+void GimmickCrumbleBridge::Fall(size_t index, bool late) {
     Rigidbody2D* body = planks[index].get();
     if (!body || states[index].state != PlankState::Cracking) return;
     states[index].state = PlankState::Falling;
@@ -59,12 +98,11 @@ void GimmickCrumbleBridge::Fall(size_t index) {
     body->setAngularVelocity(index % 2 == 0 ? 70.0f : -70.0f);
     SetArtCracking(index, false);
     const double now = Engine::Time::time();
-    if (now - lastCrack > 0.15) StageServices::PlaySe(GameSe::Crumble);  // planks going together crack once
+    // Planks going together crack once; one that fell while nobody was near falls without a sound.
+    if (!late && now - lastCrack > 0.15) StageServices::PlaySe(GameSe::Crumble);
     lastCrack = now;
-    states[index].timer = BehaviourTimers::CallWaitForSeconds(this, fallTime, [this, index] {
-        states[index].state = PlankState::Gone;
-        if (Rigidbody2D* b = planks[index].get()) b->gameObject()->SetActive(false);
-    });
+    states[index].due = now + fallTime;
+    StartTimer(index);
 }
 
 void GimmickCrumbleBridge::Respawn() {

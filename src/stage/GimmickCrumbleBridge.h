@@ -5,7 +5,8 @@
 //
 // The planks are the bridge's children listed in `planks`, each a kinematic Rigidbody2D with its
 // collider (and, for the look, a PlankArt); the bridge gives each one a CrumblePlank that reports the
-// car's touches to it.
+// car's touches to it. A bridge that was inactive (far away, asleep) while planks cracked or fell moves
+// them on, on waking, as far as the game time that went by takes them.
 #pragma once
 #include "common/TimerHandle.h"
 #include "engine/core/Math.h"
@@ -30,6 +31,8 @@ public:
     std::vector<Engine::Ref<Engine::Rigidbody2D>> planks;
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Respawn() override;
 
     // A part of the car touched plank `index` (from its CrumblePlank).
@@ -42,12 +45,16 @@ private:
         float rotation = 0;
         PlankState state = PlankState::Solid;
         MyLib::TimerHandle timer;
+        double due = 0;  // game time when a cracking plank falls, or a falling one is gone
     };
-    void Fall(size_t index);
+    void Fall(size_t index, bool late = false);
+    // The timer that moves plank `index` on at its `due` time.
+    void StartTimer(size_t index);
     void SetArtCracking(size_t index, bool on);
 
     std::vector<Plank> states;
     double lastCrack = -1.0e9;
+    bool stopped = false;  // inactive (asleep) since the last OnDisable: the planks' timers ended
 };
 
 // The part of a plank that hears the car: on each plank, added by its bridge.

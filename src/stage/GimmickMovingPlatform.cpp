@@ -38,6 +38,16 @@ void GimmickMovingPlatform::Awake() {
     body->setPosition(origin + travel * OffsetAt(clock, leg, waitTime));
 }
 
+void GimmickMovingPlatform::OnDisable() { stoppedAt = Engine::Time::time(); }
+
+void GimmickMovingPlatform::OnEnable() {
+    if (stoppedAt < 0 || !body) return;
+    clock += static_cast<float>(Engine::Time::time() - stoppedAt);
+    stoppedAt = -1;
+    const float leg = glm::length(travel) / moveSpeed;
+    body->setPosition(origin + travel * OffsetAt(clock, leg, waitTime));
+}
+
 void GimmickMovingPlatform::FixedUpdate() {
     if (!body) return;
     clock += Engine::Time::fixedDeltaTime();

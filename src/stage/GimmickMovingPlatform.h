@@ -1,7 +1,8 @@
 // GimmickMovingPlatform: a deck that travels to and fro between where it stands and `travel` away,
 // easing in and out, resting `waitTime` at each end. It moves its kinematic body once per physics step
 // by the step's game time, so it keeps its pace at any frame rate and slows with slow motion; the body
-// carries the car by friction. The car coming down on it clanks. Lies on the ground layer: the car can
+// carries the car by friction. Its place is a function of its clock: a platform that was inactive (far
+// away, asleep) takes up where it would have been by then. The car coming down on it clanks. Lies on the ground layer: the car can
 // draw while riding it.
 #pragma once
 #include "engine/core/Math.h"
@@ -24,6 +25,8 @@ public:
     Engine::Ref<Engine::Rigidbody2D> body;  // the deck's kinematic body; its own object's when not set
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
     void OnCollisionEnter2D(const Engine::Collision2D& collision) override;
 
@@ -32,10 +35,13 @@ public:
     static float OffsetAt(float t, float leg, float wait);
     // Seconds of game time the platform has run.
     float Clock() const { return clock; }
+    // World position of the deck at the start of its cycle.
+    Engine::Vector2 Origin() const { return origin; }
 
 private:
     Engine::Vector2 origin{0, 0};
     float clock = 0;
+    double stoppedAt = -1;  // game time when the platform last went inactive (asleep); -1 while running
     double lastClank = -1.0e9;
 };
 

@@ -2,6 +2,9 @@
 
 #include "engine/app/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/SleepRegion.h"
+#include "stage/GimmickMovingPlatform.h"
 #include "stage/EventPoint.h"
 #include "stage/SlowArea.h"
 #include "stage/StageGimmick.h"
@@ -67,6 +70,35 @@ void StageManager::Initialize() {
     for (auto& [x, area] : slows) _slowAreas.emplace_back(area);
     _gimmicks.clear();
     for (auto* g : gameObject()->GetComponentsInChildren<StageGimmick>(true)) _gimmicks.emplace_back(g);
+    LetFarPartsSleep();
+}
+
+void StageManager::LetFarPartsSleep() {
+    // Each piece of the course (a direct child with something solid or touchable in it) may sleep
+    // while it is far from the car and the view. The start, the goal and the respawn points stay
+    // awake: the flow reads and plays them from anywhere. So does whatever only decorates (the
+    // backdrop follows the camera).
+    const auto holds = [](Engine::GameObject* root, Engine::GameObject* what) {
+        for (Engine::Transform* t = what ? &what->transform() : nullptr; t; t = t->parent())
+            if (t->gameObject() == root) return true;
+        return false;
+    };
+    for (const auto& child : gameObject()->transform().ownedChildren()) {
+        Engine::GameObject* go = child.get();
+        if (go->GetComponent<Engine::SleepRegion>()) continue;
+        if (holds(go, startPivot.get()) || (goalAnimation && holds(go, goalAnimation->gameObject()))) continue;
+        if (go->GetComponentsInChildren<Engine::Collider2D>(true).empty()) continue;
+        bool flowPoint = false;
+        for (auto* p : go->GetComponentsInChildren<EventPoint>(true))
+            if (!dynamic_cast<SlowArea*>(p)) flowPoint = true;
+        if (flowPoint) continue;
+        auto* region = go->AddComponent<Engine::SleepRegion>();
+        // A platform's bounds hold its whole path from the start, not only the part it has covered.
+        for (auto* platform : go->GetComponentsInChildren<GimmickMovingPlatform>(true)) {
+            const Engine::Vector2 a = platform->Origin(), b = a + platform->travel;
+            region->Encompass(Engine::SleepRegion::Box{glm::min(a, b), glm::max(a, b)}.Grown(kPlatformReach));
+        }
+    }
 }
 
 void StageManager::UpdateRespawnPointAt(const Engine::Vector3& frontPosition) {

@@ -56,6 +56,11 @@ public:
     const std::vector<Engine::Ref<SlowArea>>& SlowAreas() const { return _slowAreas; }
 
 private:
+    // Gives each piece of the course a SleepRegion (what the car and the view are far from sleeps).
+    void LetFarPartsSleep();
+    // World units around a moving platform's path that its deck may cover.
+    static constexpr float kPlatformReach = 4.0f;
+
     std::vector<Engine::Vector3> _respawnPositions;
     int32_t _respawnIndex = 0;
     std::vector<Engine::Ref<SlowArea>> _slowAreas;

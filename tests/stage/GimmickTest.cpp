@@ -12,6 +12,7 @@
 #include "stage/GimmickLava.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 using Engine::GameObject;
@@ -141,6 +142,69 @@ TEST_F(GimmickTest, LavaSplashFollowsEachBodyInAndHidesOnReset) {
     EXPECT_FLOAT_EQ(splash->transform().position().x, 9.25f);
     lava->Reset();
     EXPECT_FALSE(splash->activeSelf());
+}
+
+// A conveyor or a saw that sleeps for a while (far from the car and the view) wakes as its twin that
+// ran all along is by then: pieces at the same places, discs turned as far.
+TEST_F(GimmickTest, ConveyorAndSawWokenAfterASleepAreWhereTheyWouldHaveBeen) {
+    const float frame = 1.0f / 60;
+    struct Case {
+        float length, interval, speed;
+        int sleepFrames;
+    };
+    for (const Case& c : {Case{5, 2, 1, 200}, Case{6, 1.5f, 2.5f, 37}, Case{5, 2, 1, 1}}) {
+        // Pieces set off on whole frames: one or two frames of travel apart at most.
+        const float slack = std::max(0.06f, c.speed * 2.5f * frame);
+        auto* asleep = Conveyor(c.length, c.interval, c.speed);
+        auto* awake = Conveyor(c.length, c.interval, c.speed);
+        Frames(30, frame);
+        asleep->gameObject()->SetAsleep(true);
+        Frames(c.sleepFrames, frame);
+        asleep->gameObject()->SetAsleep(false);
+        Frames(1, frame);
+        const auto a = PieceXs(asleep), b = PieceXs(awake);
+        ASSERT_EQ(a.size(), b.size()) << "sleep of " << c.sleepFrames << " frames";
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_NEAR(a[i], b[i], slack) << "piece " << i;
+        Frames(90, frame);  // and they go on in step
+        const auto a2 = PieceXs(asleep), b2 = PieceXs(awake);
+        ASSERT_EQ(a2.size(), b2.size());
+        for (size_t i = 0; i < a2.size(); ++i) EXPECT_NEAR(a2[i], b2[i], slack) << "piece " << i << " later";
+        Engine::World::Destroy(asleep->gameObject());
+        Engine::World::Destroy(awake->gameObject());
+        Frames(1, frame);
+    }
+
+    // Two saws of two discs each, turning ±90 degrees per second; one sleeps 1.5 s.
+    auto saw = [&](float x) {
+        auto* root = GameObject::Create("Saw");
+        root->SetActive(false);
+        auto* s = root->AddComponent<CircularSaw>();
+        s->motorSpeed = 90;
+        for (int i = 0; i < 2; ++i) {
+            auto* disc = Place("Cutter" + std::to_string(i), {x + i * 3.0f, 0, 0}, root);
+            disc->AddComponent<Engine::Rigidbody2D>()->gravityScale = 0;
+            auto* hinge = disc->AddComponent<Engine::HingeJoint2D>();
+            hinge->useMotor = true;
+            hinge->motor.maxMotorTorque = 100000;
+            s->joints.emplace_back(hinge);
+            disc->AddComponent<Engine::CircleCollider2D>()->radius = 1;
+        }
+        root->SetActive(true);
+        return s;
+    };
+    auto* sleeper = saw(0), *runner = saw(20);
+    Frames(60, frame);
+    sleeper->gameObject()->SetAsleep(true);
+    Frames(90, frame);
+    sleeper->gameObject()->SetAsleep(false);
+    Frames(30, frame);
+    for (size_t i = 0; i < 2; ++i) {
+        auto* a = sleeper->joints[i]->gameObject()->GetComponent<Engine::Rigidbody2D>();
+        auto* b = runner->joints[i]->gameObject()->GetComponent<Engine::Rigidbody2D>();
+        const float apart = std::fmod(std::fabs(a->rotation() - b->rotation()), 360.0f);
+        EXPECT_LT(std::min(apart, 360.0f - apart), 4.0f) << "disc " << i << ": " << a->rotation() << " against " << b->rotation();
+        EXPECT_NEAR(a->angularVelocity(), b->angularVelocity(), 1.0f) << "disc " << i;
+    }
 }
 
 }  // namespace

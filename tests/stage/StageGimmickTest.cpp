@@ -209,6 +209,62 @@ TEST_F(StageGimmickTest, CrumbleBridgePlankCracksFallsAndVanishesThenARespawnPut
     EXPECT_NEAR(Body(again, 0)->position().y, restY, 0.05f);
 }
 
+// A platform or a bridge that sleeps for a while (far from the car and the view) wakes where it would
+// have been by then: the deck on its cycle, the planks cracked, fallen or gone as their times say.
+TEST_F(StageGimmickTest, PlatformAndBridgeWokenAfterASleepAreWhereTheyWouldHaveBeen) {
+    const auto deck = [&](float x) {
+        return Make<GimmickMovingPlatform>(R"({"name":"Deck","layer":"Default","position":[)" + std::to_string(x) +
+                                           R"(,0,0],"components":[
+            {"type":"Rigidbody2D","bodyType":"Kinematic","gravityScale":0},{"type":"BoxCollider2D","size":[4,0.4]},
+            {"type":"GimmickMovingPlatform","travel":[4,2],"moveSpeed":2,"waitTime":0.5}]})");
+    };
+    auto* sleeper = deck(0);
+    auto* runner = deck(50);
+    Frames(20);
+    sleeper->gameObject()->SetAsleep(true);
+    Frames(100);
+    sleeper->gameObject()->SetAsleep(false);
+    Frames(1);
+    // The clock runs by physics steps: within one step (0.02 s) of the other's.
+    EXPECT_NEAR(sleeper->Clock(), runner->Clock(), 0.021f);
+    auto* a = sleeper->gameObject()->GetComponent<Rigidbody2D>();
+    auto* b = runner->gameObject()->GetComponent<Rigidbody2D>();
+    EXPECT_NEAR(a->position().x, b->position().x - 50, 0.06f);
+    EXPECT_NEAR(a->position().y, b->position().y, 0.06f);
+
+    // Plank 1 is touched, then the bridge sleeps (the delay is 0.3 s, the fall 0.5 s).
+    struct Case {
+        const char* name;
+        int sleepFrames;
+        Plank atWake;     // the state the plank wakes in
+        int framesToGone;  // then frames until it is gone (0: it woke gone)
+    };
+    const Case cases[] = {
+        {"woken before the crack gave way", 6, Plank::Cracking, 42},
+        {"woken while it fell", 30, Plank::Falling, 18},
+        {"woken after it was gone", 60, Plank::Gone, 0},
+    };
+    for (const Case& c : cases) {
+        GameObject* stage = TemplateLoader::InstantiateText(R"({"name":"Stage","components":[{"type":"StageManager",
+            "startPivot":{"ref":"Start"}}],"children":[{"name":"Start"},)" + std::string(kBridge) + "]}", "Stage.json");
+        ASSERT_NE(stage, nullptr);
+        auto* bridge = stage->transform().Find("Bridge")->gameObject()->GetComponent<GimmickCrumbleBridge>();
+        Frames(1);
+        bridge->Touch(1);
+        bridge->gameObject()->SetAsleep(true);
+        Frames(c.sleepFrames);
+        bridge->gameObject()->SetAsleep(false);
+        EXPECT_EQ(bridge->StateOf(1), c.atWake) << c.name;
+        EXPECT_EQ(bridge->StateOf(0), Plank::Solid) << c.name;
+        if (c.framesToGone > 0) {
+            EXPECT_NEAR(Until([&] { return bridge->StateOf(1) == Plank::Gone; }, 120), c.framesToGone, 2) << c.name;
+        }
+        EXPECT_FALSE(stage->transform().Find("Bridge/Plank1")->gameObject()->activeSelf()) << c.name;
+        Engine::World::Destroy(stage);
+        Frames(1);
+    }
+}
+
 TEST_F(StageGimmickTest, WindPushesTheCarInsidePerSecondOfGameTimeAtAnyFrameRate) {
     struct Case {
         float angle;

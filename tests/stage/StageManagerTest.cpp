@@ -1,5 +1,7 @@
 #include "StageFixture.h"
 #include "engine/app/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/SleepRegion.h"
 #include "stage/EventPoint.h"
 #include "stage/SlowArea.h"
 #include "stage/StageManager.h"
@@ -128,6 +130,34 @@ TEST_F(StageManagerTest, PointMarkedAsSlowAreaThatIsNoneIsReportedByPath) {
     ASSERT_EQ(log.Count(Engine::LogLevel::Error), 1);
     EXPECT_NE(log.Lines()[0].text.find("Stage/Broken"), std::string::npos) << log.Lines()[0].text;
     EXPECT_TRUE(stage->SlowAreas().empty());
+}
+
+TEST_F(StageManagerTest, PiecesOfTheCourseMaySleepButNotTheStartTheGoalRespawnPointsOrDecoration) {
+    const auto solid = [&](const std::string& name, Vector3 at, GameObject* parent = nullptr) {
+        GameObject* go = Place(name, at, parent ? parent : root);
+        go->AddComponent<Engine::BoxCollider2D>();
+        return go;
+    };
+    GameObject* ground = solid("Ground", {20, 0, 0});
+    GameObject* slow = Slow("Slow", {30, 0, 0})->gameObject();
+    slow->AddComponent<Engine::BoxCollider2D>()->isTrigger = true;
+    GameObject* nested = Place("Saw", {40, 0, 0}, root);
+    solid("Cutter", {40, 0, 0}, nested);
+    GameObject* respawn = Respawn("Flag", {50, 0, 0})->gameObject();
+    respawn->AddComponent<Engine::BoxCollider2D>()->isTrigger = true;
+    GameObject* backdrop = Place("Backdrop", {0, 0, 0}, root);
+    solid("Pole", {90, 0, 0}, goal);
+    stage->Initialize();
+
+    struct Case {
+        GameObject* piece;
+        bool mayFallAsleep;
+    };
+    for (const Case& c : {Case{ground, true}, Case{slow, true}, Case{nested, true}, Case{respawn, false},
+                          Case{backdrop, false}, Case{goal, false}, Case{stage->startPivot.get(), false}})
+        EXPECT_EQ(c.piece->GetComponent<Engine::SleepRegion>() != nullptr, c.mayFallAsleep) << c.piece->name;
+    stage->Initialize();  // again (a test play restarting): one region each still
+    EXPECT_EQ(ground->GetComponents<Engine::SleepRegion>().size(), 1u);
 }
 
 }  // namespace

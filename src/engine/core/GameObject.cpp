@@ -63,6 +63,12 @@ void GameObject::SetActive(bool value) {
     if (live) RefreshActive(ParentActive());
 }
 
+void GameObject::SetAsleep(bool value) {
+    if (asleep == value) return;
+    asleep = value;
+    if (live) RefreshActive(ParentActive());
+}
+
 void GameObject::RefreshActive(bool parentActive) {
     // First the whole subtree takes its new state, then the hooks run, parents before children: a
     // component waking up already sees its children active, as content expects.
@@ -71,7 +77,7 @@ void GameObject::RefreshActive(bool parentActive) {
     while (!stack.empty()) {
         auto [go, parent] = stack.back();
         stack.pop_back();
-        const bool now = go->live && go->selfActive && parent && !go->destroying;
+        const bool now = go->live && go->selfActive && !go->asleep && parent && !go->destroying;
         if (now == go->hierarchyActive) continue;  // nothing below changes either
         go->hierarchyActive = now;
         ShapeChanged();

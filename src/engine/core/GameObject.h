@@ -38,6 +38,11 @@ public:
     bool activeSelf() const { return selfActive; }
     bool activeInHierarchy() const { return hierarchyActive; }
     void SetActive(bool value);
+    // Asleep: out of the world's activity like an inactive object (no hooks, no physics, no routines,
+    // not drawn) while its own active flag stays as code set it, so that waking gives back exactly what
+    // was there. Put to sleep and woken by a SleepRegion.
+    bool isAsleep() const { return asleep; }
+    void SetAsleep(bool value);
     bool CompareTag(const std::string& t) const { return tag == t; }
 
     template <class T, class... Args>
@@ -110,6 +115,7 @@ private:
     std::vector<std::unique_ptr<Component>> comps;
     Scene* ownerScene = nullptr;
     bool selfActive = true;
+    bool asleep = false;
     bool hierarchyActive = false;
     bool live = false;  // false while a template or scene is being built: no hooks run yet
 };
