@@ -232,7 +232,9 @@ int main(int argc, char** argv) {
         Engine::EventLog::Emit("scene_loaded", {{"scene", name}});
     };
 
-    Engine::AudioSystem::Init(opt.headless);
+    // Headless, nobody listens: no output is opened and nothing is mixed; the sounds keep their own
+    // time (how long each plays, when it ends), so the run and its event log are those of a mixed run.
+    if (!opt.headless) Engine::AudioSystem::Init(false);
     Engine::Runtime::AddModule(std::make_unique<Engine::AudioModule>());
 
     // Start-up: the application-wide object first, then the first scene. It waits for the data folder

@@ -5,6 +5,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/time/Time.h"
 
 namespace MyLib {
 
@@ -56,8 +57,11 @@ void DeviceOrientationChecker::Update() {
     // The safe area alone changed (a browser page measured new insets): written to the log; the
     // layouts that keep clear of it follow it by themselves.
     if (!(Screen::safeArea() == loggedSafeArea)) LogScreen();
-    // Keep the activity's requested orientation in step with the screen. A failing bridge costs this
-    // frame's check, not the frame.
+    // Keep the activity's requested orientation in step with the screen, as often as a phone can be
+    // turned, not every frame (two bridge calls). A failing bridge costs this check, not the frame.
+    sinceActivityCheck += Engine::Time::unscaledDeltaTime();
+    if (sinceActivityCheck < kActivityCheckSeconds) return;
+    sinceActivityCheck = 0;
     try {
         const Engine::DeviceOrientation physical = GetDeviceOrientation(NativeUtils::getWidth(), NativeUtils::getHeight());
         if (physical == o) return;

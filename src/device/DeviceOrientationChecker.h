@@ -2,7 +2,8 @@
 // sets the listed canvas scalers' width/height match once at start, and gives the listed cameras the
 // narrow-screen viewport of the orientation (clear of the notch and home-indicator bands) before it
 // raises its events: once when it first runs, then on every change of orientation or size. In frames
-// without a change it keeps the activity's orientation in step with the screen's (two bridge calls).
+// without a change it keeps the activity's orientation in step with the screen's (two bridge calls),
+// four times a second of real time.
 // Every change is also written to the event log ("screen"), and so is a change of the safe area alone.
 #pragma once
 #include "device/ChangeDeviceOrientationEvent.h"
@@ -53,6 +54,9 @@ public:
 private:
     // Writes the "screen" event with what the last change set.
     void LogScreen();
+    // Real seconds between two checks of the activity's orientation against the screen's.
+    static constexpr float kActivityCheckSeconds = 0.25f;
+    float sinceActivityCheck = kActivityCheckSeconds;  // the first frame checks
     bool loggedNarrow = false;
     Engine::Vector4 loggedViewport{0, 0, 1, 1};
     Engine::Rect loggedSafeArea;

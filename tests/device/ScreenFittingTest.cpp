@@ -258,7 +258,7 @@ TEST_F(ScreenFittingTest, ABridgeFailureInTheFrameStepIsLoggedNotThrown) {
     EXPECT_EQ(forced, (std::vector<std::string>{"forceOrientationLandscape"}));
     Engine::LogCapture log;
     fake->FailOn("getWidthPixels");
-    EXPECT_NO_THROW(Frames(1));
+    EXPECT_NO_THROW(Frames(20));  // the activity is checked four times a second: once in these frames
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1);
     MyLib::NativeUtils::SetBridge(previous);
 }

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 
 namespace Engine {
 namespace {
@@ -39,11 +41,35 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::span<
     return FromPcm(name, std::move(sound->samples), sound->channels, sound->frequency);
 }
 
+namespace {
+// Every clip decoded, by file: a scene load asks again for the clips the last one had, and decoding
+// is most of what loading a clip costs. A file changed since (its size or time) is decoded afresh.
+struct Decoded {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+    std::shared_ptr<AudioClip> clip;
+};
+std::mutex gDecodedLock;
+std::map<std::string, Decoded>& DecodedClips() {
+    static std::map<std::string, Decoded> clips;
+    return clips;
+}
+}  // namespace
+
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& address) {
     std::optional<std::filesystem::path> file = AssetPath::Resolve(address);
     if (!file) {
         Log::Error("audio clip address refused: \"" + address + "\"");
         return nullptr;
+    }
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(*file, sizeError);
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(*file, timeError);
+    const bool known = !sizeError && !timeError;
+    if (known) {
+        std::lock_guard<std::mutex> lock(gDecodedLock);
+        auto it = DecodedClips().find(file->string());
+        if (it != DecodedClips().end() && it->second.size == size && it->second.written == written) return it->second.clip;
     }
     std::ifstream in(*file, std::ios::binary);
     if (!in) {
@@ -52,7 +78,14 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& address) {
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::shared_ptr<AudioClip> clip = Decode(file->stem().string(), bytes);
-    if (!clip) Log::Error("audio clip cannot be decoded: \"" + address + "\"");
+    if (!clip) {
+        Log::Error("audio clip cannot be decoded: \"" + address + "\"");
+        return nullptr;
+    }
+    if (known) {
+        std::lock_guard<std::mutex> lock(gDecodedLock);
+        DecodedClips()[file->string()] = Decoded{size, written, clip};
+    }
     return clip;
 }
 

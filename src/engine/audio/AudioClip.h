@@ -14,7 +14,9 @@ namespace Engine {
 class AudioClip {
 public:
     // Loads and decodes the WAV or OGG file behind an asset address. Empty (with one error line) when
-    // the address is refused, the file is missing or it is not a sound this engine reads.
+    // the address is refused, the file is missing or it is not a sound this engine reads. A file is
+    // decoded once for the run: later loads of it (another scene's) share that clip, until the file
+    // itself changes.
     static std::shared_ptr<AudioClip> Load(const std::string& address);
     // Decodes WAV (PCM 8/16/24/32-bit, float 32-bit) or OGG Vorbis bytes, told apart by their magic.
     // Empty when the bytes are neither or are damaged.

@@ -33,6 +33,7 @@ void EventSystem::OnDisable() {
     // Whatever was in progress is dropped without events: a disabled dispatcher sends nothing.
     data = PointerEventData{};
     pressed = false;
+    hitKnown = false;
 }
 
 void EventSystem::ProcessEnterExit(GameObject* hit) {
@@ -60,8 +61,24 @@ void EventSystem::Update() {
     data.delta = pos - lastPosition;
     data.position = pos;
     lastPosition = pos;
-    GameObject* hit = RaycastTopmost(pos);
     const bool down = Input::GetMouseButtonDown(), up = Input::GetMouseButtonUp();
+    // The hit test lays out every canvas and walks its graphics: it runs again only when its answer
+    // can have changed: the pointer moved or was pressed or released, the screen changed size, or
+    // the world changed shape (an object made, destroyed or switched); and now and then, for a
+    // layout that moves under a pointer held still.
+    const uint64_t shape = Object::worldShape();
+    const int width = Screen::width(), height = Screen::height();
+    const bool stale = !hitKnown || down || up || data.delta != Vector2(0, 0) || shape != hitShape ||
+                       width != hitWidth || height != hitHeight || ++framesSinceHit >= kHitRefreshFrames;
+    if (stale) {
+        lastHit = RaycastTopmost(pos);
+        hitKnown = true;
+        hitShape = Object::worldShape();
+        hitWidth = width;
+        hitHeight = height;
+        framesSinceHit = 0;
+    }
+    GameObject* hit = lastHit.get();
 
     if (down) {
         data.delta = {0, 0};

@@ -4,7 +4,8 @@
 // drag once the pointer has travelled `pixelDragThreshold` pixels from the press (if an object up
 // the hierarchy takes drags), pointer up on release, and click when the release is over the object
 // that took the press and no drag took over. While the component is disabled nothing is sent, and
-// a press in progress is forgotten.
+// a press in progress is forgotten. The hit test runs when its answer can have changed (the pointer
+// moved, pressed or released, the screen or the world's objects changed) and every tenth frame besides.
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/gui/PointerEventData.h"
@@ -37,6 +38,13 @@ private:
     PointerEventData data;
     bool pressed = false;
     Vector2 lastPosition{0, 0};
+    // The last hit test's answer and what it was taken under (see Update).
+    static constexpr int kHitRefreshFrames = 10;
+    Ref<GameObject> lastHit;
+    bool hitKnown = false;
+    uint64_t hitShape = 0;
+    int hitWidth = 0, hitHeight = 0;
+    int framesSinceHit = 0;
 };
 
 }  // namespace Engine

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -55,6 +56,28 @@ TEST_F(SoundAssetsTest, ClipIsNamedAfterItsFile) {
     std::shared_ptr<AudioClip> clip = AudioClip::Load("Sounds/GetCoin.wav");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name(), "GetCoin");
+}
+
+TEST_F(SoundAssetsTest, AFileIsDecodedOnceForTheRunUntilItChanges) {
+    // A folder of its own as the asset root, with one sound copied in.
+    char pattern[] = "/tmp/stretchcar-clips-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path root = pattern;
+    std::filesystem::create_directories(root / "Sounds");
+    const auto shipped = std::filesystem::path(STRETCHCAR_TEST_ASSETS) / "Sounds";
+    std::filesystem::copy_file(shipped / "GetCoin.wav", root / "Sounds" / "Clip.wav");
+    Engine::AssetPath::SetRoot(root);
+    std::shared_ptr<AudioClip> first = AudioClip::Load("Sounds/Clip.wav");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(AudioClip::Load("Sounds/Clip.wav"), first) << "the same clip, not decoded again";
+    // Another sound in its place (another size): decoded afresh.
+    std::filesystem::copy_file(shipped / "Goal.wav", root / "Sounds" / "Clip.wav",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::shared_ptr<AudioClip> second = AudioClip::Load("Sounds/Clip.wav");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->samples(), first->samples());
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SoundAssetsTest, MissingOrRefusedAddressGivesNoClip) {

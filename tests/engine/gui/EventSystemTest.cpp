@@ -79,6 +79,23 @@ TEST_F(EventSystemTest, EnterAndExitFollowThePointerAcrossTheHierarchy) {
     EXPECT_EQ(probe->log, (std::vector<std::string>{"enter", "exit"}));
 }
 
+TEST_F(EventSystemTest, APointerHeldStillHearsWhatComesAndGoesUnderIt) {
+    // The hit test is not run again while nothing can have changed its answer; these change it.
+    Move({100, 100});
+    Frames(2);
+    auto* popup = Box("Popup", {-275, -567}, {100, 100});  // appears under the still pointer
+    auto* popupProbe = popup->AddComponent<PointerProbe>();
+    Frames(1);
+    EXPECT_EQ(popupProbe->log, (std::vector<std::string>{"enter"})) << "a new object: at once";
+    popup->GetComponent<Engine::RectTransform>()->anchoredPosition = {0, 0};  // slides away
+    Frames(10);
+    EXPECT_EQ(popupProbe->log, (std::vector<std::string>{"enter", "exit"})) << "a moved layout: within ten frames";
+    popup->GetComponent<Engine::RectTransform>()->anchoredPosition = {-275, -567};
+    Press({100, 100});  // a press under a still pointer always looks again
+    Frames(1);
+    EXPECT_EQ(popupProbe->log, (std::vector<std::string>{"enter", "exit", "enter", "down"}));
+}
+
 TEST_F(EventSystemTest, TheTopmostTargetTakesThePress) {
     auto* cover = Box("Cover", {0, 0}, {100, 50}, list);  // a later sibling: drawn over the button
     auto* coverProbe = cover->AddComponent<PointerProbe>();
