@@ -38,11 +38,12 @@ void GimmickMovingPlatform::Awake() {
     body->setPosition(origin + travel * OffsetAt(clock, leg, waitTime));
 }
 
-void GimmickMovingPlatform::OnDisable() { stoppedAt = Engine::Time::time(); }
+void GimmickMovingPlatform::OnDisable() { stoppedAt = Engine::Time::fixedTime(); }
 
 void GimmickMovingPlatform::OnEnable() {
     if (stoppedAt < 0 || !body) return;
-    clock += static_cast<float>(Engine::Time::time() - stoppedAt);
+    // The steps it missed, as its FixedUpdate would have counted them.
+    clock += static_cast<float>(Engine::Time::fixedTime() - stoppedAt);
     stoppedAt = -1;
     const float leg = glm::length(travel) / moveSpeed;
     body->setPosition(origin + travel * OffsetAt(clock, leg, waitTime));

@@ -41,7 +41,7 @@ public:
 private:
     Engine::Vector2 origin{0, 0};
     float clock = 0;
-    double stoppedAt = -1;  // game time when the platform last went inactive (asleep); -1 while running
+    double stoppedAt = -1;  // Time::fixedTime() when the platform last went inactive (asleep); -1 while running
     double lastClank = -1.0e9;
 };
 

@@ -225,12 +225,11 @@ TEST_F(StageGimmickTest, PlatformAndBridgeWokenAfterASleepAreWhereTheyWouldHaveB
     Frames(100);
     sleeper->gameObject()->SetAsleep(false);
     Frames(1);
-    // The clock runs by physics steps: within one step (0.02 s) of the other's.
-    EXPECT_NEAR(sleeper->Clock(), runner->Clock(), 0.021f);
+    EXPECT_NEAR(sleeper->Clock(), runner->Clock(), 1e-4f) << "the steps it missed, counted";
     auto* a = sleeper->gameObject()->GetComponent<Rigidbody2D>();
     auto* b = runner->gameObject()->GetComponent<Rigidbody2D>();
-    EXPECT_NEAR(a->position().x, b->position().x - 50, 0.06f);
-    EXPECT_NEAR(a->position().y, b->position().y, 0.06f);
+    EXPECT_NEAR(a->position().x, b->position().x - 50, 1e-3f);
+    EXPECT_NEAR(a->position().y, b->position().y, 1e-3f);
 
     // Plank 1 is touched, then the bridge sleeps (the delay is 0.3 s, the fall 0.5 s).
     struct Case {

@@ -14,6 +14,7 @@ struct Clocks {
     float timeScale = 1;
     float maximumDeltaTime = 0;  // 0: none
     double time = 0;
+    double fixedTime = 0;  // game time the physics steps taken so far covered
     double realtime = 0;
     int64_t frameCount = 0;
     int targetFrameRate = 60;
@@ -28,6 +29,7 @@ float Time::deltaTime() { return c.deltaTime; }
 float Time::unscaledDeltaTime() { return c.unscaledDeltaTime; }
 float Time::smoothDeltaTime() { return c.smoothDeltaTime; }
 float Time::fixedDeltaTime() { return c.fixedDeltaTime; }
+double Time::fixedTime() { return c.fixedTime; }
 void Time::setFixedDeltaTime(float seconds) {
     // A step of zero or less would make the physics loop spin forever.
     c.fixedDeltaTime = seconds > 0.0001f ? seconds : 0.0001f;
@@ -74,6 +76,7 @@ void Time::BeginFrame(double unscaledSeconds) {
 
 void Time::BeginFixedStep(double unscaledStep) {
     c.inFixed = true;
+    c.fixedTime += c.fixedDeltaTime;
     c.fixedUnscaledDeltaTime = static_cast<float>(unscaledStep);
 }
 

@@ -32,6 +32,9 @@ public:
     static float smoothDeltaTime();
     // Game time covered by one physics step (seconds of game time).
     static float fixedDeltaTime();
+    // Game time the physics steps taken so far have covered (the sum of their lengths), counting the
+    // running step. What runs by steps catches up by its difference over a pause.
+    static double fixedTime();
     static void setFixedDeltaTime(float seconds);
     // Real time that passed between the last two physics steps.
     static float fixedUnscaledDeltaTime();
