@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 
 namespace Engine {
@@ -144,7 +146,13 @@ void SleepRegion::EvaluateAll() {
     Index& index = I();
     // Areas said in the last frame (or in this one, before the frame loop got here) hold.
     const int64_t frame = Time::frameCount();
-    const bool haveAreas = gModule && (gModule->areasFrame == frame - 1 || gModule->areasFrame == frame);
+    // STRETCHCAR_NO_SLEEP=1 (development): nothing sleeps, to compare a run with and without sleeping.
+    static const bool neverSleep = [] {
+        const char* no = std::getenv("STRETCHCAR_NO_SLEEP");
+        return no && std::string(no) == "1";
+    }();
+    const bool haveAreas =
+        !neverSleep && gModule && (gModule->areasFrame == frame - 1 || gModule->areasFrame == frame);
     static const std::vector<Box> kNone;
     const std::vector<Box>& areas = haveAreas ? gModule->areas : kNone;
     const float hysteresis = haveAreas ? gModule->hysteresis : 0.0f;

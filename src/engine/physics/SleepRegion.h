@@ -6,7 +6,8 @@
 //
 // The game says each frame what must stay awake (KeepAwake: world rectangles, already grown by the
 // reach it wants; typically the view and the player's piece, a screen or so around). A frame in which
-// nobody said so wakes every region: without a game to ask, nothing sleeps.
+// nobody said so wakes every region: without a game to ask, nothing sleeps. Neither does anything
+// with the environment variable STRETCHCAR_NO_SLEEP=1 (development: a run compared with and without).
 //
 // The bounds are the world bounds of the colliders and objects below the region, measured while it is
 // awake (now and then, and before it may fall asleep) and only ever grown (a moving part leaves its
