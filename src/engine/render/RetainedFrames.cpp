@@ -244,6 +244,34 @@ void RenderDevice::GrowOverPictures(SDL_Rect& area) const {
     }
 }
 
+namespace {
+// Whether a screen draw leaves `area` untouched: its corners' box, widened by the rasteriser's
+// outward rounding, misses it. Such a draw changes nothing under the clip, so it is not sent at all
+// (on GL each draw costs the same whatever the clip: a still title's pulsing button would otherwise
+// send the whole scene every frame).
+bool Misses(const RetainedFrame& frame, const RetainedFrame::Command& c, const SDL_Rect& area) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    switch (c.kind) {
+        case RetainedFrame::Command::FillRect:
+        case RetainedFrame::Command::Copy:
+            x0 = c.area.x, y0 = c.area.y, x1 = c.area.x + c.area.w, y1 = c.area.y + c.area.h;
+            break;
+        case RetainedFrame::Command::Geometry:
+            if (c.firstVertex + c.vertexCount > frame.vertices.size()) return false;
+            for (uint32_t k = 0; k < c.vertexCount; ++k) {
+                const SDL_FPoint& p = frame.vertices[c.firstVertex + k].position;
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+            break;
+        default: return false;
+    }
+    if (!(x0 <= x1 && y0 <= y1)) return c.kind == RetainedFrame::Command::Geometry && c.vertexCount == 0;
+    constexpr float kMargin = 2.0f;
+    return x1 + kMargin <= static_cast<float>(area.x) || y1 + kMargin <= static_cast<float>(area.y) ||
+           x0 - kMargin >= static_cast<float>(area.x + area.w) || y0 - kMargin >= static_cast<float>(area.y + area.h);
+}
+}  // namespace
+
 void RenderDevice::FlushWithin(const SDL_Rect& area) {
     bool onScreen = true;
     bool screenClipped = false;  // the frame's own clip on the screen
@@ -283,7 +311,7 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
                 }
                 continue;
             default:
-                if (onScreen && hidden) continue;
+                if (onScreen && (hidden || Misses(pending, c, area))) continue;
                 break;
         }
         Execute(c, pending, covering ? numbers[i] : 0);
