@@ -340,6 +340,7 @@ protected:
         Tavik::TavikStorageManager::Reset();
         Tavik::LocalCacheManager::Clear();
         MyLib::ResolutionAdjustment::isLoadedRate = false;
+        MyLib::ResolutionAdjustment::lowersWithinRun = false;  // the desktop's way unless a test asks
     }
     void TearDown() override {
         Tavik::TavikStorageManager::Reset();

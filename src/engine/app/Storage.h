@@ -25,6 +25,10 @@ public:
     // Starts the copy that Sync requests wait for, unless one is in flight (the browser's frame loop
     // calls it after every frame, the page calls it when hidden).
     static void StartPending();
+    // Whether a copy is on its way to IndexedDB (never on the desktop). The browser's frame loop lets
+    // a few animation frames pass while one is, so that IndexedDB's answers are not kept waiting
+    // behind the game's frames (a save is safe sooner).
+    static bool Copying();
 };
 
 }  // namespace Engine

@@ -7,5 +7,6 @@ void Storage::Open(const std::filesystem::path& /*folder*/) {}
 bool Storage::Ready() { return true; }
 void Storage::Sync(std::function<void(bool, const std::string&)> done) { done(true, ""); }
 void Storage::StartPending() {}
+bool Storage::Copying() { return false; }
 
 }  // namespace Engine

@@ -86,6 +86,8 @@ void Storage::Sync(std::function<void(bool, const std::string&)> done) {
     gWaiting.push_back(std::move(done));
 }
 
+bool Storage::Copying() { return gInFlight; }
+
 void Storage::StartPending() {
     if (!gInFlight && !gWaiting.empty()) StartCopy();
 }
