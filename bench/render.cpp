@@ -1,13 +1,20 @@
 // Rendering benchmarks on the gallery scene at 750 × 1334 with the software back end: whole frames
 // (simulation, draw-list building and rasterising; frames per second over 600 frames), and the
-// CPU cost of building and projecting the draw lists alone (cameras and canvases, no drawing).
+// CPU cost of building and projecting the draw lists alone (cameras and canvases, no drawing); the
+// same on the busiest stage's play (its draw lists beside their 60 µs target, and its frames on a
+// software screen of a phone's and of a big phone's size).
 #include "BenchSupport.h"
+#include "device/PublisherSdk.h"
+#include "engine/core/GameObject.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/gui/UiModule.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
+#include "flow/Autoplay.h"
+#include "flow/InitializeRuntimeSettings.h"
+#include "persistence/GameDataManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +63,62 @@ static void BM_GalleryBuildDrawListsOnly(benchmark::State& state) {
     Stop();
 }
 BENCHMARK(BM_GalleryBuildDrawListsOnly)->Unit(benchmark::kMicrosecond);
+
+namespace {
+// The busiest stage (the last one: belts, lava, saws) played by the bot on a fresh save, on a headless
+// software screen of `width` × `height` that keeps its frames as a window does (so frames are drawn
+// only where they changed and hidden rows and spans are left out), until its play is well under way.
+std::unique_ptr<RenderDevice> StartBusiestStage(int width, int height) {
+    SDL_Init(SDL_INIT_EVENTS);
+    BenchSupport::FreshEngine();
+    auto device = RenderDevice::CreateHeadless(width, height);
+    device->SetRetainedFrames(true);
+    BenchSupport::FreshSaves("render");
+    Project::Game::PublisherSdk::Reset();
+    auto& data = Project::Game::GameDataManager::GameData();
+    data = Project::Game::GameDataManager::CreateData();
+    data.stage = 12;
+    Project::Common::InitializeRuntimeSettings::Initialize();
+    auto* bot = GameObject::Create("Autoplay");
+    bot->AddComponent<Project::Game::Autoplay>();
+    World::Get().DontDestroyOnLoad(bot);
+    World::Get().LoadScene("Main");
+    for (int i = 0; i < 900; ++i) Runtime::Frame(1.0 / 60.0);
+    return device;
+}
+}  // namespace
+
+// The draw lists of the busiest stage's play at 450 × 800: every camera's and canvas's built and
+// projected, nothing drawn. Target: 60 µs (target_us beside the time).
+static void BM_BusiestStageDrawListsOnly(benchmark::State& state) {
+    auto device = StartBusiestStage(450, 800);
+    auto* world = Runtime::GetModule<RenderModule>();
+    auto* ui = Runtime::GetModule<UiModule>();
+    if (!world || !ui) {
+        state.SkipWithError("the stage did not start its render modules");
+        return;
+    }
+    for (auto _ : state) {
+        world->BuildOnly();
+        ui->BuildOnly();
+    }
+    state.counters["target_us"] = 60;
+    state.counters["renderers_culled"] = static_cast<double>(world->lastFrame().culled);
+    state.counters["triangles"] = static_cast<double>(world->lastFrame().triangles + ui->lastTriangles());
+    Stop();
+}
+BENCHMARK(BM_BusiestStageDrawListsOnly)->Unit(benchmark::kMicrosecond);
+
+// Whole frames of the busiest stage's play, rasterised, on a software screen of 450 × 800 (arg 0) or
+// 1080 × 1920 (arg 1) that keeps its frames: what the window's CPU share is made of, without the
+// window system.
+static void BM_BusiestStageFramesSoftware(benchmark::State& state) {
+    const bool big = state.range(0) == 1;
+    auto device = StartBusiestStage(big ? 1080 : 450, big ? 1920 : 800);
+    BenchSupport::TimeWholeFrames(state, 300);
+    Stop();
+}
+BENCHMARK(BM_BusiestStageFramesSoftware)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Untextured triangles on a 450 × 800 software screen, as a stage's backdrop and panels make them: a
 // sky gradient over the whole screen, twelve hills of vertical gradients, twenty soft blended

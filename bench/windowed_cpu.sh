@@ -2,8 +2,11 @@
 # CPU (% of one core), first paint and peak memory of the windowed game, beside the floors measured in
 # the same run: a bare SDL2 window cleared and presented at 60 fps, on GL and on the software
 # framebuffer (build/bench/window_floor). Each case runs RUNS times for FRAMES frames (60 fps); the
-# medians are printed, with the game's figures as ratios to the floor of the renderer it chose.
-# Needs a display; without one it starts Xvfb (`bash scripts/deps.sh --window` installs it).
+# medians are printed, with the game's figures as ratios to the floor of the renderer it chose, and
+# then each target beside its figure: the busiest stage at 450x800 and at 1080x1920 as shares of a
+# core, the still title as a ratio to the bare window.
+# Needs a display; without one it starts Xvfb (`bash scripts/deps.sh --window` installs it), large
+# enough for a 1080x1920 window at its own size.
 # Usage: bench/windowed_cpu.sh [frames] [runs] [busiest stage number]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,7 +20,7 @@ tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"; [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true' EXIT
 if [ -z "${DISPLAY:-}" ]; then
   command -v Xvfb >/dev/null || { echo "no display and no Xvfb (bash scripts/deps.sh --window)"; exit 1; }
-  Xvfb :78 -screen 0 1700x1000x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
+  Xvfb :78 -screen 0 2400x2200x24 -nolisten tcp >/dev/null 2>&1 & xvfb=$!
   export DISPLAY=:78
   sleep 1
 fi
@@ -50,6 +53,7 @@ run floor_sw "$floor" software "$frames"
 run title "$game" --offline --verbose --frames "$frames" --data-dir "$tmp/data"
 run play "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
 run play_wide "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --size 1600x900 --data-dir "$tmp/data"
+run play_big "$game" --offline --verbose --autoplay --stage-number "$stage" --frames "$frames" --size 1080x1920 --data-dir "$tmp/data"
 run play_gl "$game" --offline --verbose --renderer gl --autoplay --stage-number "$stage" --frames "$frames" --data-dir "$tmp/data"
 chosen="$("$game" --offline --verbose --frames 2 --data-dir "$tmp/data" 2>&1 | grep -o 'renderer: [a-z]*' | head -1 | cut -d' ' -f2 || true)"
 floor_of_choice=floor_sw
@@ -61,9 +65,18 @@ report floor_sw "bare SDL2 window, software framebuffer"
 report title "game, title screen doing nothing"
 report play "game, autoplay from stage $stage"
 report play_wide "game, autoplay from stage $stage, 1600x900 window"
+report play_big "game, autoplay from stage $stage, 1080x1920"
 report play_gl "game, autoplay from stage $stage, --renderer gl"
 echo "ratios to the floor of the chosen renderer ($floor_of_choice):"
 echo "  title: CPU $(ratio title $floor_of_choice cpu)x, first paint $(ratio title $floor_of_choice paint)x, peak RSS $(ratio title $floor_of_choice rss)x"
 echo "  play:  CPU $(ratio play $floor_of_choice cpu)x, peak RSS $(ratio play $floor_of_choice rss)x"
 echo "  play in a 1600x900 window (portrait screen between bars): CPU $(ratio play_wide $floor_of_choice cpu)x"
 echo "  play on GL against the GL floor: CPU $(ratio play_gl floor_gl cpu)x"
+# target LABEL FIGURE LIMIT UNIT: one line, the figure beside its target and whether it is met.
+target() {
+  awk -v l="$1" -v f="$2" -v t="$3" -v u="$4" 'BEGIN {printf "  %-40s %7s%s   target <= %s%s   %s\n", l, f, u, t, u, (f + 0 <= t + 0 ? "met" : "NOT MET")}'
+}
+echo "targets (the software renderer; the bare window is the software framebuffer's):"
+target "stage $stage, 450x800 window, CPU" "$(median < "$tmp/play.cpu")" 6 " %"
+target "stage $stage, 1080x1920 window, CPU" "$(median < "$tmp/play_big.cpu")" 12 " %"
+target "still title / bare window, CPU" "$(ratio title floor_sw cpu)" 1.5 "x"

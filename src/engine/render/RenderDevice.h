@@ -157,9 +157,11 @@ private:
     // screen, `number` is the draw's first number in the frame's row cover (see CoverRows).
     void Execute(const Command& c, const Frame& f, uint32_t number = 0);
     // Before the recorded draws from `from` on are carried out on the software renderer's own screen:
-    // numbers them (one a triangle, at least one a draw) and finds the rows that later opaque fills
-    // overwrite whole, which the draws before them then leave out. Elsewhere nothing is hidden.
-    void CoverRows(size_t from);
+    // numbers them (one a triangle, at least one a draw) and finds the rows, and the pieces of rows,
+    // that later opaque fills overwrite, which the draws before them then leave out; `within`: the
+    // draws are limited to that rectangle (a frame drawn only where it changed). Elsewhere nothing is
+    // hidden.
+    void CoverRows(size_t from, const SDL_Rect* within = nullptr);
     // Whether a draw covering the rows [y0, y1) of the screen, numbered up to `last`, would be
     // overwritten whole by later draws of the frame being carried out.
     bool HiddenRows(float y0, float y1, uint32_t last) const;

@@ -30,7 +30,7 @@ uint32_t RenderDevice::NumbersOf(const Command& c) {
     return std::max<uint32_t>(1, (c.indexCount ? c.indexCount : c.vertexCount) / 3);
 }
 
-void RenderDevice::CoverRows(size_t from) {
+void RenderDevice::CoverRows(size_t from, const SDL_Rect* within) {
     covering = false;
     SoftRaster::Target whole;
     if (from >= pending.commands.size()) return;  // nothing to carry out (a frame's start)
@@ -48,13 +48,15 @@ void RenderDevice::CoverRows(size_t from) {
         coverStates[i] = state;
         next += NumbersOf(c);
     }
-    cover.Reset(whole.width, whole.height);
+    if (within) cover.Reset(whole.width, whole.height, within->x, within->x + within->w);
+    else cover.Reset(whole.width, whole.height);
     for (size_t i = commands.size(); i-- > from;) {
         const Command& c = commands[i];
         const CoverState& at = coverStates[i];
         if (c.kind != Command::Geometry || c.texture || !at.onScreen) continue;
         SoftRaster::Target target;
         if (!ScreenTarget(at.clipped ? &at.clip : nullptr, target)) continue;
+        if (within && !SDL_IntersectRect(&target.clip, within, &target.clip)) continue;
         cover.AddBackwards(target, pending.vertices.data() + c.firstVertex, static_cast<int>(c.vertexCount),
                            c.indexCount ? pending.indices.data() + c.firstIndex : nullptr, static_cast<int>(c.indexCount),
                            numbers[i]);
@@ -283,7 +285,8 @@ void RenderDevice::FlushWithin(const SDL_Rect& area) {
         if (!hidden) SDL_RenderSetClipRect(sdl, &r);
     };
     applyScreenClip();
-    CoverRows(0);
+    // Only what is drawn inside the area can hide anything.
+    CoverRows(0, &area);
     for (size_t i = 0; i < pending.commands.size(); ++i) {
         const Command& c = pending.commands[i];
         switch (c.kind) {

@@ -355,8 +355,10 @@ void FillClip(const Target& t, uint32_t value, const RowCover* cover, uint32_t n
 
 // ---------------------------------------------------------------- RowCover
 
-void RowCover::Reset(int w, int h) {
+void RowCover::Reset(int w, int h, int x0, int x1) {
     width = std::max(0, w);
+    left = std::max(0, x0);
+    right = x1 < 0 ? width : std::max(left, x1);
     const auto rows = static_cast<size_t>(std::max(0, h));
     from.assign(rows, 0);
     spanCount.assign(rows, 0);
@@ -399,14 +401,14 @@ void RowCover::Add(int y, int x0, int x1, uint32_t number) {
     if (out > kSpansPerRow) return;  // too many pieces to keep: this one is left out
     std::copy(merged, merged + out, s);
     spanCount[row] = static_cast<uint8_t>(out);
-    if (out == 1 && merged[0].x0 <= 0 && merged[0].x1 >= width) from[row] = number;
+    if (out == 1 && merged[0].x0 <= left && merged[0].x1 >= right) from[row] = number;
 }
 
 void RowCover::AddBackwards(const Target& t, const SDL_Vertex* v, int count, const int* idx, int indexCount, uint32_t first) {
     if (t.clip.w <= 0 || t.clip.h <= 0 || !v || count <= 0 || from.empty()) return;
-    // Triangles narrower than a quarter of the surface are passed over: they would take rows' worth
-    // of work, and rows covered only by many narrow pieces are few.
-    const float kNarrowest = static_cast<float>(width) / 4;
+    // Triangles narrower than a quarter of the columns that count are passed over: they would take
+    // rows' worth of work, and rows covered only by many narrow pieces are few.
+    const float kNarrowest = static_cast<float>(right - left) / 4;
     const int triangles = (idx ? indexCount : count) / 3;
     for (int k = triangles - 1; k >= 0; --k) {
         const int a = idx ? idx[3 * k] : 3 * k, b = idx ? idx[3 * k + 1] : 3 * k + 1, c = idx ? idx[3 * k + 2] : 3 * k + 2;

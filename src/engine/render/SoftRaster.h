@@ -53,8 +53,9 @@ void FillTriangles(const Target& target, const SDL_Vertex* vertices, int vertexC
 // narrow pieces may be missed, never the other way.
 class RowCover {
 public:
-    // Nothing hidden, for a surface of `width` × `height` pixels.
-    void Reset(int width, int height);
+    // Nothing hidden, for a surface of `width` × `height` pixels; a row counts as overwritten whole
+    // when its columns [left, right) are (right < 0: the surface's width), for draws limited to them.
+    void Reset(int width, int height, int left = 0, int right = -1);
     // The triangles of one draw numbered from `first`, as FillTriangles takes them, drawn into
     // `target` (its clip: where the draw may write). Draws are added from the last to the first.
     void AddBackwards(const Target& target, const SDL_Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -75,6 +76,7 @@ private:
     static constexpr int kSpansPerRow = 6;
     void Add(int y, int x0, int x1, uint32_t number);
     int width = 0;
+    int left = 0, right = 0;  // the columns a row overwritten whole has overwritten
     std::vector<uint32_t> from;  // per row: the first number of the draws that cover it whole; 0: none
     std::vector<Span> spans;     // per row, kSpansPerRow slots: the parts covered so far, apart, in order
     std::vector<uint8_t> spanCount;

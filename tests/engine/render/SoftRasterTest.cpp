@@ -111,6 +111,7 @@ TEST(SoftRasterTest, RowsOverwrittenWholeByLaterOpaqueFillsAreFoundAndLeftOut) {
         const char* name;
         std::vector<Quad> draws;
         int covered;  // rows hidden from the first draw
+        int left = 0, right = Canvas::kSize;  // the columns drawn to (a frame drawn only where it changed)
     };
     const Case cases[] = {
         {"one opaque quad over everything", {{0, 64, 0, 64, 255}}, 64},
@@ -119,6 +120,8 @@ TEST(SoftRasterTest, RowsOverwrittenWholeByLaterOpaqueFillsAreFoundAndLeftOut) {
         {"halves that leave a column open", {{0, 30, 0, 64, 255}, {31, 64, 0, 64, 255}}, 0},
         {"see-through", {{0, 64, 0, 64, 254}}, 0},
         {"narrow strips are not counted", {{0, 8, 0, 64, 255}, {8, 16, 0, 64, 255}, {16, 64, 0, 64, 255}}, 0},
+        {"a band over the columns drawn to", {{12.5f, 50, 0, 64, 255}}, 64, 16, 48},
+        {"a band leaving a column drawn to open", {{12.5f, 47, 0, 64, 255}}, 0, 16, 48},
     };
     for (const Case& c : cases) {
         std::vector<std::vector<SDL_Vertex>> draws;
@@ -132,8 +135,9 @@ TEST(SoftRasterTest, RowsOverwrittenWholeByLaterOpaqueFillsAreFoundAndLeftOut) {
         std::vector<uint32_t> first(draws.size());
         for (size_t i = 0, n = 1; i < draws.size(); n += draws[i].size() / 3, ++i) first[i] = static_cast<uint32_t>(n);
         Canvas plain, covered;
+        plain.target.clip = covered.target.clip = {c.left, 0, c.right - c.left, Canvas::kSize};
         SoftRaster::RowCover cover;
-        cover.Reset(Canvas::kSize, Canvas::kSize);
+        cover.Reset(Canvas::kSize, Canvas::kSize, c.left, c.right);
         for (size_t i = draws.size(); i-- > 0;)
             cover.AddBackwards(covered.target, draws[i].data(), static_cast<int>(draws[i].size()), nullptr, 0, first[i]);
         EXPECT_EQ(cover.CoveredRows(), c.covered) << c.name;
