@@ -103,6 +103,7 @@ static void BM_BusiestStageDrawListsOnly(benchmark::State& state) {
         ui->BuildOnly();
     }
     state.counters["target_us"] = 60;
+    state.counters["renderers_looked_at"] = static_cast<double>(world->lastFrame().looked);
     state.counters["renderers_culled"] = static_cast<double>(world->lastFrame().culled);
     state.counters["triangles"] = static_cast<double>(world->lastFrame().triangles + ui->lastTriangles());
     Stop();

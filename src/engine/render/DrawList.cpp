@@ -74,6 +74,14 @@ bool DrawList::OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) 
     });
 }
 
+bool DrawList::OutsideViewWorld(const Vector3 (&corners)[4]) const {
+    size_t k = 0;
+    return CornersOutside(viewport, targetH, Vector2(0, 0), Vector2(0, 0), [&](Vector2, Vector3& p) {
+        p = Project(corners[k++]);
+        return InFront(p);
+    });
+}
+
 DrawList::PlaneProjection::PlaneProjection(const DrawList& owner, const Matrix4& localToWorld)
     : list(owner), clip(owner.worldToClip * localToWorld), view(owner.worldToView * localToWorld) {}
 

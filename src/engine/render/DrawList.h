@@ -67,6 +67,9 @@ public:
     // Whether a rectangle of an object's local x-y plane lies wholly outside the view (false when a
     // corner is behind the camera: it is left to the per-triangle checks).
     bool OutsideView(const Matrix4& localToWorld, Vector2 lo, Vector2 hi) const;
+    // The same for the four corners of such a rectangle already in the world (lo, (hi.x, lo.y), hi,
+    // (lo.x, hi.y), as localToWorld moves them).
+    bool OutsideViewWorld(const Vector3 (&corners)[4]) const;
     // Pixels per world unit at a world point (for segment counts and line widths).
     float PixelsPerUnit(const Vector3& world) const;
     // The camera's view direction and its right and up axes in world space.

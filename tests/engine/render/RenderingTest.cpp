@@ -140,3 +140,41 @@ TEST_F(RenderingTest, RenderersOutsideTheViewAreSkippedBeforeDrawing) {
         World::DestroyImmediate(go);
     }
 }
+
+// Renderers that stay where they are are found through the index: a camera looks only at those near
+// its view (and at any that move), and draws what looking at all of them draws, in the same order
+// (the discs overlap, red over green over red...); one that moves into the view is drawn in the frame
+// it arrives, and culled again once it has left.
+TEST_F(RenderingTest, UnmovedRenderersFarFromTheViewAreNotLookedAt) {
+    for (const bool perspective : {false, true}) {
+        camera->orthographic = !perspective;
+        std::vector<GameObject*> row;
+        for (int i = -100; i <= 100; ++i) {
+            auto* go = GameObject::Create("Disc");
+            go->transform().setPosition({static_cast<float>(i) * 0.5f, 0, 0});
+            auto* disc = go->AddComponent<ShapeRenderer>();
+            disc->radius = 0.4f;
+            disc->color = i % 2 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1);
+            row.push_back(go);
+        }
+        Frames(1);  // all of them new: each one is looked at
+        const auto& stats = Runtime::GetModule<RenderModule>()->lastFrame();
+        EXPECT_EQ(stats.looked, row.size());
+        const size_t drawn = stats.items;
+        const auto whole = device->ReadPixels();
+        EXPECT_GT(drawn, 15u);
+        EXPECT_LT(drawn, 40u);
+        Frames(1);  // unmoved since
+        EXPECT_LT(stats.looked, 50u) << perspective;
+        EXPECT_EQ(stats.items, drawn) << perspective;
+        EXPECT_EQ(device->ReadPixels(), whole) << perspective;
+        row.front()->transform().setPosition({0, 2.5f, 0});  // a green disc
+        Frames(1);
+        EXPECT_EQ(stats.items, drawn + 1) << perspective;
+        EXPECT_EQ(At(device->ReadPixels(), 200, 100, 53).g, 255) << perspective;
+        row.front()->transform().setPosition({-50, 0, 0});
+        Frames(2);
+        EXPECT_EQ(stats.items, drawn) << perspective;
+        for (GameObject* go : row) World::DestroyImmediate(go);
+    }
+}
