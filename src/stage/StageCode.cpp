@@ -139,6 +139,11 @@ constexpr uInt kDictionarySize = sizeof kDictionary - 1;
 bool IsCodeCharacter(char c) { return SextetOf(c) >= 0; }
 
 std::optional<std::string> Encode(std::string_view stageJson, std::string& error) {
+    // A file nested thousands deep would overflow the stack as it is written out again.
+    if (NestingDepth(std::string(stageJson), kMaxNesting) > kMaxNesting) {
+        error = "the stage file nests deeper than " + std::to_string(kMaxNesting) + " levels";
+        return std::nullopt;
+    }
     nlohmann::json stage = nlohmann::json::parse(stageJson, nullptr, false);
     if (stage.is_discarded()) {
         error = "the stage file is not JSON";

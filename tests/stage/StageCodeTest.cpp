@@ -132,8 +132,13 @@ TEST(StageCodeTest, HostileCodesAreRefusedWithAPlainReason) {
 }
 
 TEST(StageCodeTest, DeepNestingIsRefusedBeforeItIsParsed) {
-    std::string deep = R"({"a":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
-    EXPECT_NE(DecodeError(CodeOf(deep)).find("nests deeper"), std::string::npos);
+    const std::string deep = R"({"a":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    // Neither packed from a file (writing it out again would overflow the stack)...
+    std::string error;
+    EXPECT_FALSE(StageCode::Encode(deep, error));
+    EXPECT_NE(error.find("nests deeper"), std::string::npos) << error;
+    // ...nor unpacked from a code made elsewhere.
+    EXPECT_NE(DecodeError(PackedWithoutDictionary(deep)).find("nests deeper"), std::string::npos);
 }
 
 }  // namespace
