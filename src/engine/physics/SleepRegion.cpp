@@ -27,12 +27,14 @@ constexpr int64_t kRemeasureFrames = 30;
 // kMostCells is kept on a short list looked at whole.
 constexpr float kCellSize = 16.0f;
 constexpr int64_t kMostCells = 64;
+constexpr int64_t kMostAreaCells = 1024;
 
 uint64_t CellKey(int64_t cx, int64_t cy) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(cx)) << 32) | static_cast<uint32_t>(cy);
 }
 int64_t CellOf(float v) {
     const float c = std::floor(v / kCellSize);
+    if (std::isnan(c)) return 0;
     return static_cast<int64_t>(std::clamp(c, -1.0e9f, 1.0e9f));
 }
 
@@ -77,7 +79,8 @@ void ForCells(const SleepRegion::Box& box, F&& f) {
 }
 
 int64_t CellCount(const SleepRegion::Box& box) {
-    return (CellOf(box.max.x) - CellOf(box.min.x) + 1) * (CellOf(box.max.y) - CellOf(box.min.y) + 1);
+    const int64_t w = CellOf(box.max.x) - CellOf(box.min.x) + 1, h = CellOf(box.max.y) - CellOf(box.min.y) + 1;
+    return w > 0 && h > 0 ? w * h : 0;
 }
 
 void EraseOne(std::vector<SleepRegion*>& v, SleepRegion* r) {
@@ -175,8 +178,11 @@ void SleepRegion::EvaluateAll() {
         r->metStamp = index.stamp;
         if (!haveAreas || r->Near(areas, 0)) ids.push_back(r->id());
     };
+    // An area wider than the cells are worth (a view gone far out) is met by looking at them all.
+    bool everyCell = !haveAreas;
+    for (const Box& a : areas) everyCell = everyCell || CellCount(a) > kMostAreaCells;
     if (index.asleep > 0) {
-        if (!haveAreas) {
+        if (everyCell) {
             for (auto& [key, regions] : index.cells)
                 for (SleepRegion* r : regions) take(r);
         } else {

@@ -5,6 +5,8 @@
 #include "engine/physics/SleepRegion.h"
 #include "engine/routine/Scheduler.h"
 
+#include <cmath>
+
 #include <box2d/b2_body.h>
 #include <box2d/b2_world.h>
 
@@ -152,6 +154,14 @@ TEST_F(SleepRegionTest, BoundsHoldWhereItsPartsWentAndWhatTheGameAdds) {
     KeepAwakeAround(300);
     Frame();
     EXPECT_TRUE(other->IsAsleep());
+
+    // An area far out or beyond measure (a view flung away) wakes what it covers and hangs nothing.
+    SleepRegion::KeepAwake({Area{{-1e30f, -1e30f}, {1e30f, 1e30f}}}, 0);
+    Frame();
+    EXPECT_FALSE(other->IsAsleep());
+    SleepRegion::KeepAwake({Area{{std::nanf(""), 0}, {std::nanf(""), 1}}}, 0);
+    Frame();
+    EXPECT_TRUE(other->IsAsleep()) << "an area of no place keeps nothing awake";
 }
 
 }  // namespace
