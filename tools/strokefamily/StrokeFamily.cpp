@@ -52,6 +52,7 @@
 #include "persistence/TavikStorageManager.h"
 #include "stage/SlowArea.h"
 #include "stage/SlowAreaManager.h"
+#include "stage/StageManager.h"
 
 #include <CLI/CLI.hpp>
 #include <box2d/b2_body.h>
@@ -410,11 +411,14 @@ private:
     }
 
     // The stage's slow areas in x order, the one this trial tries, and the player's reaction times.
-    [[gnu::noinline]] void TakeAreas() {
+    [[gnu::noinline]] void TakeAreas(const GameManager& gm) {
         areasTaken = true;
-        areas = Engine::World::Get().FindAllActive<SlowArea>();
-        std::sort(areas.begin(), areas.end(),
-                  [](SlowArea* a, SlowArea* b) { return a->transform().position().x < b->transform().position().x; });
+        // The stage's own list, in order of x: a search of the active objects would miss the areas
+        // asleep far ahead of the car.
+        areas.clear();
+        if (const Project::Game::StageManager* stageManager = gm.Stage())
+            for (const auto& area : stageManager->SlowAreas())
+                if (area) areas.push_back(area.get());
         if (!areas.empty()) target = areas[static_cast<size_t>(index) % areas.size()];
         std::uniform_int_distribution<int> delay(12, 60), start(30, 180);
         reactionFrames = delay(rng);
@@ -434,7 +438,7 @@ private:
         if (!played) return;
         Car* car = gm->CurrentCar();
         if (!car) return;
-        if (!areasTaken) TakeAreas();
+        if (!areasTaken) TakeAreas(*gm);
 
         if (familyDrawn && familyReleasedAt >= 0) Watch(*gm, *car, state);
         if (done) return;
