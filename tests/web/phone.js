@@ -185,6 +185,10 @@ async function firstSync(base, stage) {
   }
 }
 
+// The same comparison per frame shown: where software WebGL cannot give the empty page its 60 frames
+// a second, its CPU is that of fewer frames, and the plain ratio flatters it.
+const perFrame = (c) => (c.game.cores / c.game.fps) / (c.canvas.cores / c.canvas.fps);
+
 const only = process.argv.indexOf('--only') > 0 ? process.argv[process.argv.indexOf('--only') + 1].split(',') : null;
 const want = (part) => !only || only.includes(part);
 
@@ -209,7 +213,8 @@ const want = (part) => !only || only.includes(part);
       if (want('cpu')) {
         r.cpu = await cpu(base, 10);
         parts.push(`still title ${r.cpu.game.cores.toFixed(2)} cores at ${r.cpu.game.fps.toFixed(1)} fps, empty canvas page ` +
-          `${r.cpu.canvas.cores.toFixed(2)} cores at ${r.cpu.canvas.fps.toFixed(1)} fps (${(r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}×)`);
+          `${r.cpu.canvas.cores.toFixed(2)} cores at ${r.cpu.canvas.fps.toFixed(1)} fps (${(r.cpu.game.cores / r.cpu.canvas.cores).toFixed(2)}×, ` +
+          `${perFrame(r.cpu).toFixed(2)}× a frame)`);
       }
       if (want('play')) {
         r.play = await play(base, stage, 1);
@@ -244,6 +249,8 @@ const want = (part) => !only || only.includes(part);
     const ratio = m((r) => r.cpu.game.cores / r.cpu.canvas.cores);
     row(`still title CPU / empty canvas page (${m((r) => r.cpu.game.cores).toFixed(2)} vs ${m((r) => r.cpu.canvas.cores).toFixed(2)} cores)`,
       ratio.toFixed(2) + '×', '<= 1.20×', ratio <= 1.2);
+    row(`  the same per frame (${m((r) => r.cpu.game.fps).toFixed(1)} vs ${m((r) => r.cpu.canvas.fps).toFixed(1)} fps)`,
+      m((r) => perFrame(r.cpu)).toFixed(2) + '×', '(for reading the line above)', true);
   }
   if (want('play')) {
     const fps = m((r) => r.play.fps), slow = m((r) => r.throttled.fps);
