@@ -5,7 +5,8 @@
 // - CPU of the whole browser (every process of it, from /proc) over 10 s on the still title, against a
 //   page with only a canvas of the same size cleared at every animation frame, in the same run;
 // - frames per second while the bot plays a stage (default 12), unthrottled and with the CPU slowed
-//   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on;
+//   4× (the DevTools protocol's CPU throttling), and the rendering size the game settled on (the
+//   frame rate counts the whole stage, the frames before the game lowered its resolution too);
 // - how long the first save (a new game started from the address, during start-up) takes to reach
 //   IndexedDB.
 // Prints every run, then the medians each beside its target. Slow (minutes): a benchmark, not a test.
@@ -160,8 +161,9 @@ async function play(base, stage, rate) {
     const end = await wait((e) => e.event === 'state' && (e.state === 'Goal' || e.state === 'Fail'), 300000);
     const times = (await page.evaluate(() => window.frameTimes)).slice(from);
     const resolution = events.filter((e) => e.event === 'resolution').pop();
+    // (An event's rate is that of its own step; the size is where the steps led.)
     return { fps: (times.length - 1) / ((times[times.length - 1] - times[0]) / 1000), state: end.state,
-      rate: resolution ? resolution.rate : 1 };
+      size: resolution ? `${resolution.width}x${resolution.height}` : 'full' };
   } finally {
     await browser.close();
   }
@@ -219,8 +221,8 @@ const want = (part) => !only || only.includes(part);
       if (want('play')) {
         r.play = await play(base, stage, 1);
         r.throttled = await play(base, stage, 4);
-        parts.push(`stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering rate ${r.play.rate}), ` +
-          `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering rate ${r.throttled.rate})`);
+        parts.push(`stage ${stage} ${r.play.fps.toFixed(1)} fps (${r.play.state}, rendering size ${r.play.size}), ` +
+          `4× throttled ${r.throttled.fps.toFixed(1)} fps (${r.throttled.state}, rendering size ${r.throttled.size})`);
       }
       if (want('sync')) {
         r.sync = await firstSync(base, stage);
