@@ -1,12 +1,12 @@
-// BenchSupport: the set-up the benchmarks share: a fresh engine, a fresh save folder, and whole frames
-// timed as frames per second.
+// BenchSupport: the set-up the benchmarks share: a fresh engine, a fresh save folder, the game started
+// as the executable starts it, and whole frames timed as frames per second.
 #pragma once
 #include "engine/app/Application.h"
+#include "engine/app/EngineReset.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/time/Time.h"
+#include "flow/Boot.h"
 #include "persistence/GameDataManager.h"
 #include "persistence/TavikStorageManager.h"
 
@@ -20,29 +20,35 @@
 namespace BenchSupport {
 
 // No scenes, no modules, clocks and input as at start-up.
-inline void FreshEngine() {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
-    Engine::Input::Reset();
-}
+inline void FreshEngine() { Engine::ResetAll(); }
 
-inline void StopEngine() {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
+inline void StopEngine() { Engine::ResetAll(); }
+
+// The folder of this process's saves for the benchmark `tag`, emptied.
+inline std::filesystem::path FreshSaveFolder(const std::string& tag) {
+    const auto dir = std::filesystem::temp_directory_path() / ("stretchcar-bench-" + tag + "-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return dir;
 }
 
 // The shipped assets and an empty save folder of this process (named after `tag`); no cached record.
 inline void FreshSaves(const std::string& tag) {
     Engine::AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
-    const auto dir = std::filesystem::temp_directory_path() / ("stretchcar-bench-" + tag + "-" + std::to_string(::getpid()));
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    Engine::Application::SetPersistentDataPath(dir);
+    Engine::Application::SetPersistentDataPath(FreshSaveFolder(tag));
     Tavik::TavikStorageManager::Reset();
     Project::Game::GameDataManager::ClearCache();
 }
+
+// The game started as the executable starts it (Boot), on the shipped assets and an empty save folder
+// named after `tag`; BootOptions give the screen, the stage and the bot. StopGame ends it.
+inline bool StartGame(const std::string& tag, Project::Game::BootOptions boot = {}) {
+    boot.assets = STRETCHCAR_BENCH_ASSETS;
+    boot.dataDir = FreshSaveFolder(tag);
+    return Project::Game::Boot::Start(boot);
+}
+
+inline void StopGame() { Project::Game::Boot::Stop(); }
 
 // Runs `frames` whole frames of 1/60 s per iteration and reports fps and ms_per_frame.
 inline void TimeWholeFrames(benchmark::State& state, int frames) {

@@ -1,6 +1,7 @@
 // Sound benchmarks: one frame of the sound manager's work with 32 playing sounds (the end-of-frame
 // sweep and a channel volume change), and mixing one second of the busiest mix on the loopback device.
 #include "engine/app/Application.h"
+#include "engine/app/EngineReset.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -22,11 +23,11 @@ struct Setup {
         Engine::AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
         Engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "stretchcar-bench-audio");
         Engine::AudioSystem::Init(true);
-        Engine::World::Reset();
+        Engine::ResetAll();
         Engine::World::Get().CreateScene("Bench");
     }
     ~Setup() {
-        Engine::World::Reset();
+        Engine::ResetAll();
         Engine::AudioSystem::Shutdown();
     }
 };

@@ -4,24 +4,22 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenCapture.h"
-#include "flow/InitializeRuntimeSettings.h"
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
 
 namespace {
 
 // The game's title screen at stage 3, drawn at 450 × 800 (the window's default size).
-std::unique_ptr<Engine::RenderDevice> StartGame() {
-    SDL_Init(SDL_INIT_EVENTS);
-    BenchSupport::FreshEngine();
-    BenchSupport::FreshSaves("capture");
-    auto device = Engine::RenderDevice::CreateHeadless(450, 800);
-    Project::Common::InitializeRuntimeSettings::Initialize();
-    Engine::World::Get().LoadScene("Main");
+Engine::RenderDevice* StartGame() {
+    Project::Game::BootOptions boot;
+    boot.display = Project::Game::BootOptions::Display::Headless;
+    boot.width = 450;
+    boot.height = 800;
+    boot.drawAllFrames = true;
+    BenchSupport::StartGame("capture", boot);
     for (int i = 0; i < 120; ++i) Engine::Runtime::Frame(1.0 / 60.0);
-    return device;
+    return Project::Game::Boot::Device();
 }
 
 void BM_Capture450x800ReadAndWritePng(benchmark::State& state) {
@@ -37,7 +35,7 @@ void BM_Capture450x800ReadAndWritePng(benchmark::State& state) {
         bytes = std::filesystem::file_size(path);
     }
     state.counters["png_kib"] = static_cast<double>(bytes) / 1024.0;
-    BenchSupport::StopEngine();
+    BenchSupport::StopGame();
 }
 BENCHMARK(BM_Capture450x800ReadAndWritePng)->Unit(benchmark::kMillisecond);
 
@@ -45,7 +43,7 @@ void BM_Encode450x800Png(benchmark::State& state) {
     auto device = StartGame();
     const auto pixels = device->ReadPixels();
     for (auto _ : state) benchmark::DoNotOptimize(Engine::PngFile::Encode(pixels.data(), 450, 800));
-    BenchSupport::StopEngine();
+    BenchSupport::StopGame();
 }
 BENCHMARK(BM_Encode450x800Png)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
-#include "flow/InitializeRuntimeSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,7 +35,7 @@ void BM_FrameLoop1000x3(benchmark::State& state) {
         for (int k = 0; k < 3; ++k) go->AddComponent<Empty>();
     }
     for (auto _ : state) Engine::Runtime::Frame(1.0 / 60.0);
-    Engine::World::Reset();
+    BenchSupport::StopEngine();
 }
 BENCHMARK(BM_FrameLoop1000x3);
 
@@ -65,20 +64,19 @@ void BM_TenThousandTimersOneFrame(benchmark::State& state) {
         MyLib::BehaviourTimers::CallLerp(owner, 1e9f, [&sink](float v) { sink += v; });
     for (auto _ : state) Engine::Scheduler::ResumeFrame();
     benchmark::DoNotOptimize(sink);
-    Engine::World::Reset();
+    BenchSupport::StopEngine();
 }
 BENCHMARK(BM_TenThousandTimersOneFrame)->Unit(benchmark::kMicrosecond);
 
-// Headless start: device, start-up object, the Main scene, up to the end of the first frame.
+// Headless start as the executable's (Boot): device, start-up object, the Main scene, up to the end of
+// the first frame.
 void BM_HeadlessStartToFirstFrame(benchmark::State& state) {
-    Engine::AssetPath::SetRoot(STRETCHCAR_BENCH_ASSETS);
+    Project::Game::BootOptions boot;
+    boot.display = Project::Game::BootOptions::Display::Headless;
     for (auto _ : state) {
-        FreshWorld();
-        auto device = Engine::RenderDevice::CreateHeadless(450, 800);
-        Project::Common::InitializeRuntimeSettings::Initialize();
-        Engine::World::Get().LoadScene("Main");
+        BenchSupport::StartGame("start", boot);
         Engine::Runtime::Frame(1.0 / 60.0);
-        Engine::World::Reset();
+        BenchSupport::StopGame();
     }
 }
 BENCHMARK(BM_HeadlessStartToFirstFrame)->Unit(benchmark::kMillisecond);

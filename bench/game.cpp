@@ -2,23 +2,17 @@
 // built), the same with its gimmicks many times over, and the whole headless autoplay of every stage
 // without rasterising, in frames per second.
 #include "BenchSupport.h"
-#include "device/PublisherSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
-#include "flow/Autoplay.h"
 #include "flow/GameManager.h"
-#include "flow/InitializeRuntimeSettings.h"
 #include "persistence/GameDataManager.h"
-#include "persistence/TavikStorageManager.h"
 
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -34,44 +28,41 @@ using Project::Game::GameDataManager;
 using Project::Game::GameManager;
 using Project::Game::GameState;
 
-// A fresh run at `stage` with the bot playing, in a data folder of its own.
-void StartGame(int stage) {
-    BenchSupport::FreshEngine();
-    BenchSupport::FreshSaves("game");
-    Project::Game::PublisherSdk::Reset();
-    auto& data = GameDataManager::GameData();
-    data = GameDataManager::CreateData();
-    data.stage = stage;
-    Project::Common::InitializeRuntimeSettings::Initialize();
-    auto* bot = Engine::GameObject::Create("Autoplay");
-    bot->AddComponent<Project::Game::Autoplay>();
-    Engine::World::Get().DontDestroyOnLoad(bot);
-    Engine::World::Get().LoadScene("Main");
+// A fresh run at `stage` with the bot playing, in a data folder of its own; `screen`: on an off-screen
+// device of the phone's layout size that draws only what is captured.
+void StartGame(int stage, bool screen = false, const std::string& stageFile = "") {
+    Project::Game::BootOptions boot;
+    boot.stageNumber = stage;
+    boot.stageFile = stageFile;
+    boot.autoplay = true;
+    if (screen) {
+        boot.display = Project::Game::BootOptions::Display::Headless;
+        boot.width = 750;
+        boot.height = 1334;
+    }
+    BenchSupport::StartGame("game", boot);
 }
 
 // Plays the busiest stage (the last one: belts, lava, saws) until its play is well under way.
-void ToBusiestPlay() {
-    StartGame(12);
+void ToBusiestPlay(bool screen = false, const std::string& stageFile = "") {
+    StartGame(12, screen, stageFile);
     for (int i = 0; i < 900; ++i) Engine::Runtime::Frame(1.0 / 60.0);
 }
 
 void BM_BusiestStageFrameLogicAndPhysics(benchmark::State& state) {
     ToBusiestPlay();
     for (auto _ : state) Engine::Runtime::Frame(1.0 / 60.0);
-    Engine::World::Reset();
+    BenchSupport::StopGame();
 }
 BENCHMARK(BM_BusiestStageFrameLogicAndPhysics)->Unit(benchmark::kMicrosecond);
 
 void BM_BusiestStageFrameWithDrawLists(benchmark::State& state) {
-    SDL_Init(SDL_INIT_EVENTS);
-    auto device = Engine::RenderDevice::CreateHeadless(750, 1334);
-    Engine::Runtime::SetRasterizeUncapturedFrames(false);
-    ToBusiestPlay();
+    ToBusiestPlay(true);
     for (auto _ : state) {
         Engine::Runtime::Frame(1.0 / 60.0);
         Engine::RenderModule::Ensure().BuildOnly();
     }
-    Engine::World::Reset();
+    BenchSupport::StopGame();
     Engine::Runtime::SetRasterizeUncapturedFrames(true);
 }
 BENCHMARK(BM_BusiestStageFrameWithDrawLists)->Unit(benchmark::kMicrosecond);
@@ -161,11 +152,9 @@ std::string StageLonger(int times) {
 void BM_BusiestStageGimmicksTimes(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(0));
     const std::string file = StageWithGimmicks(copies);
-    GameManager::stageFileOverride = file;
-    ToBusiestPlay();
+    ToBusiestPlay(false, file);
     for (auto _ : state) Engine::Runtime::Frame(1.0 / 60.0);
-    Engine::World::Reset();
-    GameManager::stageFileOverride.clear();
+    BenchSupport::StopGame();
     std::filesystem::remove(file);
 }
 BENCHMARK(BM_BusiestStageGimmicksTimes)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -256,7 +245,7 @@ void BM_AutoplayAllStages(benchmark::State& state) {
         }
         frames += n;
         state.counters["stages_left"] = 13 - GameDataManager::GameData().stage;
-        Engine::World::Reset();
+        BenchSupport::StopGame();
     }
     // Frames per CPU-second (a rate counter divides by the CPU time); the floor is 60,000.
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);

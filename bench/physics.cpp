@@ -2,6 +2,7 @@
 // reports) against the same world stepped directly with Box2D, the floor. The world: 60 dynamic boxes
 // and discs resting on the ground, 40 kinematic belt pieces moved to a new target every step, 8 joints
 // (4 wheel, 2 hinge with motors, 2 fixed), and a trigger area with bodies inside reporting stays.
+#include "engine/app/EngineReset.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -65,8 +66,7 @@ GameObject* MakeBody(const char* name, Vector2 at, RigidbodyType2D type, bool ci
 }
 
 void BM_StepThroughEngine(benchmark::State& state) {
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
     World::Get().CreateScene("Bench");
     Physics2D::LoadSettingsText("{}", "bench");  // defaults: no layer is ignored
     GameObject* ground = GameObject::Create("Ground");
@@ -117,8 +117,7 @@ void BM_StepThroughEngine(benchmark::State& state) {
         world.FixedStep(kStep);
     }
     state.counters["joints"] = world.world().GetJointCount();
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
 }
 BENCHMARK(BM_StepThroughEngine)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -10,7 +10,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/time/Time.h"
-#include "flow/InitializeRuntimeSettings.h"
 #include "persistence/GameDataManager.h"
 #include "persistence/TavikStorageManager.h"
 #include "progression/HudLinks.h"
@@ -29,18 +28,16 @@ using Project::Game::SkinDialog;
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
-std::unique_ptr<RenderDevice> StartGame() {
-    BenchSupport::FreshEngine();
-    BenchSupport::FreshSaves("skin");
-    auto device = RenderDevice::CreateHeadless(750, 1334);
-    Runtime::SetRasterizeUncapturedFrames(false);
-    Project::Common::InitializeRuntimeSettings::Initialize();
-    World::Get().LoadScene("Main");
+void StartGame() {
+    Project::Game::BootOptions boot;
+    boot.display = Project::Game::BootOptions::Display::Headless;  // draws only the frames it captures
+    boot.width = 750;
+    boot.height = 1334;
+    BenchSupport::StartGame("skin", boot);
     for (int i = 0; i < 60; ++i) Runtime::Frame(kFrame);  // load, fade in, title screen
-    return device;
 }
 
-void Stop() { BenchSupport::StopEngine(); }
+void Stop() { BenchSupport::StopGame(); }
 
 bool DialogTakesInput() {
     SkinDialog* dialog = World::Get().FindFirstActive<SkinDialog>();
@@ -67,7 +64,7 @@ void CloseDialog() {
 }  // namespace
 
 static void BM_SkinDialogOpenToInteractive(benchmark::State& state) {
-    auto device = StartGame();
+    StartGame();
     int frames = 0;
     double firstFrameMs = 0;
     for (auto _ : state) {
@@ -96,7 +93,7 @@ static void BM_SkinDialogOpenToInteractive(benchmark::State& state) {
 BENCHMARK(BM_SkinDialogOpenToInteractive)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 static void BM_SkinDialogDragFrame(benchmark::State& state) {
-    auto device = StartGame();
+    StartGame();
     OpenDialog();
     // A finger on the grid's middle, sweeping left and right across a page.
     Vector2 p{375, 487};

@@ -3,10 +3,7 @@
 // stage is cleared. Whatever the game keeps per frame or per stage shows up as growth; more than 2 MB
 // fails the run.
 #include "BenchSupport.h"
-#include "device/PublisherSdk.h"
 #include "engine/app/EventLog.h"
-#include "flow/Autoplay.h"
-#include "flow/InitializeRuntimeSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +11,6 @@
 
 namespace {
 
-using Project::Game::GameDataManager;
 
 constexpr int kFrames = 300000;
 constexpr double kAllowedGrowthMb = 2.0;
@@ -28,19 +24,14 @@ double ResidentMb() {
 
 void BM_SoakAutoplayResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
-        BenchSupport::FreshEngine();
-        BenchSupport::FreshSaves("soak");
-        Project::Game::PublisherSdk::Reset();
-        GameDataManager::GameData() = GameDataManager::CreateData();
         int cleared = 0;
         auto previous = Engine::EventLog::SetListener([&cleared](const nlohmann::ordered_json& e) {
             if (e["event"] == "sdk" && e["notice"] == "level_completed") ++cleared;
         });
-        Project::Common::InitializeRuntimeSettings::Initialize();
-        auto* bot = Engine::GameObject::Create("Autoplay");
-        bot->AddComponent<Project::Game::Autoplay>();
-        Engine::World::Get().DontDestroyOnLoad(bot);
-        Engine::World::Get().LoadScene("Main");
+        Project::Game::BootOptions boot;
+        boot.stageNumber = 1;
+        boot.autoplay = true;
+        BenchSupport::StartGame("soak", boot);
 
         double afterFirst = 0.0;
         const auto t0 = std::chrono::steady_clock::now();
@@ -51,7 +42,7 @@ void BM_SoakAutoplayResidentMemory(benchmark::State& state) {
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double atEnd = ResidentMb();
         Engine::EventLog::SetListener(previous);
-        BenchSupport::StopEngine();
+        BenchSupport::StopGame();
 
         state.counters["stages_cleared"] = cleared;
         state.counters["rss_after_first_stage_mb"] = afterFirst;

@@ -2,6 +2,7 @@
 // fields of every registered component type, references, and the game's templates an entry instances.
 // A scene that loads is made live (Awake, OnEnable, Start) and run for a few frames, so the shapes,
 // bodies and joints it holds go through the physics too: no accepted shape or joint may stop it.
+#include "engine/app/EngineReset.h"
 #include "engine/app/Log.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
@@ -31,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           : Engine::TemplateLoader::InstantiateText(text, "Stages/Fuzz.json") != nullptr;
     if (live)
         for (int frame = 0; frame < 4; ++frame) Engine::Runtime::Frame(1.0 / 30.0);  // two physics steps each
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
+    Engine::ResetAll();
     return 0;
 }

@@ -1,41 +1,19 @@
-// stretchcar: command line, start-up, and the choice of the windowed or the headless back end.
+// stretchcar: the command line. It checks the flags and hands them to Boot, which starts the game in a
+// window or headless, runs its frames and shuts it down.
 // Flags and event names are a public interface: add to them, never rename them.
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/DeviceProfile.h"
-#include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
-#include "engine/app/FrameLoop.h"
-#include "engine/app/Runtime.h"
-#include "engine/app/Storage.h"
-#include "engine/app/WindowEvents.h"
-#include "engine/app/WindowIcon.h"
-#include "engine/audio/AudioModule.h"
-#include "engine/audio/AudioSystem.h"
 #include "engine/assets/AssetPath.h"
-#include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputRecording.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/render/ErrorScreen.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/time/FrameJitter.h"
-#include "engine/time/Time.h"
 #include "device/NtpServer.h"
-#include "flow/Autoplay.h"
-#include "flow/GameManager.h"
-#include "common/GameScenes.h"
+#include "flow/Boot.h"
 #include "persistence/GameDataManager.h"
 #include "stage/StageCode.h"
-#include "editor/StageEditor.h"
-#include "editor/StageLink.h"
-#include "flow/InitializeRuntimeSettings.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
-#include <chrono>
-#include <optional>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -76,9 +54,6 @@ struct Options {
 
 constexpr int kLargestScreenSide = 8192;
 
-// When the process started, for the first-paint figure of the log.
-const auto kProcessStart = std::chrono::steady_clock::now();
-
 // --share-code FILE: the code on one line of standard output.
 int PrintShareCode(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
@@ -91,8 +66,6 @@ int PrintShareCode(const std::string& file) {
     std::printf("%s\n", code->c_str());
     return 0;
 }
-
-void OnTimeScale(float scale) { Engine::EventLog::Emit("time_scale", {{"scale", scale}}); }
 
 }  // namespace
 
@@ -148,20 +121,36 @@ int main(int argc, char** argv) {
         if (!text) return Cli::Refuse("--stage-code: " + error);
         codeStage = std::move(*text);
     }
-    std::optional<Engine::FrameJitter> jitter;
     if (!opt.frameJitter.empty()) {
         std::string error;
-        jitter = Engine::FrameJitter::Parse(opt.frameJitter, error);
-        if (!jitter) return Cli::Refuse("--frame-jitter " + error);
+        if (!Engine::FrameJitter::Parse(opt.frameJitter, error)) return Cli::Refuse("--frame-jitter " + error);
         if (opt.frameTime > 0) return Cli::Refuse("--frame-time and --frame-jitter both give the frame length; use one of them");
     }
 
-    int width = 450, height = 800;
-    if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, width, height);
+    // The phones' list is among the assets, and its reading is logged.
     Engine::Log::SetVerbose(opt.verbose);
     if (!opt.assets.empty()) Engine::AssetPath::SetRoot(opt.assets);
-    // The game is portrait: a landscape window shows it between bars, at the layout's proportions.
-    Engine::Screen::SetLetterboxAspect(750.0f / 1334.0f);
+    Project::Game::BootOptions boot;
+    boot.dataDir = opt.dataDir;
+    boot.assets = opt.assets;
+    boot.events = opt.events;
+    boot.verbose = opt.verbose;
+    boot.offline = opt.offline;
+    boot.record = opt.record;
+    boot.input = opt.input;
+    boot.display = opt.headless ? Project::Game::BootOptions::Display::Headless : Project::Game::BootOptions::Display::Window;
+    boot.renderer = opt.renderer;
+    boot.screenshotEvery = opt.screenshotEvery;
+    boot.screenshotDir = opt.screenshotDir;
+    boot.audio = true;
+    boot.stageNumber = opt.stageNumber;
+    boot.stageFile = opt.stageFile;
+    boot.stageText = codeStage;
+    boot.autoplay = opt.autoplay;
+    boot.scene = opt.scene;
+    boot.editFile = opt.editFile;
+    boot.stageLink = opt.stageLink;
+    if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, boot.width, boot.height);
     if (opt.listDevices || !opt.device.empty()) {
         std::string error;
         const auto profiles = Engine::DeviceProfiles::Load(error);
@@ -176,148 +165,21 @@ int main(int argc, char** argv) {
             return Cli::Refuse("--device: no simulated phone called \"" + opt.device + "\"; these are known:\n" +
                                Engine::DeviceProfiles::Listing(*profiles));
         if (!opt.size.empty()) return Cli::Refuse("--size and --device both give the screen's size; use one of them");
-        Engine::Screen::SetSimulatedDevice(profile, landscape);
-        width = landscape ? profile->height : profile->width;
-        height = landscape ? profile->width : profile->height;
+        boot.phone = *profile;
+        boot.landscape = landscape;
+        boot.width = landscape ? profile->height : profile->width;
+        boot.height = landscape ? profile->width : profile->height;
     }
     if (!opt.dataDir.empty()) Engine::Application::SetPersistentDataPath(opt.dataDir);
     if (opt.stageNumber > 0 && opt.dataDir.empty() && !opt.replaceSave && Project::Game::GameDataManager::ExistsGameData())
         return Cli::Refuse("--stage-number would replace the save in " + Engine::Application::persistentDataPath().string() +
                            ": give --data-dir DIR to start in another folder, or add --replace-save to replace it");
-    if (!opt.events.empty() && !Engine::EventLog::Open(opt.events)) return Cli::Refuse("cannot write the event log " + opt.events);
-    Engine::Application::SetHeadless(opt.headless);
     if (std::string error; !MyLib::NtpServer::ConfigureFromCommandLine(opt.ntpServers, opt.headless, error))
         return Cli::Refuse(error);
-    if (opt.offline) Engine::Application::SetInternetReachable(false);
-    if (!opt.input.empty() && !Engine::InputRecording::StartReplay(opt.input)) return 1;
-    if (!opt.record.empty() && !Engine::InputRecording::StartRecording(opt.record)) return 1;
-    // The physics step at start-up comes from the physics settings (slow motion changes it later).
-    Engine::Time::setFixedDeltaTime(Engine::Physics2D::settings().defaultFixedTimestep);
 
-    // Ctrl+C and SIGTERM end the run after the current frame (SDL's own handlers would only queue a
-    // quit event, which a headless run never reads).
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    Engine::Application::InstallStopSignals();
-    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "stretchcar: SDL failed to start: %s\n", SDL_GetError());
-        return 1;
-    }
-    std::unique_ptr<Engine::RenderDevice> device;
-    if (opt.headless) {
-        device = Engine::RenderDevice::CreateHeadless(width, height);
-        if (!device) return 1;
-    } else {
-        std::string error;
-        Engine::RendererChoice choice = Engine::RendererChoice::Auto;
-        Engine::RenderDevice::ParseRendererChoice(opt.renderer, choice);
-        device = Engine::RenderDevice::CreateWindowed(width, height, "Stretch Car", error, choice);
-        if (!device) {
-            std::fprintf(stderr,
-                         "stretchcar: cannot open the game's window: %s.\n"
-                         "Run it without a window instead:  stretchcar --headless --frames 600 --events -\n"
-                         "(see stretchcar --help)\n",
-                         error.c_str());
-            SDL_Quit();
-            return 1;
-        }
-        Engine::WindowIcon::Set(device->sdlWindow(), Engine::WindowIcon::Find());
-    }
-
-    Engine::Runtime::SetScreenshots(opt.screenshotEvery, opt.screenshotDir);
-    // Headless, only the frames that are captured need drawing (all of them when frames are checked).
-    Engine::Runtime::SetRasterizeUncapturedFrames(!opt.headless || device->checkingFrames());
-    Engine::Runtime::SetClearColor(Engine::Color::Hex(0x9fd8ef));
-    Engine::Time::SetScaleListener(&OnTimeScale);
-    Engine::World::Get().onSceneLoaded = [](const std::string& name) {
-        Engine::EventLog::Emit("scene_loaded", {{"scene", name}});
-    };
-
-    // Headless, nobody listens: no output is opened and nothing is mixed; the sounds keep their own
-    // time (how long each plays, when it ends), so the run and its event log are those of a mixed run.
-    if (!opt.headless) Engine::AudioSystem::Init(false);
-    Engine::Runtime::AddModule(std::make_unique<Engine::AudioModule>());
-
-    // Start-up: the application-wide object first, then the first scene. It waits for the data folder
-    // (at once on the desktop; in the browser until IndexedDB has handed back the saves).
-    auto startGame = [&]() {
-        if (opt.stageNumber > 0) Project::Game::GameDataManager::StartNewGame(opt.stageNumber);
-        Project::Game::GameManager::stageFileOverride = codeStage.empty() ? opt.stageFile : "the share code";
-        Project::Game::GameManager::stageTextOverride = codeStage;
-        if (!Project::Common::InitializeRuntimeSettings::Initialize()) Engine::Application::Fail(Engine::Log::LastError());
-        if (opt.autoplay) {
-            auto* bot = Engine::GameObject::Create("Autoplay");
-            bot->AddComponent<Project::Game::Autoplay>();
-            Engine::World::Get().DontDestroyOnLoad(bot);
-        }
-        if (!opt.editFile.empty()) Project::Editor::StageEditor::filePath = opt.editFile;
-        if (!opt.stageLink.empty()) return Project::Editor::StageLink::Open(opt.stageLink);
-        Engine::World::Get().LoadScene(opt.editFile.empty() ? opt.scene : "Editor");
-    };
-    Engine::Storage::Open(Engine::Application::persistentDataPath());
-    bool started = false;
-
-    const long long frameLimit = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
-    const double headlessStep = opt.frameTime > 0 ? opt.frameTime : 1.0 / 60.0;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    long long framesRun = 0;
-    Engine::WindowEvents windowEvents;
-    windowEvents.WatchPage();
-    auto frame = [&]() {
-        if (!started) {
-            if (!Engine::Storage::Ready()) return true;
-            started = true;
-            startGame();
-            last = SDL_GetPerformanceCounter();
-        }
-        if (frameLimit != 0 && framesRun >= frameLimit) return false;
-        ++framesRun;
-        double dt = jitter ? jitter->Next() : headlessStep;
-        if (!opt.headless) {
-            if (!windowEvents.Pump(*device)) return false;
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / freq;
-            last = now;
-            if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a quarter of game time
-            Engine::InputRecording::RecordFrameTime(dt);
-        }
-        // A recording made in a window gives each frame the length it had then.
-        if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
-        Engine::Runtime::Frame(dt);
-        if (framesRun == 1 && !opt.headless) {
-            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
-            char line[64];
-            std::snprintf(line, sizeof line, "first frame shown %.3f s after start", s);
-            Engine::Log::Info(line);
-        }
-        return !Engine::Application::quitRequested();
-    };
-    // Exit status: 0 after a normal run, 1 when the game could not go on (an event log or recording
-    // that cannot be written among the reasons), 128 + the signal number after Ctrl+C (130), SIGTERM
-    // (143) or SIGHUP (129).
-    int status = 0;
-    auto finish = [&]() {
-        if (!opt.headless && device) {
-            const auto& shown = device->frameStats();
-            Engine::Log::Info("frames drawn: " + std::to_string(shown.shown) + " of " + std::to_string(shown.shown + shown.unchanged) +
-                              ", " + std::to_string(shown.partial) + " of them only where they changed");
-        }
-        if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {
-            status = Cli::Refuse(failure);
-#ifndef __EMSCRIPTEN__
-            if (!opt.headless) Engine::ErrorScreen::Show(*device, failure, [] { return Engine::Application::stopSignal() != 0; });
-#endif
-        }
-        if (const int signal = Engine::Application::stopSignal()) status = 128 + signal;
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
-        Engine::AudioSystem::Shutdown();
-        Engine::InputRecording::Stop();
-        Engine::EventLog::Close();
-        if (status == 0 && !Engine::Application::failure().empty()) status = Cli::Refuse(Engine::Application::failure());
-        device.reset();
-        SDL_Quit();
-    };
-    Engine::FrameLoop::Run(frame, !opt.headless, finish);
-    return status;
+    Project::Game::Boot::Loop loop;
+    loop.frames = opt.frames > 0 ? opt.frames : (opt.headless ? 600 : 0);
+    loop.frameTime = opt.frameTime;
+    loop.frameJitter = opt.frameJitter;
+    return Project::Game::Boot::Run(boot, loop);
 }

@@ -1,6 +1,7 @@
 // EngineFixture: a clean engine for each test: empty world with one scene "Test", clocks at start-up
 // values, no modules, no queued input. Frames() runs the real frame loop on a fixed frame time.
 #pragma once
+#include "engine/app/EngineReset.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -11,18 +12,10 @@
 class EngineFixture : public testing::Test {
 protected:
     void SetUp() override {
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
-        Engine::Time::Reset();
-        Engine::Runtime::ResetAccumulator();
-        Engine::Input::Reset();
+        Engine::ResetAll();
         Engine::World::Get().CreateScene("Test");
     }
-    void TearDown() override {
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
-        Engine::Time::Reset();
-    }
+    void TearDown() override { Engine::ResetAll(); }
     static void Frames(int n, double dt = 1.0 / 60.0) {
         for (int i = 0; i < n; ++i) Engine::Runtime::Frame(dt);
     }

@@ -2,6 +2,7 @@
 // leaves the screen and the camera's target as they were, and formats without alpha are opaque.
 #include "EngineFixture.h"
 #include "device/CaptchaRenderTexture.h"
+#include "engine/app/EngineReset.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ShapeRenderer.h"
@@ -11,8 +12,7 @@ using MyLib::CaptchaRenderTexture;
 using MyLib::TextureFormat;
 
 TEST(CaptchaRenderTextureTest, RendersItsCameraAloneIntoATexture) {
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
     World::Get().CreateScene("Test");
     auto device = RenderDevice::CreateHeadless(40, 40);
     Runtime::SetClearColor(Color::Black());
@@ -41,5 +41,5 @@ TEST(CaptchaRenderTextureTest, RendersItsCameraAloneIntoATexture) {
 
     auto opaque = capture->CaptchaToTexture2D(8, 8, 0, false, false, TextureFormat::RGB24);
     EXPECT_EQ(opaque->GetPixel(0, 0).a, 1.0f);
-    World::Reset();
+    ResetAll();
 }

@@ -2,8 +2,6 @@
 // shown lies inside the safe area, the drawing panel sits at the bottom of it, and the screen event
 // describes the phone.
 #include "EngineFixture.h"
-#include "device/PublisherSdk.h"
-#include "engine/app/Application.h"
 #include "engine/app/DeviceProfile.h"
 #include "engine/app/EventLog.h"
 #include "engine/assets/AssetPath.h"
@@ -14,10 +12,8 @@
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
+#include "flow/Boot.h"
 #include "flow/GameManager.h"
-#include "flow/InitializeRuntimeSettings.h"
-#include "persistence/GameDataManager.h"
-#include "persistence/TavikStorageManager.h"
 #include "progression/SkinDialog.h"
 #include "progression/UiManager.h"
 
@@ -39,17 +35,11 @@ protected:
         profiles = *loaded;
         dataDir = std::filesystem::temp_directory_path() / ("stretchcar-profiles-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
-        Engine::Application::SetPersistentDataPath(dataDir);
-        Project::Game::GameDataManager::ClearCache();
-        Tavik::TavikStorageManager::Reset();
-        Project::Game::PublisherSdk::Reset();
     }
     void TearDown() override {
+        Project::Game::Boot::Stop();
         EngineFixture::TearDown();
-        device.reset();
         Screen::Reset();
-        Project::Game::GameDataManager::ClearCache();
-        Tavik::TavikStorageManager::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
@@ -89,7 +79,6 @@ protected:
     }
 
     std::vector<Engine::DeviceProfile> profiles;
-    std::unique_ptr<Engine::RenderDevice> device;
     std::filesystem::path dataDir;
 };
 
@@ -97,16 +86,19 @@ TEST_P(ScreenProfilesTest, HudAndDialogStayInsideTheSafeAreaAndThePanelSitsOnIts
     bool landscape = false;
     const auto* phone = Engine::DeviceProfiles::Find(profiles, GetParam(), landscape);
     ASSERT_TRUE(phone);
-    Screen::SetSimulatedDevice(phone, landscape);
-    device = Engine::RenderDevice::CreateHeadless(landscape ? phone->height : phone->width,
-                                                  landscape ? phone->width : phone->height);
-    ASSERT_TRUE(device);
+    Project::Game::BootOptions boot;
+    boot.dataDir = dataDir;
+    boot.assets = STRETCHCAR_TEST_ASSETS;
+    boot.display = Project::Game::BootOptions::Display::Headless;
+    boot.phone = *phone;
+    boot.landscape = landscape;
+    boot.width = landscape ? phone->height : phone->width;
+    boot.height = landscape ? phone->width : phone->height;
     std::vector<nlohmann::ordered_json> screens;
     auto previous = Engine::EventLog::SetListener([&](const nlohmann::ordered_json& e) {
         if (e["event"] == "screen") screens.push_back(e);
     });
-    ASSERT_TRUE(Project::Common::InitializeRuntimeSettings::Initialize());
-    Engine::World::Get().LoadScene("Main");
+    ASSERT_TRUE(Project::Game::Boot::Start(boot));
     Frames(90);
     Engine::EventLog::SetListener(previous);
 

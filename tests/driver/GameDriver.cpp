@@ -1,21 +1,17 @@
 #include "driver/GameDriver.h"
 
-#include "device/PublisherSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Runtime.h"
-#include "engine/assets/AssetPath.h"
 #include "engine/core/World.h"
 #include "engine/gui/RectTransform.h"
 #include "engine/gui/UiModule.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "flow/Autoplay.h"
-#include "flow/InitializeRuntimeSettings.h"
+#include "flow/Boot.h"
 #include "persistence/GameDataManager.h"
-#include "persistence/TavikStorageManager.h"
 #include "stage/SlowArea.h"
 
 #include <cstdlib>
@@ -27,23 +23,9 @@ using Project::Game::GameState;
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
-
-// The engine as a fresh process has it: no objects, clocks at start-up values, no queued input.
-void ResetEngine() {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
-    Engine::Input::Reset();
-    GameDataManager::ClearCache();
-    Tavik::TavikStorageManager::Reset();
-    Project::Game::PublisherSdk::Reset();
-}
 }  // namespace
 
 GameDriver::GameDriver(const Options& options) {
-    ResetEngine();
-    Project::Game::GameManager::playOnLoad = false;  // a retry left over from an earlier run
     if (options.dataDir.empty()) {
         char pattern[] = "/tmp/stretchcar-driver-XXXXXX";
         if (!mkdtemp(pattern)) return;
@@ -52,33 +34,27 @@ GameDriver::GameDriver(const Options& options) {
     } else {
         dataDir = options.dataDir;
     }
-    Engine::Application::SetPersistentDataPath(dataDir);
-    Engine::AssetPath::SetRoot(STRETCHCAR_TEST_ASSETS);
     previousListener = Engine::EventLog::SetListener([this](const nlohmann::ordered_json& e) { events.push_back(e); });
 
-    // Start-up in the executable's order: the physics step, a fresh save at the asked stage, the
-    // stage file, the start-up object, the first scene.
-    Engine::Time::setFixedDeltaTime(Engine::Physics2D::settings().defaultFixedTimestep);
+    // Start-up as the executable's, without a screen: a fresh save at the asked stage, the stage file,
+    // the start-up object, the first scene.
+    Project::Game::BootOptions boot;
+    boot.dataDir = dataDir;
+    boot.assets = STRETCHCAR_TEST_ASSETS;
     if (options.stageNumber > 0) {
-        auto& data = GameDataManager::GameData();
-        data = GameDataManager::CreateData();
-        data.stage = options.stageNumber;
-        data.coin = options.coins;
-        GameDataManager::SaveGameData();
+        boot.stageNumber = options.stageNumber;
+        boot.coins = options.coins;
     }
     if (!options.stageFile.empty()) {
         const bool whole = options.stageFile.find('/') != std::string::npos;
-        Project::Game::GameManager::stageFileOverride =
+        boot.stageFile =
             whole ? options.stageFile : (std::filesystem::path(STRETCHCAR_TEST_DATA) / "stages" / options.stageFile).string();
     }
-    if (!Project::Common::InitializeRuntimeSettings::Initialize()) return;
-    Engine::World::Get().LoadScene("Main");
-    started = true;
+    started = Project::Game::Boot::Start(boot);
 }
 
 GameDriver::~GameDriver() {
-    ResetEngine();
-    Project::Game::GameManager::stageFileOverride.clear();
+    Project::Game::Boot::Stop();
     Engine::EventLog::SetListener(previousListener);
     // The next test must not write into this folder by accident.
     Engine::Application::SetPersistentDataPath(dataDir / "closed");

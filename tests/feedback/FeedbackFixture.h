@@ -2,6 +2,7 @@
 // (as a headless run does), a settings store in a temporary folder, and short test tones.
 #pragma once
 #include "engine/app/Application.h"
+#include "engine/app/EngineReset.h"
 #include "engine/app/Log.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
@@ -42,20 +43,15 @@ protected:
                    testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dataDir);
         Engine::Application::SetPersistentDataPath(dataDir);
-        Engine::World::Reset();
-        Engine::Time::Reset();
-        Engine::Runtime::RemoveAllModules();
-        Engine::Runtime::ResetAccumulator();
+        Engine::ResetAll();
         ASSERT_TRUE(Engine::AudioSystem::Init(true));
         Engine::Runtime::AddModule(std::make_unique<Engine::AudioModule>());
         Engine::World::Get().CreateScene("Test");
     }
 
     void TearDown() override {
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
+        Engine::ResetAll();
         Engine::AudioSystem::Shutdown();
-        Engine::Time::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }

@@ -4,22 +4,14 @@
 // few portrait screens; at each start of slow motion the stage's surface from the car to the end of
 // the area's solution stroke (and a little beyond) is projected through the main camera.
 #include "EngineFixture.h"
-#include "device/PublisherSdk.h"
-#include "engine/app/Application.h"
-#include "engine/assets/AssetPath.h"
 #include "engine/core/Layers.h"
 #include "engine/physics/BoxCollider3D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/render/RenderDevice.h"
-#include "flow/Autoplay.h"
+#include "flow/Boot.h"
 #include "flow/GameManager.h"
-#include "flow/InitializeRuntimeSettings.h"
 #include "persistence/GameDataManager.h"
-#include "persistence/TavikStorageManager.h"
 #include "stage/SlowArea.h"
-
-#include <SDL.h>
 
 #include <filesystem>
 #include <sstream>
@@ -45,31 +37,19 @@ class FramingTest : public EngineFixture, public testing::WithParamInterface<Fra
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        SDL_Init(SDL_INIT_EVENTS);
-        // The screen gives the cameras their proportions; nothing needs to be drawn.
-        device = Engine::RenderDevice::CreateHeadless(GetParam().width, GetParam().height);
-        Engine::Runtime::SetRasterizeUncapturedFrames(false);
         dataDir = std::filesystem::temp_directory_path() /
                   ("stretchcar-framing-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().stage));
         std::filesystem::remove_all(dataDir);
-        Engine::Application::SetPersistentDataPath(dataDir);
-        Engine::AssetPath::SetRoot(STRETCHCAR_TEST_ASSETS);
-        GameDataManager::ClearCache();
-        Tavik::TavikStorageManager::Reset();
-        Project::Game::PublisherSdk::Reset();
     }
     void TearDown() override {
+        Project::Game::Boot::Stop();
         EngineFixture::TearDown();
         Engine::Runtime::SetRasterizeUncapturedFrames(true);
-        device.reset();
-        GameDataManager::ClearCache();
-        Tavik::TavikStorageManager::Reset();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
     }
     GameManager* Manager() const { return Engine::World::Get().FindFirstActive<GameManager>(); }
 
-    std::unique_ptr<Engine::RenderDevice> device;
     std::filesystem::path dataDir;
 };
 
@@ -85,14 +65,17 @@ bool SurfaceAt(float x, float fromY, Engine::Vector2& top) {
 
 TEST_P(FramingTest, TheObstacleAndTheLandingAreSeenAboveThePanelWhenSlowMotionBegins) {
     const FramingCase c = GetParam();
-    auto& data = GameDataManager::GameData();
-    data = GameDataManager::CreateData();
-    data.stage = c.stage;
-    ASSERT_TRUE(Project::Common::InitializeRuntimeSettings::Initialize());
-    auto* bot = Engine::GameObject::Create("Autoplay");
-    bot->AddComponent<Project::Game::Autoplay>();
-    Engine::World::Get().DontDestroyOnLoad(bot);
-    Engine::World::Get().LoadScene("Main");
+    // The screen gives the cameras their proportions; nothing needs to be drawn (an off-screen device
+    // draws only what is captured).
+    Project::Game::BootOptions boot;
+    boot.dataDir = dataDir;
+    boot.assets = STRETCHCAR_TEST_ASSETS;
+    boot.display = Project::Game::BootOptions::Display::Headless;
+    boot.width = c.width;
+    boot.height = c.height;
+    boot.stageNumber = c.stage;
+    boot.autoplay = true;
+    ASSERT_TRUE(Project::Game::Boot::Start(boot));
 
     const Project::Game::SlowArea* seen = nullptr;
     int looked = 0;

@@ -13,6 +13,7 @@
 #include "art/ArtRenderer.h"
 #include "art/GroundArt.h"
 #include "car/Car.h"
+#include "engine/app/EngineReset.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/GameObject.h"
@@ -101,9 +102,7 @@ struct Bounds {
 // Builds the icon's scene; `carBounds` (world units, null while measuring) puts the car's wheels on the
 // ground in the middle of the tile; `carCentre` becomes the camera's position. Returns false when the car template does not make a car.
 bool BuildScene(const Bounds* carBounds, Vector2& carCentre) {
-    World::Reset();
-    Runtime::RemoveAllModules();
-    Time::Reset();
+    ResetAll();
     World::Get().CreateScene("Icon");
     GameObject* carObject = TemplateLoader::Instantiate(kCar);
     auto* car = carObject ? carObject->GetComponent<Project::Game::Car>() : nullptr;
@@ -170,8 +169,7 @@ bool MeasureCar(Bounds& bounds) {
     const Vector2 a = world(px.lo), b = world(px.hi);
     bounds.lo = glm::min(a, b);
     bounds.hi = glm::max(a, b);
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
     return true;
 }
 
@@ -203,8 +201,7 @@ bool WritePng(const Bounds& car, int size, const fs::path& out) {
     if (!device || !BuildScene(&car, centre)) return false;
     Runtime::Frame(1.0 / 60.0);
     const std::vector<uint8_t> big = device->ReadPixels();
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
     if (big.size() != static_cast<size_t>(pixels) * pixels * 4) return false;
     const std::vector<uint8_t> small = Downsample(big, size, kSupersample);
     fs::create_directories(out.parent_path());
@@ -222,8 +219,7 @@ bool WriteSvg(const Bounds& car, const fs::path& out) {
     });
     Runtime::Frame(1.0 / 60.0);
     device->SetGeometryTap({});
-    World::Reset();
-    Runtime::RemoveAllModules();
+    ResetAll();
     if (textured) {
         std::fprintf(stderr, "appicon_tool: the icon drew a textured part, which the SVG cannot hold\n");
         return false;

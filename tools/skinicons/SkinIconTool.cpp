@@ -3,6 +3,7 @@
 // the skin gauge's pictures, CarGaugeIcons/<TemplateName>.png (256 × 256), with a clear background.
 // Each car is framed by an orthographic camera around its parts, seen from the side.
 #include "car/Car.h"
+#include "engine/app/EngineReset.h"
 #include "engine/app/Runtime.h"
 #include "engine/assets/AssetPath.h"
 #include "engine/core/GameObject.h"
@@ -39,9 +40,7 @@ void Extent(Transform& t, Vector2& lo, Vector2& hi) {
 }
 
 bool Draw(const std::string& name, const Picture& pic, const fs::path& out) {
-    World::Reset();
-    Runtime::RemoveAllModules();
-    Time::Reset();
+    ResetAll();
     World::Get().CreateScene("Icons");
     GameObject* carObject = TemplateLoader::Instantiate("Cars/" + name + ".json");
     auto* car = carObject ? carObject->GetComponent<Project::Game::Car>() : nullptr;
@@ -89,8 +88,7 @@ int main(int argc, char** argv) {
         auto device = RenderDevice::CreateHeadless(pic.width, pic.height);
         for (const std::string& name : names)
             if (!Draw(name, pic, assets / pic.folder / (name + ".png"))) ++failures;
-        World::Reset();
-        Runtime::RemoveAllModules();
+        ResetAll();
     }
     std::printf("skinicon_tool: %zu cars, %d failures\n", names.size(), failures);
     return failures == 0 ? 0 : 1;

@@ -30,7 +30,6 @@
 // keeps the same time whatever the rate (reactions, finger speed), so the tables of two rates compare
 // the game alone. Counts of frames below are frames at 60 fps, i.e. sixtieths of a second.
 #include "car/Car.h"
-#include "device/PublisherSdk.h"
 #include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
@@ -44,12 +43,10 @@
 #include "engine/render/Screen.h"
 #include "engine/time/FrameJitter.h"
 #include "engine/time/Time.h"
+#include "flow/Boot.h"
 #include "flow/GameContainer.h"
 #include "flow/GameManager.h"
-#include "flow/InitializeRuntimeSettings.h"
-#include "persistence/GameDataManager.h"
 #include "persistence/LocalCacheManager.h"
-#include "persistence/TavikStorageManager.h"
 #include "stage/SlowArea.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
@@ -286,11 +283,6 @@ private:
     }
 
     void Start(const std::filesystem::path& dataDir) {
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
-        Engine::Time::Reset();
-        Engine::Runtime::ResetAccumulator();
-        Engine::Input::Reset();
         // The screen is the process's: a trial at a slow frame rate lowers its resolution when its game
         // goes (the resolution adjustment finds the device slow), and the next trial in the worker would
         // draw on a smaller screen, so its finger's points, turned into the world, would differ in their
@@ -300,28 +292,16 @@ private:
         Tavik::LocalCacheManager::Clear();
         std::error_code ec;
         std::filesystem::remove_all(dataDir, ec);
-        Engine::Application::SetPersistentDataPath(dataDir);
-        Tavik::TavikStorageManager::Reset();
-        Project::Game::GameDataManager::ClearCache();
-        Project::Game::PublisherSdk::Reset();
-        auto& data = Project::Game::GameDataManager::GameData();
-        data = Project::Game::GameDataManager::CreateData();
+        Project::Game::BootOptions boot;
+        boot.dataDir = dataDir;
         // A stage file plays as stage 2: past the tutorial, which stops time until the first stroke.
-        data.stage = stage.number > 0 ? stage.number : 2;
-        if (skinId > 0) {
-            data.AddSkin(skinId);
-            data.ChangeSkin(skinId);
-        }
-        GameManager::stageFileOverride = stage.file;
-        Project::Common::InitializeRuntimeSettings::Initialize();
-        Engine::World::Get().LoadScene("Main");
+        boot.stageNumber = stage.number > 0 ? stage.number : 2;
+        boot.skin = skinId;
+        boot.stageFile = stage.file;
+        Project::Game::Boot::Start(boot);
     }
 
-    void Stop() {
-        Engine::World::Reset();
-        Engine::Runtime::RemoveAllModules();
-        GameManager::stageFileOverride.clear();
-    }
+    void Stop() { Project::Game::Boot::Stop(); }
 
     // Injects this frame's finger events of the stroke being drawn: the finger visits one point of its
     // path every sixtieth of a second, so a longer frame passes several (the game reads where it is).

@@ -44,6 +44,8 @@ public:
         return nullptr;
     }
     static void RemoveAllModules();
+    // The modules in the order their hooks run.
+    static std::vector<EngineModule*> Modules();
 
     // Runs one frame of `unscaledSeconds` real time.
     static void Frame(double unscaledSeconds);
@@ -62,9 +64,6 @@ public:
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
     // Resets the physics accumulator (tests, fresh runtime).
     static void ResetAccumulator();
-
-private:
-    static std::vector<EngineModule*> Modules();
 };
 
 }  // namespace Engine

@@ -77,7 +77,7 @@ TEST_F(WorldLookupTest, RememberedAnswersFollowEveryChange) {
         {"scene added", [](Tree&) { World::Get().CreateScene("Second"); GameObject::Create("There")->AddComponent<Marker>(); }},
     };
     for (const auto& c : cases) {
-        World::Reset();
+        Engine::ResetAll();
         World::Get().CreateScene("Test");
         Tree t{};
         t.a = GameObject::Create("A");

@@ -2,6 +2,7 @@
 // was recorded in (so the game reads the same pointer state frame by frame), and bad files.
 // Labels: outside-input
 #include "EngineFixture.h"
+#include "engine/app/EngineReset.h"
 #include "engine/app/Application.h"
 #include "engine/app/Log.h"
 #include "engine/core/ContentLimits.h"
@@ -73,9 +74,7 @@ TEST_F(InputRecordingTest, ReplayShowsTheGameTheSamePointerFrameByFrame) {
     EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 6);
 
     // A fresh engine replays it; live input during the replay is ignored.
-    World::Reset();
-    Time::Reset();
-    Input::Reset();
+    ResetAll();
     World::Get().CreateScene("Test");
     ASSERT_TRUE(InputRecording::StartReplay(path));
     std::vector<Seen> replayed;
@@ -171,9 +170,7 @@ TEST_F(InputRecordingTest, KeyPressesRecordWithTheirModifiersAndReplayInTheirFra
     EXPECT_TRUE(recorded[3] == (Keys{false, true, false, false, false}));
     EXPECT_TRUE(recorded[5] == (Keys{false, false, false, true, false}));
 
-    World::Reset();
-    Time::Reset();
-    Input::Reset();
+    ResetAll();
     World::Get().CreateScene("Test");
     ASSERT_TRUE(InputRecording::StartReplay(path));
     for (size_t i = 0; i < script.size(); ++i) {
@@ -210,9 +207,7 @@ TEST_F(InputRecordingTest, GoingToTheBackgroundAndBackIsRecordedAndReplayedThrou
     EXPECT_EQ(recorded, (std::vector<std::string>{"3 pause background", "6 resume foreground"}));
     EXPECT_EQ(ReadAll(path), "{\"frame\":3,\"type\":\"background\"}\n{\"frame\":6,\"type\":\"foreground\"}\n");
 
-    World::Reset();
-    Time::Reset();
-    Input::Reset();
+    ResetAll();
     World::Get().CreateScene("Test");
     ASSERT_TRUE(InputRecording::StartReplay(path));
     std::vector<std::string> replayed;
@@ -253,9 +248,7 @@ TEST_F(InputRecordingTest, ASecondFingerIsIgnoredWhileTheFirstIsDownAndTheRecord
     EXPECT_NE(file.find("{\"frame\":1,\"type\":\"down\",\"x\":10.0,\"y\":10.0}"), std::string::npos) << file;
 
     // With multi-touch on, every finger drives the pointer.
-    World::Reset();
-    Time::Reset();
-    Input::Reset();
+    ResetAll();
     World::Get().CreateScene("Test");
     Input::multiTouchEnabled = true;
     Input::Inject({InputEventType::PointerDown, {10, 10}, 0});

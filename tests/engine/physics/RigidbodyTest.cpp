@@ -2,6 +2,7 @@
 // constraints, transforms moved by code, determinism, and surviving the world's removal.
 #include "PhysicsFixture.h"
 
+#include "engine/app/EngineReset.h"
 #include "engine/app/Log.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
@@ -121,10 +122,7 @@ TEST_F(PhysicsFixture, BadShapesAreReportedNamingTheObject) {
 namespace {
 // The state of a small pile of boxes and a wheel after two seconds, as raw bits.
 std::vector<float> RunPile() {
-    Engine::World::Reset();
-    Engine::Runtime::RemoveAllModules();
-    Engine::Time::Reset();
-    Engine::Runtime::ResetAccumulator();
+    Engine::ResetAll();
     Engine::World::Get().CreateScene("Pile");
     auto* ground = GameObject::Create("Ground");
     ground->AddComponent<EdgeCollider2D>()->points = {{-20, 0}, {0, -2}, {20, 0}};
