@@ -21,7 +21,6 @@
 #include "engine/input/InputRecording.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
-#include "engine/render/ErrorScreen.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/FrameJitter.h"
@@ -280,9 +279,7 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
         status = 0;
         if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {
             status = Cli::Refuse(failure);
-#ifndef __EMSCRIPTEN__
-            if (!headless) Engine::ErrorScreen::Show(device, failure, [] { return Engine::Application::stopSignal() != 0; });
-#endif
+            if (!headless) ShowFailure(device, failure);
         }
         if (const int signal = Engine::Application::stopSignal()) status = 128 + signal;
         const std::string failure = Stop();

@@ -89,6 +89,11 @@ public:
     // their own point of the frame (Runtime.h); where two share a point, this is their order. A module
     // not installed here is added on first use (tests of one part of the engine).
     static void InstallModules(bool audio);
+
+private:
+    // A window shows the error screen with `line` until it is closed (BootDesktop.cpp); in the
+    // browser the page shows the line from the log (BootWeb.cpp).
+    static void ShowFailure(Engine::RenderDevice& device, const std::string& line);
 };
 
 }  // namespace Project::Game

@@ -1,27 +1,9 @@
 #include "engine/app/WindowIcon.h"
 
-#include "InstallLayout.h"
 #include "engine/app/Log.h"
 #include "engine/render/RenderDevice.h"
 
 namespace Engine {
-
-std::filesystem::path WindowIcon::Find() {
-#ifdef __EMSCRIPTEN__
-    return {};  // a page's icon is the page's business
-#else
-    char* base = SDL_GetBasePath();
-    if (!base) return {};
-    const std::filesystem::path folder(base);
-    SDL_free(base);
-    std::error_code ec;
-    for (const char* relative : {STRETCHCAR_ICON_FROM_EXECUTABLE, STRETCHCAR_ICON_IN_BUILD}) {
-        const std::filesystem::path icon = (folder / relative).lexically_normal();
-        if (std::filesystem::is_regular_file(icon, ec)) return icon;
-    }
-    return {};
-#endif
-}
 
 bool WindowIcon::Set(SDL_Window* window, const std::filesystem::path& png) {
     if (!window || png.empty()) return false;

@@ -1,12 +1,9 @@
 #include "engine/assets/AssetPath.h"
 
 #include "BuildInfo.h"
-#include "InstallLayout.h"
 #include "engine/app/Log.h"
 #include "engine/assets/FileRead.h"
 #include "engine/core/ContentLimits.h"
-
-#include <SDL.h>
 
 #include <cerrno>
 
@@ -14,26 +11,12 @@ namespace Engine {
 namespace {
 std::filesystem::path gRoot;
 
-// The assets of an installed game: the install layout's assets folder seen from the folder that
-// holds the executable (bin/../share/stretchcar), whatever the prefix and wherever the tree moved.
-std::filesystem::path InstalledRoot() {
-#ifdef __EMSCRIPTEN__
-    return {};
-#else
-    char* base = SDL_GetBasePath();  // the executable's folder, with a trailing separator
-    if (!base) return {};
-    std::filesystem::path root = std::filesystem::path(base) / STRETCHCAR_ASSETS_FROM_EXECUTABLE;
-    SDL_free(base);
-    return root.lexically_normal();
-#endif
-}
-
 std::filesystem::path DefaultRoot() {
     // An installed copy's own assets first, so that a folder called "assets" in the player's working
     // directory never replaces them; then ./assets (a build folder, a packed web page); then the
     // source tree the build came from.
     std::error_code ec;
-    if (auto installed = InstalledRoot(); !installed.empty() && std::filesystem::is_directory(installed, ec))
+    if (auto installed = AssetPath::InstalledRoot(); !installed.empty() && std::filesystem::is_directory(installed, ec))
         return installed;
     if (std::filesystem::is_directory("assets", ec)) return std::filesystem::absolute("assets", ec);
     return std::filesystem::path(STRETCHCAR_SOURCE_DIR) / "assets";

@@ -15,6 +15,10 @@ public:
     // The file behind an address, or empty when the address is not a safe relative path.
     static std::optional<std::filesystem::path> Resolve(const std::string& address);
     static bool IsSafeAddress(const std::string& address);
+    // The assets of an installed game: the install layout's assets folder seen from the folder that
+    // holds the executable (bin/../share/stretchcar), whatever the prefix and wherever the tree moved.
+    // Empty in the browser, whose page packs its assets (AssetPathDesktop.cpp, AssetPathWeb.cpp).
+    static std::filesystem::path InstalledRoot();
     // Reads a whole file behind an address; empty when refused or missing (and logs an error).
     static std::optional<std::string> ReadText(const std::string& address);
 };
