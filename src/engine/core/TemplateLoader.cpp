@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+#include <deque>
 #include <map>
 
 namespace Engine {
@@ -26,7 +27,10 @@ struct Builder {
     };
     Count* built = nullptr;
 
-    std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath);
+    // `streamed`: the entry's children, already built as the file was read (its "children" key is then
+    // not in `e`).
+    std::unique_ptr<GameObject> Build(const Json& e, const std::string& parentPath,
+                                      std::vector<std::unique_ptr<GameObject>>* streamed = nullptr);
     void ApplyCommon(GameObject& go, const Json& e, const std::string& path);
     void AddComponents(GameObject& go, const Json& list, const std::string& path);
 };
@@ -195,7 +199,8 @@ const Json* LoadTemplateJson(const std::string& address) {
 std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& fileName, int depth, int level,
                                               Builder::Count* built);
 
-std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& parentPath) {
+std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& parentPath,
+                                           std::vector<std::unique_ptr<GameObject>>* streamed) {
     if (!e.is_object()) throw ContentError(ctx.fileName + ": an object entry must be a JSON object (under \"" + parentPath + "\")");
     std::string name = StringOf(e, "name", ctx.fileName + ": an object under \"" + parentPath + "\": ");
     std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -225,7 +230,10 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
     }
     ApplyCommon(*go, e, path);
     if (e.contains("components")) AddComponents(*go, e["components"], path);
-    if (e.contains("children")) {
+    if (streamed) {
+        for (auto& child : *streamed) ObjectBuilding::AppendChild(go->transform(), std::move(child));
+        streamed->clear();
+    } else if (e.contains("children")) {
         if (!e["children"].is_array()) throw ContentError(Where(ctx, path) + "\"children\" must be an array");
         ++level;
         for (const auto& ce : e["children"]) ObjectBuilding::AppendChild(go->transform(), Build(ce, path));
@@ -280,24 +288,326 @@ std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& 
     return go;
 }
 
+
+std::string JoinPath(const std::string& parentPath, const std::string& name) {
+    return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+// The names (and template addresses) of the object entries of a file that come after their
+// "children" arrays (files written with their keys in alphabetical order, as the stage editor writes
+// them), by the number of the entry's opening brace in the file. The stream needs an entry's name for
+// its children's messages before it reaches it.
+class LateNames {
+public:
+    explicit LateNames(bool sceneFile) : scene(sceneFile) {}
+    struct Found {
+        std::string name, address;
+    };
+    std::map<std::size_t, Found> found;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(Json::number_integer_t) { return Value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
+    bool number_float(Json::number_float_t, const std::string&) { return Value(); }
+    bool binary(Json::binary_t&) { return Value(); }
+    bool string(Json::string_t& v) {
+        if (!stack.empty()) {
+            Level& top = stack.back();
+            if (top.entry && top.afterChildren && top.key == Key::Name) found[top.ordinal].name = v;
+            if (top.entry && top.afterChildren && top.key == Key::Template) found[top.ordinal].address = v;
+        }
+        return Value();
+    }
+    bool start_object(std::size_t) {
+        ++opened;
+        const bool entry = stack.empty() ? !scene : stack.back().entries;
+        Value();
+        return Push({entry, false, opened, false, Key::Other});
+    }
+    bool start_array(std::size_t) {
+        const bool entries = !stack.empty() && ((stack.back().entry && stack.back().key == Key::Children) ||
+                                                (scene && stack.size() == 1 && stack.back().key == Key::Objects));
+        Value();
+        return Push({false, entries, 0, false, Key::Other});
+    }
+    bool end_object() { return Pop(); }
+    bool end_array() { return Pop(); }
+    bool key(Json::string_t& k) {
+        Level& top = stack.back();
+        top.key = k == "name" ? Key::Name : k == "template" ? Key::Template : k == "children" ? Key::Children
+                : k == "objects" ? Key::Objects : Key::Other;
+        if (top.key == Key::Children) top.afterChildren = true;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+private:
+    enum class Key { Other, Name, Template, Children, Objects };
+    struct Level {
+        bool entry;    // an object entry
+        bool entries;  // an array of object entries
+        std::size_t ordinal;
+        bool afterChildren;  // its "children" key was read
+        Key key;       // the key just read
+    };
+    bool scene;
+    std::size_t opened = 0;
+    std::vector<Level> stack;
+
+    bool Value() {
+        if (!stack.empty()) stack.back().key = Key::Other;
+        return true;
+    }
+    bool Push(Level l) {
+        if (stack.size() >= static_cast<std::size_t>(kMaxContentNesting)) return false;  // refused by the build
+        stack.push_back(l);
+        return true;
+    }
+    bool Pop() {
+        stack.pop_back();
+        return true;
+    }
+};
+
+// Builds the objects of a template, stage or scene file as its text is read. Each object entry's own
+// keys are gathered into a small document, and the entry is built, and that document dropped, as soon
+// as its closing brace is read; its children, read before it, are built one by one the same way. So
+// the document of the whole file never exists at once: it took more memory than the objects built
+// from it, several times the file's size. Refuses what the content parser refuses (a key twice in
+// one object, brackets nested too deep, a syntax error), with the same messages.
+class EntryStream {
+public:
+    EntryStream(Builder& b, const std::string& fileText, bool sceneFile) : builder(b), text(fileText), scene(sceneFile) {}
+
+    std::unique_ptr<GameObject> root;                // template and stage files
+    std::vector<std::unique_ptr<GameObject>> roots;  // scene files
+    std::string refusal;                             // a syntax error
+
+    void Run() {
+        if (!Json::sax_parse(text, this) || !refusal.empty())
+            throw ContentError(File() + ": " + (refusal.empty() ? std::string("cannot be read") : refusal));
+        if (scene && !sawObjects) throw NotAScene();
+    }
+
+    bool null() { return Scalar(nullptr); }
+    bool boolean(bool v) { return Scalar(v); }
+    bool number_integer(Json::number_integer_t v) { return Scalar(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Scalar(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Scalar(v); }
+    bool string(Json::string_t& v) { return Scalar(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Scalar(Json::binary(std::move(v))); }
+
+    bool start_object(std::size_t) {
+        ++opened;
+        CheckNesting();
+        if (stack.empty()) {
+            if (scene) stack.push_back({Kind::Scene, &sceneKeys});
+            else PushEntry("", 0);
+            return true;
+        }
+        if (stack.back().kind == Kind::Entries) {
+            Level& list = stack.back();
+            ++list.index;
+            PushEntry(list.path, list.level);
+            return true;
+        }
+        Json* v = Place(Json::value_t::object);
+        stack.push_back({Kind::Value, v});
+        return true;
+    }
+    bool start_array(std::size_t) {
+        CheckNesting();
+        if (stack.empty()) throw scene ? NotAScene() : ContentError(File() + ": not a JSON object");
+        Level& top = stack.back();
+        if (top.kind == Kind::Entries) {
+            ++top.index;
+            throw NotAnEntry(top.path);
+        }
+        if (top.kind == Kind::Entry && entries.back().childrenKey) {
+            EntryState& e = entries.back();
+            e.childrenKey = false;
+            e.streamed = true;
+            e.keys.erase("children");
+            const std::string path = PathOf(e);
+            stack.push_back({Kind::Entries, nullptr, {}, 0, path, e.level + 1});
+            return true;
+        }
+        if (top.kind == Kind::Scene && objectsKey) {
+            objectsKey = false;
+            sawObjects = true;
+            sceneKeys.erase("objects");
+            stack.push_back({Kind::Entries, nullptr, {}, 0, "", 0});
+            return true;
+        }
+        Json* v = Place(Json::value_t::array);
+        stack.push_back({Kind::Value, v});
+        return true;
+    }
+    bool end_array() {
+        stack.pop_back();
+        return true;
+    }
+    bool end_object() {
+        const Kind kind = stack.back().kind;
+        stack.pop_back();
+        if (kind != Kind::Entry) return true;
+        EntryState& e = entries.back();
+        builder.level = e.level;
+        std::unique_ptr<GameObject> go = builder.Build(e.keys, e.parentPath, e.streamed ? &e.children : nullptr);
+        entries.pop_back();
+        if (!entries.empty()) {
+            entries.back().children.push_back(std::move(go));
+        } else if (scene) {
+            builder.ctx.roots.push_back(go.get());
+            roots.push_back(std::move(go));
+        } else {
+            root = std::move(go);
+        }
+        return true;
+    }
+    bool key(Json::string_t& k) {
+        Level& top = stack.back();
+        const bool streamedTwice = (top.kind == Kind::Entry && k == "children" && entries.back().streamed) ||
+                                   (top.kind == Kind::Scene && k == "objects" && sawObjects);
+        auto [it, fresh] = top.value->get_ref<Json::object_t&>().emplace(k, nullptr);
+        if (!fresh || streamedTwice)
+            throw ContentError(File() + ": the key \"" + k + "\" appears twice in one object (at " + Pointer() + ")");
+        if (top.kind == Kind::Entry) entries.back().childrenKey = k == "children";
+        if (top.kind == Kind::Scene) objectsKey = k == "objects";
+        top.key = std::move(k);
+        slot = &it->second;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...", or a
+        // number too large for a double ("number overflow parsing '1e400'").
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        refusal = what;
+        return false;
+    }
+
+private:
+    enum class Kind {
+        Value,    // an object or array inside an entry's keys: part of its document
+        Entry,    // an object entry
+        Entries,  // the "children" of an entry, or the "objects" of a scene file
+        Scene,    // the top of a scene file
+    };
+    struct Level {
+        Kind kind;
+        Json* value;             // Value, Entry, Scene: the object or array being filled
+        std::string key;         // objects: the key being read
+        std::size_t index = 0;   // arrays: the number of elements so far
+        std::string path;        // Entries: the path of the entry they belong to
+        int level = 0;           // Entries: the object level of their entries
+    };
+    struct EntryState {
+        Json keys = Json::object();  // everything but the streamed children
+        std::vector<std::unique_ptr<GameObject>> children;
+        std::string parentPath;
+        int level = 0;
+        std::size_t ordinal = 0;  // the number of its opening brace in the file
+        bool childrenKey = false;  // the key just read is "children"
+        bool streamed = false;     // its children came as a stream
+    };
+
+    Builder& builder;
+    const std::string& text;
+    bool scene;
+    std::vector<Level> stack;
+    std::deque<EntryState> entries;  // the entries being read, outermost first
+    Json sceneKeys = Json::object();
+    bool objectsKey = false, sawObjects = false;
+    Json* slot = nullptr;  // the value of the key just read
+    std::size_t opened = 0;
+    std::optional<LateNames> late;
+
+    const std::string& File() const { return builder.ctx.fileName; }
+    ContentError NotAScene() const { return ContentError(File() + ": a scene file is {\"objects\": [...]}"); }
+    ContentError NotAnEntry(const std::string& parentPath) const {
+        return ContentError(File() + ": an object entry must be a JSON object (under \"" + parentPath + "\")");
+    }
+
+    void CheckNesting() const {
+        if (stack.size() >= static_cast<std::size_t>(kMaxContentNesting))
+            throw ContentError(File() + ": nests deeper than " + std::to_string(kMaxContentNesting) + " levels of brackets");
+    }
+    void PushEntry(const std::string& parentPath, int level) {
+        EntryState& e = entries.emplace_back();
+        e.parentPath = parentPath;
+        e.level = level;
+        e.ordinal = opened;
+        stack.push_back({Kind::Entry, &e.keys});
+    }
+    template <class V>
+    bool Scalar(V&& v) {
+        if (stack.empty()) throw scene ? NotAScene() : ContentError(File() + ": not a JSON object");
+        if (stack.back().kind == Kind::Entries) {
+            ++stack.back().index;
+            throw NotAnEntry(stack.back().path);
+        }
+        Place(std::forward<V>(v));
+        return true;
+    }
+    template <class V>
+    Json* Place(V&& v) {
+        Level& top = stack.back();
+        if (top.kind == Kind::Value && top.value->is_array()) {
+            ++top.index;
+            auto& array = top.value->get_ref<Json::array_t&>();
+            array.emplace_back(std::forward<V>(v));
+            return &array.back();
+        }
+        if (top.kind == Kind::Entry) entries.back().childrenKey = false;
+        if (top.kind == Kind::Scene) objectsKey = false;
+        *slot = Json(std::forward<V>(v));
+        return slot;
+    }
+    // The path of an entry whose children start, as Build will make it: its name, else its template's.
+    std::string PathOf(const EntryState& e) {
+        std::string name, address;
+        if (auto it = e.keys.find("name"); it != e.keys.end() && it->is_string()) name = it->get<std::string>();
+        if (auto it = e.keys.find("template"); it != e.keys.end() && it->is_string()) address = it->get<std::string>();
+        if (name.empty() && address.empty()) {
+            if (!late) {
+                late.emplace(scene);
+                Json::sax_parse(text, &*late);
+            }
+            if (auto it = late->found.find(e.ordinal); it != late->found.end()) {
+                name = it->second.name;
+                address = it->second.address;
+            }
+        }
+        if (name.empty() && !address.empty())
+            if (const Json* tj = LoadTemplateJson(address); tj && tj->is_object())
+                if (auto it = tj->find("name"); it != tj->end() && it->is_string()) name = it->get<std::string>();
+        return JoinPath(e.parentPath, name);
+    }
+    // Where the parser is, as a JSON pointer ("/objects/0/children/3").
+    std::string Pointer() const {
+        std::string p;
+        for (size_t i = 0; i + 1 < stack.size(); ++i) {
+            const Level& l = stack[i];
+            const bool array = l.kind == Kind::Entries || (l.kind == Kind::Value && l.value->is_array());
+            p += "/" + (array ? std::to_string(l.index - 1) : l.key);
+        }
+        return p.empty() ? "the top" : p;
+    }
+};
 }  // namespace
 
 std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText, const std::string& fileName) {
     try {
-        Json j = ParseContentJson(jsonText, fileName);
-        if (!j.is_object() || !j.contains("objects") || !j["objects"].is_array())
-            throw ContentError(fileName + ": a scene file is {\"objects\": [...]}");
         LoadContext ctx;
         ctx.fileName = fileName;
         Builder::Count built{fileName};
         Builder b{ctx, 0, 0, &built};
-        BuiltScene out;
-        for (const auto& e : j["objects"]) {
-            out.roots.push_back(b.Build(e, ""));
-            ctx.roots.push_back(out.roots.back().get());
-        }
+        EntryStream stream(b, jsonText, true);
+        stream.Run();
         ResolvePending(ctx);
-        return out;
+        return BuiltScene{std::move(stream.roots)};
     } catch (const ContentError& e) {
         Log::Error(e.what());
     } catch (const nlohmann::json::exception& e) {
@@ -307,21 +617,8 @@ std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText
 }
 
 namespace {
-// `owned`: the document is this call's alone (not a cached template), and goes as soon as the objects
-// are built, before they come alive (a stage's document takes about as much memory as its objects).
-GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent, Json* owned = nullptr) {
-    std::unique_ptr<GameObject> go;
-    try {
-        Builder::Count built{fileName};
-        go = BuildTemplateRoot(j, fileName, 0, 0, &built);
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-        return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(fileName + ": " + e.what());
-        return nullptr;
-    }
-    if (owned) *owned = Json();
+// Makes a built object live under `parent` (null: a root of the active scene).
+GameObject* MakeLiveUnder(std::unique_ptr<GameObject> go, Transform* parent) {
     GameObject* raw = go.get();
     World& w = World::Get();
     if (parent) {
@@ -334,21 +631,44 @@ GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transfor
     }
     return raw;
 }
-}  // namespace
 
-GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
-    Json j;
+GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
+    std::unique_ptr<GameObject> go;
     try {
-        j = ParseContentJson(jsonText, fileName);
+        Builder::Count built{fileName};
+        go = BuildTemplateRoot(j, fileName, 0, 0, &built);
     } catch (const ContentError& e) {
         Log::Error(e.what());
         return nullptr;
-    }
-    if (!j.is_object()) {
-        Log::Error(fileName + ": not a JSON object");
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(fileName + ": " + e.what());
         return nullptr;
     }
-    return InstantiateJson(j, fileName, parent, &j);
+    return MakeLiveUnder(std::move(go), parent);
+}
+}  // namespace
+
+GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
+    // Built as the text is read (no document of the whole file), then made live.
+    std::unique_ptr<GameObject> go;
+    try {
+        LoadContext ctx;
+        ctx.fileName = fileName;
+        Builder::Count built{fileName};
+        Builder b{ctx, 0, 0, &built};
+        EntryStream stream(b, jsonText, false);
+        stream.Run();
+        ctx.root = stream.root.get();
+        ResolvePending(ctx);
+        go = std::move(stream.root);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        Log::Error(fileName + ": " + e.what());
+        return nullptr;
+    }
+    return MakeLiveUnder(std::move(go), parent);
 }
 
 GameObject* TemplateLoader::Instantiate(const std::string& address, Transform* parent) {

@@ -14,7 +14,8 @@ using namespace Engine;
 
 class ObjectLimitTest : public EngineFixture {};
 
-// Each coin is two objects.
+// Each coin is two objects. (An entry's children are built before it: the limit is passed inside the
+// last child, the root making one more.)
 TEST_F(ObjectLimitTest, MoreObjectsThanTheLimitAreRefusedNamingTheFile) {
     AssetPath::SetRoot(STRETCHCAR_TEST_ASSETS);
     auto stage = [](size_t n, const char* entry) {
@@ -24,9 +25,9 @@ TEST_F(ObjectLimitTest, MoreObjectsThanTheLimitAreRefusedNamingTheFile) {
         return text + "]}";
     };
     LogCapture log;
-    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects, R"({"name":"c"})"), "Wide.json"), nullptr);
+    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects + 1, R"({"name":"c"})"), "Wide.json"), nullptr);
     EXPECT_TRUE(log.Contains("Wide.json: object \"Stage/c\": more than 250000 objects in one file"));
-    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects / 2, R"({"template":"Stages/Parts/Coin.json"})"), "Coins.json"),
+    EXPECT_EQ(TemplateLoader::InstantiateText(stage(ContentLimits::kMaxObjects / 2 + 1, R"({"template":"Stages/Parts/Coin.json"})"), "Coins.json"),
               nullptr);
     EXPECT_TRUE(log.Contains("Coins.json: more than 250000 objects, its templates' objects included (the last in \"Stages/Parts/Coin.json\""))
         << (log.Lines().empty() ? "" : log.Lines().back().text);
