@@ -101,7 +101,7 @@ void GameManager::Awake() {
             text = std::move(*read.text);
         }
         Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(text, stageFileOverride, parent);
+        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(std::move(text), stageFileOverride, parent);
         if (go) stage = go->GetComponent<StageManager>();
         if (!stage) FailStage(stageFileOverride, go != nullptr);
         if (go) templateName = go->name;

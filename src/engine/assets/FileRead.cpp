@@ -52,7 +52,21 @@ Result Read(const std::filesystem::path& path, std::size_t maxBytes) {
     for (;;) {
         if (have == out.size()) {
             if (have > maxBytes) break;
-            out.resize(std::min(maxBytes + 1, have + 65536));  // the file grew while being read
+            // Whether the file grew while being read: a read into a buffer of its own, so that the text
+            // of a file that did not (nearly every one) keeps the capacity of its size (growing a string
+            // doubles its capacity).
+            char more[4096];
+            const ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int code = errno;
+                ::close(fd);
+                return Failed("cannot read " + name + ": " + std::strerror(code), code);
+            }
+            if (n == 0) break;
+            out.append(more, static_cast<std::size_t>(n));
+            have += static_cast<std::size_t>(n);
+            continue;
         }
         const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
         if (n < 0) {

@@ -3,6 +3,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+#include <unordered_set>
+
 namespace Engine {
 
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {}
@@ -72,19 +74,24 @@ void GameObject::SetAsleep(bool value) {
 void GameObject::RefreshActive(bool parentActive) {
     // First the whole subtree takes its new state, then the hooks run, parents before children: a
     // component waking up already sees its children active, as content expects.
+    // Only objects with components have hooks to run (one given components by a hook meanwhile runs
+    // them as they are added): a stage's many bare objects are not listed.
     std::vector<std::pair<ObjectId, bool>> changed;
-    std::vector<std::pair<GameObject*, bool>> stack{{this, parentActive}};
+    std::vector<GameObject*> stack{this};
     while (!stack.empty()) {
-        auto [go, parent] = stack.back();
+        GameObject* go = stack.back();
         stack.pop_back();
+        // (A parent's new state is set before its children are reached.)
+        const bool parent = go == this ? parentActive : go->xform.parentT->go->hierarchyActive;
         const bool now = go->live && go->selfActive && !go->asleep && parent && !go->destroying;
         if (now == go->hierarchyActive) continue;  // nothing below changes either
         go->hierarchyActive = now;
         ShapeChanged();
-        changed.emplace_back(go->id(), now);
+        if (!go->comps.empty()) changed.emplace_back(go->id(), now);
         auto& kids = go->xform.children;
-        for (size_t i = kids.size(); i-- > 0;) stack.push_back({kids[i].get(), now});
+        for (size_t i = kids.size(); i-- > 0;) stack.push_back(kids[i].get());
     }
+    stack = {};
     World& w = World::Get();
     for (const auto& [id, active] : changed) {
         auto* go = static_cast<GameObject*>(Object::Find(id));
@@ -111,6 +118,31 @@ void ObjectBuilding::AppendChild(Transform& parent, std::unique_ptr<GameObject> 
     SetSceneOfSubtree(child.get(), parent.gameObject()->ownerScene);
     parent.children.push_back(std::move(child));
     Object::ShapeChanged();
+}
+
+void ObjectBuilding::AppendChildren(Transform& parent, std::vector<std::unique_ptr<GameObject>>& children) {
+    for (auto& child : children) {
+        child->xform.parentT = &parent;
+        child->xform.MarkDirty();
+        SetSceneOfSubtree(child.get(), parent.gameObject()->ownerScene);
+    }
+    // An object without children yet takes the list as it is (no second list of a hundred thousand).
+    if (parent.children.empty()) {
+        parent.children.swap(children);
+    } else {
+        parent.children.reserve(parent.children.size() + children.size());
+        for (auto& child : children) parent.children.push_back(std::move(child));
+    }
+    children.clear();
+    children.shrink_to_fit();
+    Object::ShapeChanged();
+}
+
+void ObjectBuilding::ReserveComponents(GameObject& go, std::size_t count) { go.comps.reserve(go.comps.size() + count); }
+
+const std::string& Tag::Intern(const std::string& t) {
+    static std::unordered_set<std::string> tags;
+    return *tags.insert(t).first;
 }
 
 void ObjectBuilding::SetSceneOfSubtree(GameObject* root, Scene* scene) {

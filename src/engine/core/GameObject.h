@@ -17,8 +17,29 @@ class Scene;
 struct ObjectBuilding {
     static std::unique_ptr<GameObject> NewObject(const std::string& name);
     static void AppendChild(Transform& parent, std::unique_ptr<GameObject> child);
+    // Appends them all in order (`children` is left empty).
+    static void AppendChildren(Transform& parent, std::vector<std::unique_ptr<GameObject>>& children);
+    static void ReserveComponents(GameObject& go, std::size_t count);
     static void SetSceneOfSubtree(GameObject* root, Scene* scene);
     static bool IsLive(const GameObject* go);
+};
+
+// An object's tag: one shared copy of each distinct text (a stage has many objects and few tags).
+class Tag {
+public:
+    Tag() : text(&Intern("Untagged")) {}
+    Tag(const std::string& t) : text(&Intern(t)) {}
+    Tag& operator=(const std::string& t) {
+        text = &Intern(t);
+        return *this;
+    }
+    operator const std::string&() const { return *text; }
+    const std::string& str() const { return *text; }
+    bool operator==(const std::string& t) const { return *text == t; }
+
+private:
+    static const std::string& Intern(const std::string& t);
+    const std::string* text;
 };
 
 class GameObject : public Object {
@@ -27,9 +48,11 @@ public:
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     ~GameObject() override;
 
-    std::string name;
+    // (The layer first: it fits in the room the base leaves at its end. An object is about 270 bytes,
+    // and a stage file may hold a quarter of a million.)
     int layer = 0;
-    std::string tag = "Untagged";
+    std::string name;
+    Tag tag;
 
     Transform& transform() { return xform; }
     const Transform& transform() const { return xform; }
@@ -43,7 +66,7 @@ public:
     // was there. Put to sleep and woken by a SleepRegion.
     bool isAsleep() const { return asleep; }
     void SetAsleep(bool value);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool CompareTag(const std::string& t) const { return tag.str() == t; }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {

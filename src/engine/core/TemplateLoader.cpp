@@ -118,6 +118,7 @@ void Builder::ApplyCommon(GameObject& go, const Json& e, const std::string& path
 
 void Builder::AddComponents(GameObject& go, const Json& list, const std::string& path) {
     if (!list.is_array()) throw ContentError(Where(ctx, path) + "\"components\" must be an array");
+    ObjectBuilding::ReserveComponents(go, list.size());
     for (const auto& ce : list) {
         if (!ce.is_object() || !ce.contains("type") || !ce["type"].is_string())
             throw ContentError(Where(ctx, path) + "a component needs a \"type\"");
@@ -231,8 +232,7 @@ std::unique_ptr<GameObject> Builder::Build(const Json& e, const std::string& par
     ApplyCommon(*go, e, path);
     if (e.contains("components")) AddComponents(*go, e["components"], path);
     if (streamed) {
-        for (auto& child : *streamed) ObjectBuilding::AppendChild(go->transform(), std::move(child));
-        streamed->clear();
+        ObjectBuilding::AppendChildren(go->transform(), *streamed);
     } else if (e.contains("children")) {
         if (!e["children"].is_array()) throw ContentError(Where(ctx, path) + "\"children\" must be an array");
         ++level;
@@ -648,9 +648,9 @@ GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transfor
 }
 }  // namespace
 
-GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
-    // Built as the text is read (no document of the whole file), then made live.
-    std::unique_ptr<GameObject> go;
+namespace {
+// Built as the text is read (no document of the whole file); null (and an error logged) on a bad file.
+std::unique_ptr<GameObject> BuildText(const std::string& jsonText, const std::string& fileName) {
     try {
         LoadContext ctx;
         ctx.fileName = fileName;
@@ -660,15 +660,25 @@ GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const s
         stream.Run();
         ctx.root = stream.root.get();
         ResolvePending(ctx);
-        go = std::move(stream.root);
+        return std::move(stream.root);
     } catch (const ContentError& e) {
         Log::Error(e.what());
-        return nullptr;
     } catch (const nlohmann::json::exception& e) {
         Log::Error(fileName + ": " + e.what());
-        return nullptr;
     }
-    return MakeLiveUnder(std::move(go), parent);
+    return nullptr;
+}
+}  // namespace
+
+GameObject* TemplateLoader::InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent) {
+    std::unique_ptr<GameObject> go = BuildText(jsonText, fileName);
+    return go ? MakeLiveUnder(std::move(go), parent) : nullptr;
+}
+
+GameObject* TemplateLoader::InstantiateText(std::string&& jsonText, const std::string& fileName, Transform* parent) {
+    std::unique_ptr<GameObject> go = BuildText(jsonText, fileName);
+    std::string().swap(jsonText);
+    return go ? MakeLiveUnder(std::move(go), parent) : nullptr;
 }
 
 GameObject* TemplateLoader::Instantiate(const std::string& address, Transform* parent) {

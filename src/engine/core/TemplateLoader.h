@@ -28,6 +28,8 @@ public:
     static GameObject* Instantiate(const std::string& address, Transform* parent = nullptr);
     // Same, from a template's JSON text (tests, stage files given on the command line).
     static GameObject* InstantiateText(const std::string& jsonText, const std::string& fileName, Transform* parent = nullptr);
+    // Same, and the text's memory is freed as soon as the objects are built, before they come alive.
+    static GameObject* InstantiateText(std::string&& jsonText, const std::string& fileName, Transform* parent = nullptr);
     // Whether a template's file parses and builds (content checks in tests); the error text when not.
     static std::optional<std::string> Validate(const std::string& address);
     // Parsed template files are kept for the rest of the run.

@@ -249,12 +249,14 @@ void World::AttachRoot(std::unique_ptr<GameObject> go, Scene* scene) {
 }
 
 void World::MakeLive(GameObject* root) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        g->live = true;
-        for (auto& c : g->transform().children) stack.push_back(c.get());
+    {
+        std::vector<GameObject*> stack{root};
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            g->live = true;
+            for (auto& c : g->transform().children) stack.push_back(c.get());
+        }
     }
     root->RefreshActive(root->ParentActive());
 }
