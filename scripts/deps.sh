@@ -3,7 +3,8 @@
 # (chrony and faketime serve the clock-check tests: a time server on loopback, a shifted game clock;
 # desktop-file-utils and appstream check the desktop entry and the metainfo;
 # xvfb and xdotool the window tests: a display of their own, keys pressed on it;
-# python3 the stage generator and its check.)
+# python3 the stage generator and its check;
+# clang and libclang-rt-dev, which carries clang's libFuzzer, the fuzzing run of scripts/fuzz.sh.)
 # With --package, also what scripts/package.sh needs to build and check the Debian package.
 # With --window, also what the windowed benchmarks run under when there is no display
 # (a virtual X server, Mesa's software GL, a timer that reports peak memory).
@@ -22,6 +23,7 @@ PACKAGES=(
   desktop-file-utils appstream
   xvfb xdotool
   python3
+  clang libclang-rt-dev
 )
 if [ "${1:-}" = "--package" ]; then
   PACKAGES+=(dpkg-dev lintian fonts-dejavu-core mmdebstrap)

@@ -46,3 +46,4 @@ cd build-asan
 # stroke families) prove the same here as in the ordinary build and are the slowest runs under the
 # sanitizers, so they are left to it; the whole autoplay of every stage still runs here.
 ctest --output-on-failure -j"$jobs" --timeout 1500 -LE content
+bash ../scripts/fuzz.sh
