@@ -570,14 +570,14 @@ private:
         std::string name, address;
         if (auto it = e.keys.find("name"); it != e.keys.end() && it->is_string()) name = it->get<std::string>();
         if (auto it = e.keys.find("template"); it != e.keys.end() && it->is_string()) address = it->get<std::string>();
-        if (name.empty() && address.empty()) {
+        if (name.empty()) {  // it may come after the children
             if (!late) {
                 late.emplace(scene);
                 Json::sax_parse(text, &*late);
             }
             if (auto it = late->found.find(e.ordinal); it != late->found.end()) {
                 name = it->second.name;
-                address = it->second.address;
+                if (address.empty()) address = it->second.address;
             }
         }
         if (name.empty() && !address.empty())

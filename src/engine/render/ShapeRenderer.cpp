@@ -51,6 +51,8 @@ void ShapeRenderer::Draw(DrawList& list) {
         case ShapeType::Polygon: break;
     }
     // Re-tessellate only when the shape or its on-screen detail changed.
+    if (!built) built = std::make_unique<Built>();
+    auto& [outline, indices, verts, builtSegments, builtShape, builtA, builtB, builtC, builtPoints] = *built;
     if (segments != builtSegments || shape != builtShape || a != builtA || b != builtB || c != builtC ||
         (shape == ShapeType::Polygon && points.size() != builtPoints) || outline.empty()) {
         if (shape == ShapeType::Circle) Tessellator::Circle(radius, segments, outline);

@@ -5,6 +5,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
 
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -22,16 +23,21 @@ public:
     void Draw(DrawList& list) override;
     bool LocalBounds(Vector2& lo, Vector2& hi) const override;
     // Outline triangles built for the last draw (tests look at the segment count).
-    size_t outlineCount() const { return outline.size(); }
+    size_t outlineCount() const { return built ? built->outline.size() : 0; }
 
 private:
-    std::vector<Vector2> outline;
-    std::vector<int> indices;
-    std::vector<DrawVertex> verts;
-    int builtSegments = -1;
-    ShapeType builtShape = ShapeType::Circle;
-    float builtA = 0, builtB = 0, builtC = 0;
-    size_t builtPoints = 0;
+    // What the last draw built, made at the first draw (most shapes of a long stage are never drawn, and
+    // a stage file may hold a hundred thousand).
+    struct Built {
+        std::vector<Vector2> outline;
+        std::vector<int> indices;
+        std::vector<DrawVertex> verts;
+        int segments = -1;
+        ShapeType shape = ShapeType::Circle;
+        float a = 0, b = 0, c = 0;
+        size_t points = 0;
+    };
+    std::unique_ptr<Built> built;
 };
 
 }  // namespace Engine

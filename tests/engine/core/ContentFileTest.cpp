@@ -81,6 +81,8 @@ TEST_F(ContentFileTest, KeysInAnyOrderNameTheSameObjects) {
          "Stage.json: object \"Stage/A/B\": field \"active\" must be true or false, got 1"},
         {R"({"name": "Stage", "children": [{"children": [{"name": "B", "active": 1}], "template": "Stages/Parts/Coin.json"}]})",
          "Stage.json: object \"Stage/Coin/B\": field \"active\" must be true or false, got 1"},
+        {R"({"name": "Stage", "children": [{"template": "Stages/Parts/Coin.json", "children": [{"name": "B", "active": 1}], "name": "Gold"}]})",
+         "Stage.json: object \"Stage/Gold/B\": field \"active\" must be true or false, got 1"},
         {R"({"name": "Stage", "children": [], "children": []})", "Stage.json: the key \"children\" appears twice in one object (at the top)"},
         {R"({"name": "Stage", "children": [{"name": "A", "children": [], "children": [{"name": "B"}]}]})",
          "Stage.json: the key \"children\" appears twice in one object (at /children/0)"},
