@@ -3,7 +3,9 @@
 # resident set less that of the same run on the first shipped stage), that peak over the file's size,
 # and the run's wall time less the plain run's, beside the floors the loader is held to (a peak of at
 # most 20 times the file's size; 10^5 empty children in 2 s). Files beyond a limit are refused: their
-# peak and time are those of the refusal.
+# peak and time are those of the refusal. (A run of one frame ends before the physics' first step:
+# destroying at the end bodies never stepped costs Box2D time in the square of their number, about 2 s
+# of the coins' time; with --frames 2 it is gone.)
 # Usage: bash bench/heavy_load.sh [BUILD_DIR] [CASE ...]   (default build/, every case)
 #   cases: children_1e5 children_2e5 children_1e6 coins_1e5 file_200mb recording_1e7 recording_limit edge_1e5
 set -euo pipefail
@@ -33,7 +35,9 @@ if case.startswith("children_"):
     n = int(float(case.split("_")[1]))
     write_stage(case, [{"name": f"E{i}"} for i in range(n)])
 elif case == "coins_1e5":
-    write_stage(case, [{"template": "Stages/Parts/Coin.json", "name": f"C{i}", "position": [i * 0.01, 1.5, 0]}
+    # On a grid a unit apart, clear of one another (coins overlapping by the hundred would measure the
+    # physics' pair finding instead).
+    write_stage(case, [{"template": "Stages/Parts/Coin.json", "name": f"C{i}", "position": [i % 1000, 2 + i // 1000, 0]}
                        for i in range(100000)])
 elif case == "edge_1e5":
     # A ground line of 10^5 points 0.001 apart (all of them too close).
