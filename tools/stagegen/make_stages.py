@@ -675,6 +675,12 @@ SLOW_W = 3.0
 LOW_HOP = [[0, 0], [1.5, 0.5], [3.0, 0.8], [9.5, 0.8], [11.5, 0.5], [12.5, 0.4]]
 
 
+# A bounce pad's throw over 5 units of lava: fast and flat enough that every car lands well past the
+# far edge (at 10 units a second and 40 degrees the car with the biggest wheels came down on the edge
+# and stuck there; 11 to 12 and 40 to 45 degrees all land).
+PAD_SPEED = 11.5
+PAD_LEAN = -42
+
 # How high the ground beyond stage 8's saw stands over the ground before it.
 LEDGE = 1.2
 
@@ -691,8 +697,8 @@ def low_wall(s):
     """Stage 1's low wall, as a warm-up before a stage's own obstacle: a stroke has to rise to clear it,
     so a flat stroke drawn the same everywhere gets no further."""
     before(s, up_and_over(2.4, 8.0), lead=5.0)
-    s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=10)
-    s.ground(18).coins([(6, 0.6)])
+    s.wall(1.0, 1.2).coins([(0.5, 2.8)], value=5)
+    s.ground(18)
 
 
 def tall_wall(s):
@@ -700,15 +706,24 @@ def tall_wall(s):
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.gate(4.5)
-    s.ground(14).coins([(6, 0.6)])
+    s.ground(14)
 
 
 def small_gap(s):
     """Stage 3's gap with saws hanging beyond it: a low hop across, not a high one."""
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
-    s.gate(3.3, count=3)
-    s.ground(14).coins([(6, 0.6)])
+    s.gate(3.0, count=3)
+    s.ground(14)
+
+
+def low_hop(s):
+    """Stage 7's lava under hanging saws: a stroke that rises runs into the blades."""
+    before(s, LOW_HOP, lead=3.5)
+    s.gate(0.8, clearance=2.7, radius=0.9, count=4).gate(3.0, clearance=2.6, radius=0.9, count=4)
+    s.gate(5.2, clearance=2.3, radius=0.9, count=4)
+    s.lava(3.0).coins([(1.5, 1.2)], value=10)
+    s.ground(14)
 
 
 def stages():
@@ -735,10 +750,11 @@ def stages():
     # 3. A gap, after stage 2's wall.
     s = Stage(3, "a gap", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    low_wall(s)
     tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
-    s.gate(3.3, count=3)
+    s.gate(3.0, count=3)
     s.respawn(2.0)
     s.ground(18).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -759,6 +775,7 @@ def stages():
     # 5. Uphill, helped by a power area, then off the hilltop and down under saws to lower ground.
     s = Stage(5, "an uphill power area", new_idea=True)
     s.ground(12).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    low_wall(s)
     small_gap(s)
     s.slope(14.0, 4.0, power=True).coins([(4, 1.8), (8, 2.9), (12, 4.0)])
     s.respawn(2.0)
@@ -797,6 +814,7 @@ def stages():
     # 8. A saw over a destroyer.
     s = Stage(8, "a saw over a destroyer", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
     small_gap(s)
     # A big saw over the pit and a ledge beyond it: a hop that comes down early meets the blade or the
     # ledge's face; one that flies on runs into the saws hanging over the ledge.
@@ -810,6 +828,7 @@ def stages():
     # 9. A belt carrying the car towards lava: ride it, then hop at its end.
     s = Stage(9, "a belt and lava", new_idea=True)
     s.ground(12).coins([(4, 0.6), (6, 0.6)])
+    low_wall(s)
     small_gap(s)
     s.belt(9.0, 2.0).coins([(2, 0.6), (4, 0.6), (6, 0.6)])
     s.ground(4.0)
@@ -825,6 +844,7 @@ def stages():
     # 10. A wall, then a gap.
     s = Stage(10, "a wall and a gap")
     s.ground(18).coins([(4, 0.6)])
+    low_wall(s)
     before(s, up_and_over(4.2, 8.8))
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
     s.gate(3.6)
@@ -839,6 +859,7 @@ def stages():
     # 11. Lava under hanging saws (keep low), then a saw over a pit (go high): two ideas in one stage.
     s = Stage(11, "low under saws, then high over one")
     s.ground(18).coins([(4, 0.6)])
+    low_wall(s)
     before(s, LOW_HOP)
     s.gate(0.8, clearance=3.0, radius=0.9, count=4).gate(3.0, clearance=3.2, radius=0.9, count=4)
     s.gate(5.2, clearance=3.0, radius=0.9, count=4)
@@ -855,6 +876,7 @@ def stages():
     # 12. Everything: a slope, a belt against the car, lava and a saw.
     s = Stage(12, "the grand tour")
     s.ground(12).coins([(4, 0.6)])
+    low_wall(s)
     s.slope(10.0, 3.0, power=True)
     s.ground(16).coins([(3, 0.6)])
     before(s, arc(14.0, 2.2))
@@ -883,24 +905,28 @@ def later_stages():
     out = []
 
     # 13. A bounce pad throws the car over a lava lake far too wide to hop.
-    s = Stage(13, "a bounce pad")
+    s = Stage(13, "a bounce pad", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    low_wall(s)
+    small_gap(s)
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.gate(4.5)
     s.ground(14).coins([(6, 0.6), (8, 0.6)])
-    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(1.5, 4.0), (3.0, 5.0), (4.5, 4.0)], value=5)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 14. A wall in front of the pad: draw over it and land on the pad, which throws the car over the lava.
-    s = Stage(14, "over a wall onto a bounce pad")
+    # 14. A wall in front of the pad: draw over it, and the pad a short drive on throws the car over the lava.
+    s = Stage(14, "over a wall to a bounce pad")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, up_and_over(3.6, 7.0))
+    low_wall(s)
+    low_hop(s)
+    before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(2.5)
-    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.ground(8.0)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(2.0, 4.5), (4.0, 4.5)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
@@ -908,6 +934,8 @@ def later_stages():
     # 15. Saws hang over the pad's throw: hop past the pad instead, low over the lava behind it.
     s = Stage(15, "a bounce pad under saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    tall_wall(s)
+    low_wall(s)
     before(s, LOW_HOP, lead=3.5)
     s.bounce_pad(2.0, 11.0, lean=-20)
     s.gate(1.0, clearance=3.4, radius=0.9, count=4)
@@ -917,8 +945,9 @@ def later_stages():
     out.append(s)
 
     # 16. A crumbling bridge: drive on across it, the planks giving way behind.
-    s = Stage(16, "a crumbling bridge")
+    s = Stage(16, "a crumbling bridge", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
     s.gate(3.3)
@@ -930,6 +959,8 @@ def later_stages():
     # 17. A bridge, then a wall soon after it.
     s = Stage(17, "a wall at the end of a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    low_hop(s)
     s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
     s.ground(10.0)
     before(s, up_and_over(3.6, 9.0), lead=4.0)
@@ -940,6 +971,8 @@ def later_stages():
     # 18. A gap, then a bridge too weak to stop on, then lava: hop the lava from the bridge.
     s = Stage(18, "a hop from a crumbling bridge")
     s.ground(18).coins([(3, 0.6)])
+    low_hop(s)
+    tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
     s.ground(6.0)
@@ -951,8 +984,10 @@ def later_stages():
     out.append(s)
 
     # 19. An updraft over a wide gap carries a hop across.
-    s = Stage(19, "an updraft")
+    s = Stage(19, "an updraft", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    low_wall(s)
+    tall_wall(s)
     before(s, arc(14.5, 4.0))
     s.wind(0.5, 6.0, 9.0, 5.0, 90, y0=-3.0)
     s.gap(7.0).coins([(1.5, 4.0), (3.5, 5.0), (5.5, 4.0)], value=5)
@@ -962,6 +997,8 @@ def later_stages():
     # 20. An updraft under hanging saws: a hop into it rises into the blades unless it keeps low.
     s = Stage(20, "an updraft under saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    tall_wall(s)
     before(s, LOW_HOP, lead=3.5)
     s.wind(0.5, 6.0, 8.0, 6.0, 90, y0=-3.0)
     s.gate(2.5, clearance=3.6, radius=0.9, count=4)
@@ -972,18 +1009,20 @@ def later_stages():
     # 21. A bounce pad into an updraft over a high wall.
     s = Stage(21, "a bounce pad and an updraft")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    before(s, up_and_over(3.6, 7.0))
+    low_hop(s)
+    before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(2.5)
-    s.bounce_pad(2.0, 10.0, lean=-30)
-    s.wind(0.0, 6.0, 10.0, 6.0, 90)
+    s.ground(8.0)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
+    s.wind(0.0, 6.0, 10.0, 4.0, 90)
     s.lava(7.0).coins([(2.0, 5.0), (5.0, 5.0)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 22. A moving platform crossing a lava lake: hop onto it, ride it, hop off.
-    s = Stage(22, "a moving platform")
+    s = Stage(22, "a moving platform", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    tall_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -994,6 +1033,7 @@ def later_stages():
     # 23. A ferry, then a wide gap with saws hanging beyond it.
     s = Stage(23, "a ferry, then a wide gap")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1008,9 +1048,8 @@ def later_stages():
     # 24. A wall, then a ferry.
     s = Stage(24, "a wall and a ferry")
     s.ground(18).coins([(3, 0.6)])
-    before(s, up_and_over(3.6, 9.5))
-    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(8.0)
+    low_hop(s)
+    tall_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1019,8 +1058,10 @@ def later_stages():
     out.append(s)
 
     # 25. A head wind over a gap: the hop falls short unless it is drawn longer.
-    s = Stage(25, "a head wind")
+    s = Stage(25, "a head wind", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    low_wall(s)
+    tall_wall(s)
     before(s, arc(14.0, 3.5))
     s.wind(-2.0, 9.0, 8.0, 5.0, 180)
     s.gap(5.0).coins([(1.0, 3.0), (3.0, 3.4)], value=10)
@@ -1030,6 +1071,8 @@ def later_stages():
     # 26. A head wind over a wall.
     s = Stage(26, "a wall in a head wind")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    small_gap(s)
     before(s, up_and_over(3.7, 9.5))
     s.wind(-4.0, 10.0, 9.0, 3.0, 180)
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
@@ -1038,8 +1081,10 @@ def later_stages():
     out.append(s)
 
     # 27. A tail wind over lava under saws: keep low, the wind carries the hop far.
-    s = Stage(27, "a tail wind under saws")
+    s = Stage(27, "a tail wind under saws", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    tall_wall(s)
     before(s, LOW_HOP, lead=3.5)
     s.wind(-1.0, 9.0, 4.0, 4.0, 0)
     s.gate(1.0, clearance=3.0, radius=0.9, count=4).gate(3.4, clearance=3.2, radius=0.9, count=4)
@@ -1050,6 +1095,7 @@ def later_stages():
     # 28. A ferry with saws hanging over its far end: hop off it low.
     s = Stage(28, "a ferry under saws")
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
+    tall_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1061,6 +1107,7 @@ def later_stages():
     # 29. A ferry, then a crumbling bridge.
     s = Stage(29, "a ferry and a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    tall_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1073,10 +1120,13 @@ def later_stages():
     # 30. A bounce pad onto a ledge, a belt against the car, a gap.
     s = Stage(30, "a bounce pad, a belt and a gap")
     s.ground(18).coins([(3, 0.6)])
+    low_wall(s)
+    low_hop(s)
+    tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
     s.ground(10.0)
-    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(3.0, 5.0)], value=10)
     s.ground(12.0)
     before(s, arc(10.0, 2.2))
@@ -1088,23 +1138,27 @@ def later_stages():
     # 31. An updraft lifts the car over a saw in a pit.
     s = Stage(31, "an updraft over a saw")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    small_gap(s)
     before(s, up_and_over(4.2, 10.5), lead=4.5)
     s.wind(0.0, 4.0, 8.0, 5.0, 90, y0=-2.0)
-    s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
-    s.gate(4.5, clearance=1.1 + LEDGE)
+    s.saw(radius=1.6, pit=4.0).coins([(2.0, 4.8)], value=10)
+    s.gate(6.5, clearance=1.3 + LEDGE)
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
     # 32. Two bounce pads in a row over two lava lakes.
     s = Stage(32, "two bounce pads")
     s.ground(18).coins([(3, 0.6)])
-    before(s, up_and_over(3.6, 7.0))
+    low_wall(s)
+    low_hop(s)
+    before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(2.5)
-    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.ground(8.0)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(3.0, 5.0)], value=10)
     s.ground(9.0)
-    s.bounce_pad(2.0, 10.0, lean=-40)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(3.0, 5.0)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
@@ -1112,6 +1166,8 @@ def later_stages():
     # 33. A head wind over a crumbling bridge, then a wall.
     s = Stage(33, "a bridge in a head wind")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
+    small_gap(s)
     s.wind(2.0, 9.0, 5.0, 2.0, 180)
     s.bridge(7, delay=0.7).coins([(2.0, 0.7), (4.0, 0.7)])
     s.ground(12.0)
@@ -1135,27 +1191,29 @@ def later_stages():
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 35. Everything new: a pad, an updraft, a bridge, a ferry.
+    # 35. Everything new: a pad, a ferry, a bridge.
     s = Stage(35, "the new grand tour")
     s.ground(18).coins([(3, 0.6)])
-    before(s, up_and_over(3.6, 7.0))
+    low_hop(s)
+    before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(2.5)
-    s.bounce_pad(2.0, 10.0, lean=-40)
-    s.lava(5.0).coins([(3.0, 5.0)], value=10)
-    s.ground(10.0)
-    s.bridge(7, delay=0.6).coins([(3.0, 0.7)], value=10)
     s.ground(8.0)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
+    s.ground(14.0)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
     s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(8.0)
+    s.bridge(7, delay=0.6).coins([(3.0, 0.7)], value=10)
     s.ground(16).coins([(4, 0.6)])
     out.append(s)
 
     # 36. The last stage: the old grand tour's saws and lava with wind and a bridge.
     s = Stage(36, "the last climb")
     s.ground(12).coins([(4, 0.6)])
+    low_wall(s)
     s.slope(10.0, 3.0, power=True)
     s.ground(16).coins([(3, 0.6)])
     before(s, arc(14.0, 2.2))
