@@ -8,7 +8,7 @@ src="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"$bin" --headless --autoplay --frames 20000 --size 750x1334 --assets "$src/assets" --data-dir "$work/earned" \
+"$bin" --headless --autoplay --frames 30000 --size 750x1334 --assets "$src/assets" --data-dir "$work/earned" \
   --events "$work/earn.log" >/dev/null
 cp -r "$work/earned" "$work/a"
 cp -r "$work/earned" "$work/b"

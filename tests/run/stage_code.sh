@@ -10,8 +10,8 @@ stage="$src/assets/Stages/Stage09.json"
 code=$("$bin" --share-code "$stage")
 [ "$(printf '%s\n' "$code" | wc -l)" -eq 1 ] || { echo "the code is not one line"; exit 1; }
 if printf '%s' "$code" | grep -q '[^A-Za-z0-9_-]'; then echo "the code has characters a link cannot carry: $code"; exit 1; fi
-"$bin" --headless --autoplay --frames 2400 --stage "$stage" --data-dir "$tmp/a" --events "$tmp/a.jsonl"
-"$bin" --headless --autoplay --frames 2400 --stage-code "$code" --data-dir "$tmp/b" --events "$tmp/b.jsonl"
+"$bin" --headless --autoplay --frames 4000 --stage "$stage" --data-dir "$tmp/a" --events "$tmp/a.jsonl"
+"$bin" --headless --autoplay --frames 4000 --stage-code "$code" --data-dir "$tmp/b" --events "$tmp/b.jsonl"
 # The "t" field is real time; everything else must agree.
 strip() { sed -E 's/"t":[0-9.e-]+,//' "$1"; }
 cmp <(strip "$tmp/a.jsonl") <(strip "$tmp/b.jsonl") || { echo "the code's run differs from the file's"; exit 1; }

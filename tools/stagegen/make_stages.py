@@ -726,6 +726,16 @@ def low_hop(s):
     s.ground(14)
 
 
+def windy_hill(s):
+    """A short hill in a head wind: a new player's car stalls on it and needs a stroke up and over the
+    wind; a car with more power (an upgraded one, or a strong skin's) drives up by itself."""
+    s.ground(4.0)
+    before(s, up_and_over(4.5, 13.0), lead=4.0)
+    s.wind(-1.0, 8.0, 3.5, 9.0, 180)
+    s.slope(6.0, 2.0)
+    s.ground(14).coins([(4, 0.6), (6, 0.6)])
+
+
 def stages():
     out = []
 
@@ -947,6 +957,7 @@ def later_stages():
     # 16. A crumbling bridge: drive on across it, the planks giving way behind.
     s = Stage(16, "a crumbling bridge", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    low_wall(s)
     tall_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
@@ -959,7 +970,6 @@ def later_stages():
     # 17. A bridge, then a wall soon after it.
     s = Stage(17, "a wall at the end of a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_wall(s)
     low_hop(s)
     s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
     s.ground(10.0)
@@ -1013,10 +1023,12 @@ def later_stages():
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
     s.ground(8.0)
+    # The updraft takes in the pad and the whole lake: a car enters it whole, on the ground, and is not
+    # tipped by a gust catching one end of it in the air.
+    s.wind(-3.0, 12.0, 10.0, 3.0, 90, y0=-0.6)
     s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
-    s.wind(0.0, 6.0, 10.0, 4.0, 90)
     s.lava(7.0).coins([(2.0, 5.0), (5.0, 5.0)], value=10)
-    s.ground(16).coins([(4, 0.6), (6, 0.6)])
+    s.ground(20).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 22. A moving platform crossing a lava lake: hop onto it, ride it, hop off.
@@ -1068,7 +1080,7 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 26. A head wind over a wall.
+    # 26. A head wind over a wall, then up a hill against it.
     s = Stage(26, "a wall in a head wind")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     low_wall(s)
@@ -1078,6 +1090,7 @@ def later_stages():
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
     s.gate(4.2)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
+    windy_hill(s)
     out.append(s)
 
     # 27. A tail wind over lava under saws: keep low, the wind carries the hop far.
@@ -1120,9 +1133,8 @@ def later_stages():
     # 30. A bounce pad onto a ledge, a belt against the car, a gap.
     s = Stage(30, "a bounce pad, a belt and a gap")
     s.ground(18).coins([(3, 0.6)])
-    low_wall(s)
     low_hop(s)
-    tall_wall(s)
+    low_wall(s)
     before(s, arc(7.2, 1.8), lead=3.5)
     s.gap(2.6).coins([(0.3, 2.3)], value=10)
     s.ground(10.0)
@@ -1191,7 +1203,7 @@ def later_stages():
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 35. Everything new: a pad, a ferry, a bridge.
+    # 35. The new grand tour: low under saws, over a wall, a bounce pad and a ferry.
     s = Stage(35, "the new grand tour")
     s.ground(18).coins([(3, 0.6)])
     low_hop(s)
@@ -1205,9 +1217,7 @@ def later_stages():
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
     s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
-    s.ground(8.0)
-    s.bridge(7, delay=0.6).coins([(3.0, 0.7)], value=10)
-    s.ground(16).coins([(4, 0.6)])
+    s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 36. The last stage: the old grand tour's saws and lava with wind and a bridge.
