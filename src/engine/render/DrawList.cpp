@@ -110,10 +110,18 @@ void DrawList::AddWorld(Texture2D* texture, const DrawVertex* v, size_t count, c
                         int sortingOrder, float depth) {
     const int base = static_cast<int>(vertices.size());
     scratch.resize(count);
+    vertices.resize(vertices.size() + count);
+    SDL_Vertex* out = vertices.data() + base;
+    // Meshes mostly share one colour over many vertices: it is converted again only when it changes.
+    Color lastColor = count > 0 ? v[0].color : Color::White();
+    SDL_Color lastSdl = ToSdl(lastColor);
     for (size_t i = 0; i < count; ++i) {
         const Vector3 p = Project(v[i].position);
         scratch[i] = p;
-        vertices.push_back({{p.x, p.y}, ToSdl(v[i].color), {v[i].uv.x, v[i].uv.y}});
+        const Color& k = v[i].color;
+        if (k.r != lastColor.r || k.g != lastColor.g || k.b != lastColor.b || k.a != lastColor.a)
+            lastColor = k, lastSdl = ToSdl(k);
+        out[i] = {{p.x, p.y}, lastSdl, {v[i].uv.x, v[i].uv.y}};
     }
     AddTriangles(texture, base, scratch.data(), count, idx, indexCount, sortingOrder, depth);
 }
