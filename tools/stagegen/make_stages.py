@@ -1135,8 +1135,8 @@ def later_stages():
     s.ground(18).coins([(3, 0.6)])
     low_hop(s)
     low_wall(s)
-    before(s, arc(7.2, 1.8), lead=3.5)
-    s.gap(2.6).coins([(0.3, 2.3)], value=10)
+    before(s, arc(7.8, 2.0), lead=3.5)
+    s.gap(3.2).coins([(0.3, 2.3)], value=10)
     s.ground(10.0)
     s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
     s.lava(5.0).coins([(3.0, 5.0)], value=10)
@@ -1162,7 +1162,6 @@ def later_stages():
     # 32. Two bounce pads in a row over two lava lakes.
     s = Stage(32, "two bounce pads")
     s.ground(18).coins([(3, 0.6)])
-    low_wall(s)
     low_hop(s)
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
