@@ -82,6 +82,21 @@ bool Tessellator::Triangulate(const std::vector<Vector2>& outline, std::vector<i
     return !out.empty();
 }
 
+namespace {
+// The unit circle's points for `seg` segments (12 to 256), worked out once per count: the same
+// cos/sin figures a disc would otherwise compute for every point of every stroke in every frame.
+const std::vector<Vector2>& UnitCircle(int seg) {
+    static thread_local std::vector<Vector2> circles[257];
+    std::vector<Vector2>& c = circles[std::clamp(seg, 0, 256)];
+    if (c.empty())
+        for (int s = 0; s < seg; ++s) {
+            const float a = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(seg);
+            c.emplace_back(std::cos(a), std::sin(a));
+        }
+    return c;
+}
+}  // namespace
+
 void Tessellator::Stroke(const std::vector<Vector2>& pts, const std::vector<float>& widths, const std::vector<SDL_Color>& colors,
                          std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
     const size_t n = pts.size();
@@ -101,20 +116,26 @@ void Tessellator::Stroke(const std::vector<Vector2>& pts, const std::vector<floa
         const int b = vert(pts[i] - nrm * w0, colors[i]);
         const int c = vert(pts[i + 1] - nrm * w1, colors[i + 1]);
         const int e = vert(pts[i + 1] + nrm * w1, colors[i + 1]);
-        indices.insert(indices.end(), {a, b, c, a, c, e});
+        for (int k : {a, b, c, a, c, e}) indices.push_back(k);
     }
     // A disc at every point fills the wedge of each bend and rounds the ends.
     for (size_t i = 0; i < n; ++i) {
         const float r = widths[i] * 0.5f;
         if (r < 0.25f) continue;
         const int seg = SegmentsFor(r);
+        const std::vector<Vector2>& unit = UnitCircle(seg);
         const int centre = vert(pts[i], colors[i]);
         const int first = static_cast<int>(vertices.size());
+        const size_t vbase = vertices.size(), ibase = indices.size();
+        vertices.resize(vbase + static_cast<size_t>(seg));
+        indices.resize(ibase + 3 * static_cast<size_t>(seg));
+        SDL_Vertex* vo = vertices.data() + vbase;
+        int* io = indices.data() + ibase;
         for (int s = 0; s < seg; ++s) {
-            const float a = 2 * Mathf::PI * static_cast<float>(s) / static_cast<float>(seg);
-            vert(pts[i] + Vector2(std::cos(a), std::sin(a)) * r, colors[i]);
+            const Vector2 p = pts[i] + unit[static_cast<size_t>(s)] * r;
+            vo[s] = {{p.x, p.y}, colors[i], {0, 0}};
+            io[3 * s] = centre, io[3 * s + 1] = first + s, io[3 * s + 2] = first + (s + 1) % seg;
         }
-        for (int s = 0; s < seg; ++s) indices.insert(indices.end(), {centre, first + s, first + (s + 1) % seg});
     }
 }
 
