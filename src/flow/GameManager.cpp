@@ -5,24 +5,14 @@
 #include "car/CameraPivot.h"
 #include "common/BehaviourTimers.h"
 #include "device/PublisherSdk.h"
-#include "engine/app/Application.h"
 #include "engine/app/EventLog.h"
-#include "engine/app/Log.h"
-#include "engine/assets/FileRead.h"
-#include "engine/core/ContentLimits.h"
-#include "engine/core/TemplateLoader.h"
 #include "engine/core/World.h"
 #include "engine/gui/EventSystem.h"
 #include "engine/gui/Image.h"
 #include "engine/gui/Text.h"
-#include "engine/input/Input.h"
-#include "engine/core/Layers.h"
-#include "engine/physics/BoxCollider3D.h"
-#include "engine/physics/Physics3D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/SleepRegion.h"
 #include "engine/render/Camera.h"
-#include "engine/render/LineRenderer.h"
 #include "engine/time/Time.h"
 #include "feedback/GameSoundManager.h"
 #include "feedback/SoundManager.h"
@@ -41,9 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 namespace Project::Game {
 
@@ -63,83 +51,13 @@ const char* GameStateName(GameState s) {
     return "None";
 }
 
-int GameManager::StageTemplateIndex(int stage, int count) {
-    if (count <= 0 || stage < 1) return 0;
-    return (stage - 1) % count;
-}
-
-int GameManager::StageRound(int stage, int count) {
-    if (count <= 0 || stage < 1) return 1;
-    return (stage - 1) / count + 1;
-}
-
-float GameManager::RoundSlowMotionFactor(int round) {
-    return round <= 1 ? 1.0f : round == 2 ? 1.3f : 1.6f;
-}
-
-int GameManager::StageNumber() const { return GameDataManager::GameData().stage; }
-
-// ---------------------------------------------------------------- creation
-
-void GameManager::Awake() {
-    slowArea = std::make_unique<SlowAreaManager>();
-    // Step 1–4 of creation: SDK, Loading, the stage label, the stage itself.
-    if (!PublisherSdk::IsReady()) PublisherSdk::Initialize();
-    ChangeState(GameState::Loading);
-    const int stageNumber = StageNumber();
-    if (stageText) stageText->text = std::to_string(stageNumber);
-    if (!stageFileOverride.empty()) {
-        std::string text = stageTextOverride;
-        if (text.empty()) {
-            // A regular file within the content size limit (a FIFO or a device would block or stream).
-            Engine::FileRead::Result read = Engine::FileRead::Read(stageFileOverride, Engine::ContentLimits::kMaxFileBytes);
-            if (!read.text) {
-                Engine::Log::Error("cannot read the stage file " + stageFileOverride + " (" + read.error + ")");
-                Engine::Application::Fail("cannot read the stage file " + stageFileOverride + " (" + read.error + ")");
-                return;
-            }
-            text = std::move(*read.text);
-        }
-        Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-        Engine::GameObject* go = Engine::TemplateLoader::InstantiateText(std::move(text), stageFileOverride, parent);
-        if (go) stage = go->GetComponent<StageManager>();
-        if (!stage) FailStage(stageFileOverride, go != nullptr);
-        if (go) templateName = go->name;
-        return;
-    }
-    if (stageTemplates.empty()) {
-        Engine::Log::Error("GameManager: the game scene has no stage templates");
-        Engine::Application::Fail("the game scene has no stage templates");
-        return;
-    }
-    const int index = StageTemplateIndex(stageNumber, static_cast<int>(stageTemplates.size()));
-    round = StageRound(stageNumber, static_cast<int>(stageTemplates.size()));
-    if (roundText) {
-        roundText->text = "ROUND " + std::to_string(round);
-        roundText->gameObject()->SetActive(round > 1);
-    }
-    Engine::Transform* parent = stageParent ? &stageParent->transform() : nullptr;
-    const std::string& address = stageTemplates[static_cast<size_t>(index)].address;
-    Engine::GameObject* go = Engine::TemplateLoader::Instantiate(address, parent);
-    if (go) stage = go->GetComponent<StageManager>();
-    if (go) templateName = go->name;
-    if (!stage) FailStage(address, go != nullptr);
-}
-
-void GameManager::FailStage(const std::string& file, bool built) {
-    // Without its stage the game cannot be played: the run ends, and the line that says why is the
-    // loader's own (it names the file, the object and the field).
-    const std::string line = built ? file + ": the stage has no StageManager" : Engine::Log::LastError();
-    if (built) Engine::Log::Error(line);
-    Engine::Application::Fail(line.empty() ? "cannot play the stage " + file : line);
-}
-
 void GameManager::Start() {
     // Every object of the scene exists now.
     if (auto* tm = TimeManager::Instance()) tm->Reset();
     Container::GameContainer* gc = gameContainer.get();
     drawSe = std::make_unique<DrawSE>(gc ? gc->Sound() : nullptr, gc ? gc->GameParameter().DrawVibrationInterval() : 1.0f);
     feedback.Attach(gc ? gc->Sound() : nullptr);
+    stroke.Attach(drawCamera.get(), drawSe.get(), &feedback, slowArea.get(), gc);
     if (stage) stage->Initialize();
     // The back key with no dialog open pauses play (it does nothing outside play).
     if (auto* back = MyLib::BackButtonManager::Instance()) back->SetGenericAction([this] { OnPause(); });
@@ -267,7 +185,7 @@ void GameManager::OnPlay() {
 
 void GameManager::InGameStep() {
     stage->UpdateRespawnPoint(car.get());
-    StrokeInputStep();
+    stroke.Step(*car, StrokeSettings());
     const Engine::Vector3 front = car->FrontPosition();
     if (MayStandStill()) stuckWatch.Forget();
     stuckNow = stuckWatch.Update(Engine::Vector2(front), Engine::Time::deltaTime());
@@ -293,8 +211,8 @@ void GameManager::InGameStep() {
         progressImage->fillAmount = ratio < 0 || goalX == 0 ? 0 : std::min(ratio, 1.0f);
     }
     const bool wasSlow = slowArea->IsSlow();
-    slowArea->UpdateSlowArea(isTapping);
-    if (gameState == GameState::InGame) feedback.OnSlowMotion(wasSlow, slowArea->IsSlow(), isTapping, car->IsInSlowArea());
+    slowArea->UpdateSlowArea(stroke.IsOpen());
+    if (gameState == GameState::InGame) feedback.OnSlowMotion(wasSlow, slowArea->IsSlow(), stroke.IsOpen(), car->IsInSlowArea());
 }
 
 void GameManager::Goal() {
@@ -317,7 +235,7 @@ void GameManager::Goal() {
 }
 
 bool GameManager::MayStandStill() const {
-    if (isTapping || !car) return true;
+    if (stroke.IsOpen() || !car) return true;
     if (car->state == CarState::Lengthen || car->state == CarState::Shorten) return true;
     return car->IsInSlowArea();
 }
@@ -335,12 +253,7 @@ void GameManager::Fail() {
     updateAction = MyLib::ActionExtensions::EmptyAction;
     // A stroke open at the failure is closed here: its sound, vibration and slow motion end with it,
     // and a new stroke after the respawn needs a fresh press.
-    if (isTapping) {
-        isTapping = false;
-        if (drawPositionData) drawPositionData->EndDraw();
-        drawSe->EndDraw();
-        Engine::EventLog::Emit("stroke", {{"length", 0.0f}, {"accepted", false}});
-    }
+    stroke.Drop();
     if (drawArea) drawArea->SetActive(false);
     car->StopMove();
     slowArea->DisableSlowArea();
@@ -360,7 +273,7 @@ void GameManager::Respawn() {
     feedback.OnRespawn();
     const Engine::Vector3 p = stage->RespawnPosition();
     Engine::EventLog::Emit("respawn", {{"x", p.x}, {"y", p.y}});
-    DestroyStrokeLine();
+    stroke.DestroyLine();
     stage->Respawn();
     if (auto* tm = TimeManager::Instance()) tm->Reset();
 }
@@ -415,7 +328,7 @@ void GameManager::OnHome() {
 void GameManager::OnPause() {
     if (paused || (gameState != GameState::InGame && gameState != GameState::Fail)) return;
     // A stroke open now ends with what was drawn, as if the finger had lifted.
-    if (isTapping) EndStroke();
+    if (stroke.IsOpen()) stroke.Finish(*car, StrokeSettings());
     paused = true;
     pausedTimeScale = Engine::Time::timeScale();
     if (auto* tm = TimeManager::Instance()) tm->Stop();
@@ -448,104 +361,8 @@ void GameManager::OnApplicationPause(bool pausedApp) {
 
 // ---------------------------------------------------------------- drawing
 
-bool GameManager::CheckTapDrawArea(Engine::Vector2 position, bool isOnlyDrawArea, Engine::Vector3& point) const {
-    point = Engine::Vector3(0);
-    if (!drawCamera) return false;
-    const auto ray = drawCamera->ScreenPointToRay(position);
-    const int layer = Engine::Layers::NameToLayer("DrawArea");
-    if (layer < 0) return false;
-    for (const auto& hit : Engine::Physics3D::RaycastAllFrom(ray, Engine::Physics3D::kInfinity, 1u << layer)) {
-        if (!hit.collider) continue;
-        if (isOnlyDrawArea && hit.collider->gameObject()->name.find("DrawArea") == std::string::npos) continue;
-        point = Engine::Vector3(hit.point.x, hit.point.y, 0);
-        return true;
-    }
-    return false;
-}
-
-void GameManager::DestroyStrokeLine() {
-    if (strokeLine) Engine::World::Destroy(strokeLine->gameObject());
-    strokeLine.reset();
-}
-
-void GameManager::StrokeInputStep() {
-    Engine::Vector3 hit;
-    if (!isTapping) {
-        if (Engine::Input::GetMouseButtonDown(0) && CheckTapDrawArea(Engine::Input::mousePosition(), true, hit) &&
-            car->IsOnObject() && car->state == CarState::Move) {
-            isTapping = true;
-            DestroyStrokeLine();
-            if (Engine::GameObject* line = Engine::TemplateLoader::Instantiate(strokeLineTemplate.address))
-                strokeLine = line->GetComponent<Engine::LineRenderer>();
-            drawPositionData = std::make_shared<Tavik::Utilities::Draw::DrawPositionData>();
-            drawPositionData->Initialize(0.1f);
-            drawPositionData->BeginDraw(hit);
-            drawSe->BeginDraw();
-            if (gameContainer->IsOpenTutorial()) gameContainer->Tutorial()->Close();
-            else if (auto* tm = TimeManager::Instance())
-                tm->ChangeTimeScale(std::min(1.0f, slowTimeScale * RoundSlowMotionFactor(round)));
-        }
-        if (!isTapping) return;
-    }
-    // A release ends the stroke wherever the finger lifts, with the points drawn so far (on a phone
-    // the finger is gone; the world must not stay slowed). Off the drawing area the stroke only waits.
-    const bool released = Engine::Input::GetMouseButtonUp(0) || !Engine::Input::GetMouseButton(0);
-    DrawPathInsideFrame();
-    const bool over = CheckTapDrawArea(Engine::Input::mousePosition(), false, hit);
-    if (over) drawSe->Drawing(drawPositionData->Drawing(hit));
-    if (released || drawPositionData->GetLength(0) >= maxDrawLength) {
-        EndStroke();
-        return;
-    }
-    if (!over) return;
-    if (strokeLine) {
-        const int count = drawPositionData->GetPositionCount(0);
-        const auto& points = drawPositionData->GetPositions(0);
-        strokeLine->SetPositionCount(count);
-        for (int i = 0; i < count; ++i) strokeLine->SetPosition(i, points[static_cast<size_t>(i)]);
-    }
-}
-
-void GameManager::DrawPathInsideFrame() {
-    // The stroke was tuned at 60 fps, where the finger is read once a sixtieth of a second. A longer
-    // frame gathers the finger's path since the last one: the stroke takes the points of it that a
-    // 60 fps game would have read (evenly through the path), so its corners are not cut short on a
-    // slow phone. The frame's own read (the last point) follows as usual; at 60 fps there is no other.
-    const float frames = Engine::Time::realFrameScale();
-    const auto& path = Engine::Input::PointerPathThisFrame();
-    if (!(frames > 1.0f) || path.size() < 2 || !drawPositionData) return;
-    const int reads = static_cast<int>(std::ceil(frames - 1e-4f));
-    bool fixed = false;
-    Engine::Vector3 hit;
-    for (int j = 1; j < reads; ++j) {
-        const auto k = static_cast<size_t>(std::lround(static_cast<float>(path.size()) * static_cast<float>(j) / frames));
-        if (k == 0 || k >= path.size()) continue;
-        if (CheckTapDrawArea(path[k - 1], false, hit)) fixed = drawPositionData->Drawing(hit) || fixed;
-    }
-    if (fixed) drawSe->Drawing(true);
-}
-
-void GameManager::EndStroke() {
-    isTapping = false;
-    drawPositionData->EndDraw();
-    drawSe->EndDraw();
-    if (auto* tm = TimeManager::Instance()) tm->Reset();
-    const float length = drawPositionData->GetLength(0);
-    const bool accepted = length >= drawDestroyDistance;
-    Engine::EventLog::Emit("stroke", {{"length", length}, {"accepted", accepted}});
-    feedback.OnStroke(accepted, drawPositionData->GetPositions(0), drawPositionData->GetPositionCount(0),
-                      car->drawMagnification, car->FrontPosition());
-    if (accepted) {
-        drawPositionData->MoveShiftZeroOrigin(0);
-        Engine::Ref<Engine::LineRenderer> line = strokeLine;
-        car->BeginDrawMove(drawPositionData, [line] {
-            if (line) Engine::World::Destroy(line->gameObject());
-        });
-        slowArea->DisableSlowArea();
-    } else {
-        DestroyStrokeLine();
-        slowArea->ResetSlowArea();
-    }
+StrokeInput::Settings GameManager::StrokeSettings() const {
+    return {slowTimeScale, RoundSlowMotionFactor(round), drawDestroyDistance, maxDrawLength, strokeLineTemplate.address};
 }
 
 }  // namespace Project::Game

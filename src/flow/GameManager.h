@@ -26,6 +26,7 @@ class EventSystem;
 #include "engine/render/LineRenderer.h"
 #include "flow/GameContainer.h"
 #include "flow/PlayerMessage.h"
+#include "flow/StrokeInput.h"
 #include "flow/StuckWatch.h"
 #include "stage/SlowAreaManager.h"
 #include "stage/StageManager.h"
@@ -50,14 +51,14 @@ public:
     void OnPause();
     void OnResume();
     bool IsPaused() const { return paused; }
-    // Hit test of the drawing area through the drawing camera; the point has z = 0.
-    bool CheckTapDrawArea(Engine::Vector2 position, bool isOnlyDrawArea, Engine::Vector3& point) const;
 
     GameState State() const { return gameState; }
     Car* CurrentCar() const { return car.get(); }
     StageManager* Stage() const { return stage.get(); }
-    bool IsTapping() const { return isTapping; }
-    const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return drawPositionData.get(); }
+    // The stroke being drawn (StrokeInput): whether one is open, and its points (or the last one's).
+    const StrokeInput& Stroke() const { return stroke; }
+    bool IsTapping() const { return stroke.IsOpen(); }
+    const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return stroke.Points(); }
     const SlowAreaManager* SlowAreas() const { return slowArea.get(); }
     // The words said to the player during play (fail reasons, "Too short", "Time's up").
     const PlayFeedback& Feedback() const { return feedback; }
@@ -133,20 +134,17 @@ private:
     void Goal();
     // Credits the clear and saves it with the next stage number (at the goal, before the card opens).
     void SaveClear();
-    // In a frame longer than 1/60 s: the points of the finger's path a 60 fps game would have read.
-    void DrawPathInsideFrame();
     void Fail();
     void FailBecause(const char* reason);
     void Respawn();
     void LoadingStep();
     void PlayMusic();
     void InGameStep();
-    void StrokeInputStep();
-    void EndStroke();
+    // The stroke's settings from the configured fields and the round.
+    StrokeInput::Settings StrokeSettings() const;
     // Whether the car may rightly stand still now: a stroke is drawn, it stretches, or it waits in a
     // slow area for the next stroke.
     bool MayStandStill() const;
-    void DestroyStrokeLine();
     void PlaceCarAtRespawn(Car* c);
     int StageNumber() const;
     // The stage could not be built (`built`: it was, but holds no StageManager): ends the run.
@@ -155,9 +153,7 @@ private:
     bool isLoadInitialized = false;
     GameState gameState = GameState::None;
     MyLib::Action updateAction = MyLib::ActionExtensions::EmptyAction;
-    bool isTapping = false;
-    std::shared_ptr<Tavik::Utilities::Draw::DrawPositionData> drawPositionData;
-    Engine::Ref<Engine::LineRenderer> strokeLine;
+    StrokeInput stroke;
     Engine::Ref<StageManager> stage;
     Engine::Ref<Car> car;
     bool isSuccess = false;

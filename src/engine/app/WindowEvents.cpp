@@ -62,10 +62,11 @@ bool WindowEvents::Pump(RenderDevice& device) {
                 break;
             }
             default:
-                // The translator gives window points (origin bottom-left); the screen may be smaller than
-                // the window and sit between bars (a simulated phone, a landscape window).
+                // The translator gives window points (origin top-left, as for the wheel above); the screen
+                // may be smaller than the window and sit between bars (a simulated phone, a landscape
+                // window), and its y runs up.
                 if (auto event = pointer.Translate(e, winW, winH, winW, winH)) {
-                    event->position = device.WindowToScreen(event->position.x, static_cast<float>(winH) - event->position.y);
+                    event->position = device.WindowToScreen(event->position.x, event->position.y);
                     Input::Inject(*event);
                 }
                 break;

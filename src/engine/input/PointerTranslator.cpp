@@ -9,11 +9,11 @@ std::optional<InputEvent> PointerTranslator::Translate(const SDL_Event& e, int w
     const float sw = static_cast<float>(screenW), sh = static_cast<float>(screenH);
     auto fromWindow = [&](int x, int y) {
         return Vector2(static_cast<float>(x) * sw / static_cast<float>(std::max(windowW, 1)),
-                       sh - static_cast<float>(y) * sh / static_cast<float>(std::max(windowH, 1)));
+                       static_cast<float>(y) * sh / static_cast<float>(std::max(windowH, 1)));
     };
     // Finger positions are fractions of the window, 0..1 from the top-left.
     auto fromFinger = [&](const SDL_TouchFingerEvent& f) {
-        return Vector2(std::clamp(f.x, 0.0f, 1.0f) * sw, (1.0f - std::clamp(f.y, 0.0f, 1.0f)) * sh);
+        return Vector2(std::clamp(f.x, 0.0f, 1.0f) * sw, std::clamp(f.y, 0.0f, 1.0f) * sh);
     };
     auto isOurs = [&](const SDL_TouchFingerEvent& f) {
         return owner == Owner::Finger && f.touchId == touch && f.fingerId == finger;

@@ -3,7 +3,9 @@
 // is ignored meanwhile (a pinching screen turns on Input::reportOtherFingers to hear them); the left mouse button stands for a finger where there is no touch screen. The
 // mouse events SDL makes up from touches are dropped (the finger events already carry them), and a
 // mouse press while a finger holds the pointer (or a finger while the mouse button is down) is ignored.
-// Positions come out in screen pixels, origin bottom-left; the window may be scaled to the screen.
+// Positions come out as the window has them, origin top-left, scaled from the window's event units to
+// the size asked for; RenderDevice::WindowToScreen turns them into the game's screen pixels, origin
+// bottom-left: the one place the pointer's y is turned over.
 #pragma once
 #include "engine/input/Input.h"
 

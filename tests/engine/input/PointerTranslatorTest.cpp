@@ -41,7 +41,8 @@ SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_
     return e;
 }
 
-// "down 225,400": a pointer event, its type and screen position (origin bottom-left).
+// "down 225,400": a pointer event, its type and position scaled to the screen (origin top-left, as
+// the window has it; the device turns y over).
 std::vector<std::string> Translate(const std::vector<SDL_Event>& events) {
     PointerTranslator t;
     std::vector<std::string> out;
@@ -65,35 +66,35 @@ TEST(PointerTranslator, FirstFingerIsThePointer) {
     const Case cases[] = {
         {"a tap, in window fractions from the top-left",
          {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f), Finger(SDL_FINGERUP, 7, 0.5f, 0.25f)},
-         {"down 225,600", "up 225,600"}},
+         {"down 225,200", "up 225,200"}},
         {"a stroke",
          {Finger(SDL_FINGERDOWN, 7, 0.125f, 0.875f), Finger(SDL_FINGERMOTION, 7, 0.25f, 0.75f), Finger(SDL_FINGERUP, 7, 0.25f, 0.75f)},
-         {"down 56,100", "move 112,200", "up 112,200"}},
+         {"down 56,700", "move 112,600", "up 112,600"}},
         {"a second finger draws nothing and its lift ends nothing",
          {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f),
           Finger(SDL_FINGERUP, 8, 0.8f, 0.8f), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f), Finger(SDL_FINGERUP, 7, 0.5f, 0.75f)},
-         {"down 225,400", "move 225,200", "up 225,200"}},
+         {"down 225,400", "move 225,600", "up 225,600"}},
         {"after the first finger lifts the next finger down is the pointer",
          {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
           Finger(SDL_FINGERMOTION, 8, 0.8f, 0.8f), Finger(SDL_FINGERDOWN, 9, 0.0f, 1.0f)},
-         {"down 225,400", "up 225,400", "down 0,0"}},
+         {"down 225,400", "up 225,400", "down 0,800"}},
         {"positions outside the window are clamped to the screen",
          {Finger(SDL_FINGERDOWN, 7, -0.5f, 1.5f)},
-         {"down 0,0"}},
+         {"down 0,800"}},
         {"the mouse events SDL makes from touches are dropped",
          {Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID), Mouse(SDL_MOUSEMOTION, 20, 20, SDL_TOUCH_MOUSEID),
           Mouse(SDL_MOUSEBUTTONUP, 20, 20, SDL_TOUCH_MOUSEID)},
          {}},
         {"the left mouse button, scaled from the window to the screen",
          {Mouse(SDL_MOUSEMOTION, 100, 100), Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), Mouse(SDL_MOUSEBUTTONUP, 100, 300)},
-         {"move 200,600", "down 200,600", "up 200,200"}},
+         {"move 200,200", "down 200,200", "up 200,600"}},
         {"other mouse buttons are not the pointer",
          {Mouse(SDL_MOUSEBUTTONDOWN, 1, 1, 0, SDL_BUTTON_RIGHT), Mouse(SDL_MOUSEBUTTONUP, 1, 1, 0, SDL_BUTTON_RIGHT)},
          {}},
         {"a finger while the mouse button is held is ignored",
          {Mouse(SDL_MOUSEBUTTONDOWN, 100, 100), Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f),
           Mouse(SDL_MOUSEBUTTONUP, 100, 100)},
-         {"down 200,600", "up 200,600"}},
+         {"down 200,200", "up 200,200"}},
         {"the mouse while a finger holds the pointer is ignored",
          {Finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f), Mouse(SDL_MOUSEMOTION, 0, 0), Mouse(SDL_MOUSEBUTTONDOWN, 0, 0),
           Mouse(SDL_MOUSEBUTTONUP, 0, 0), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)},
