@@ -8,6 +8,9 @@
 #include "engine/assets/AssetPath.h"
 #include "engine/time/FrameJitter.h"
 #include "device/NtpServer.h"
+#include "editor/StageEditor.h"
+#include "editor/StageLink.h"
+#include "engine/core/World.h"
 #include "flow/Boot.h"
 #include "persistence/GameDataManager.h"
 #include "stage/StageCode.h"
@@ -148,8 +151,13 @@ int main(int argc, char** argv) {
     boot.stageText = codeStage;
     boot.autoplay = opt.autoplay;
     boot.scene = opt.scene;
-    boot.editFile = opt.editFile;
-    boot.stageLink = opt.stageLink;
+    if (!opt.editFile.empty() || !opt.stageLink.empty()) {
+        boot.openFirstScreen = [edit = opt.editFile, link = opt.stageLink] {
+            if (!edit.empty()) Project::Editor::StageEditor::filePath = edit;
+            if (!link.empty()) Project::Editor::StageLink::Open(link);
+            else Engine::World::Get().LoadScene("Editor");
+        };
+    }
     if (!opt.size.empty()) Cli::ParseScreenSize(opt.size, kLargestScreenSide, boot.width, boot.height);
     if (opt.listDevices || !opt.device.empty()) {
         std::string error;

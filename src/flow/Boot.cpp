@@ -1,8 +1,6 @@
 #include "flow/Boot.h"
 
 #include "device/PublisherSdk.h"
-#include "editor/StageEditor.h"
-#include "editor/StageLink.h"
 #include "engine/app/Application.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/EngineReset.h"
@@ -163,12 +161,8 @@ bool StartGame(const BootOptions& o) {
         Engine::World::Get().DontDestroyOnLoad(bot);
     }
     if (!o.loadScene) return initialized;
-    if (!o.editFile.empty()) Project::Editor::StageEditor::filePath = o.editFile;
-    if (!o.stageLink.empty()) {
-        Project::Editor::StageLink::Open(o.stageLink);
-        return initialized;
-    }
-    Engine::World::Get().LoadScene(o.editFile.empty() ? o.scene : "Editor");
+    if (o.openFirstScreen) o.openFirstScreen();
+    else Engine::World::Get().LoadScene(o.scene);
     return initialized;
 }
 

@@ -10,7 +10,8 @@
 //      settings (screenshots, clear colour) and the sound;
 //   4. the frame loop's modules, in the order their hooks run (see InstallModules below);
 //   5. the game: a fresh save at the asked stage, the stage file or share code to play, the start-up
-//      object (InitializeRuntimeSettings), the bot, and the first scene (or the editor, or a link).
+//      object (InitializeRuntimeSettings), the bot, and the first scene (or the screen the caller
+//      opens: the editor, a link).
 //
 // Stop is the shutdown in the reverse order: the world and its modules, the sound, the recordings,
 // the event log, then the screen. Run is the executable's whole life: Start, the frame loop until the
@@ -19,6 +20,7 @@
 #include "engine/app/DeviceProfile.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,8 +60,9 @@ struct BootOptions {
     std::string stageText;        // play this stage text (a share code's) instead
     bool autoplay = false;        // the bot plays
     std::string scene = "Main";   // the first scene
-    std::string editFile;         // open the stage editor on this file
-    std::string stageLink;        // keep a share code's stage in My stages and play it
+    // Opens the first screen instead of loading `scene`: the stage editor, or a share link's stage kept
+    // in My stages (the editor sits above the game's flow, so the executable hands them in).
+    std::function<void()> openFirstScreen;
     bool loadScene = true;        // false: everything but the first scene (a caller loads its own)
 };
 
