@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped stages are what their generator writes, and they stay puzzles: every stage's own
 # solution clears it, none clears without a stroke, and no one stroke shape of the fixed family
-# (flat runs, rises then flats, arcs, ramps) clears more than 17 of the 36 (under half).
+# (flat runs, rises then flats, arcs, ramps) clears more than 17 of the 36 (under half), no straight
+# line or tap clears any from stage 3 on, and every car clears every stored solution at 60 and 30 fps.
 # Labels: content
 set -euo pipefail
 bin="$1"
@@ -17,4 +18,4 @@ for f in "$work"/stages/*.json; do
   fi
 done
 jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
-python3 "$src/tools/stagegen/stroke_check.py" --bin "$bin" --jobs "$jobs" --most 17
+bash "$src/tools/stagegen/stage_proof.sh" "$bin" "$src" "$jobs"
