@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the game headless and writes a contact sheet of what a player sees: the title, every stage
-# at the start of its first slow motion (a little after, once the slow-motion cue shows), the stage
+# at the start of its last slow motion (a little after, once the slow-motion cue shows), the stage
 # result at a normal and at a full skin gauge, the skin dialog, the pause and the settings dialogs, the
 # stage editor, a test play from it and My stages.
 # Runs are deterministic, so each picture is taken by running the game again up to the frame found in
@@ -43,11 +43,16 @@ captions+=("TITLE=$out/title.png")
 for n in $(seq 1 "$(grep -c "\"Stages/Stage[0-9]*\.json\"" assets/scenes/Main.json)"); do
   log="$work/stage$n.log"
   rm -rf "$work/data"
-  "$bin" --headless --autoplay --stage-number "$n" --frames 4000 --data-dir "$work/data" --events "$log" >/dev/null 2>&1
+  "$bin" --headless --autoplay --stage-number "$n" --frames 6000 --data-dir "$work/data" --events "$log" >/dev/null 2>&1
   # The first slow motion of the stage: the first slowed (or, in the tutorial, stopped) time after
   # play began.
   f=$(grep -E '"state":"InGame"|"scale":0(\.[0-9]+)?[,}]' "$log" | grep -A1 '"InGame"' | grep '"scale"' | head -1 |
       sed -E 's/^\{"frame":([0-9]+).*/\1/' || true)
+  # Rather its last slow motion before the goal: most stages open with an earlier stage's obstacle as
+  # a warm-up, and their own idea (a bounce pad, a ferry, a bridge, wind) comes last.
+  last=$(sed -n '1,/"state":"Goal"/p' "$log" | grep '"event":"slow_motion","started":true' | tail -1 |
+         sed -E 's/^\{"frame":([0-9]+).*/\1/' || true)
+  if [ -n "$last" ] && [ -n "$f" ] && [ "$last" -gt "$f" ]; then f="$last"; fi
   if [ -n "$f" ]; then
     shot "stage$n" $((f + 20)) --autoplay --stage-number "$n"
     captions+=("STAGE $n SLOW=$out/stage$n.png")
