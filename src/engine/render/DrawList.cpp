@@ -147,16 +147,21 @@ void DrawList::AddTriangles(Texture2D* texture, int base, const Vector3* project
     for (size_t i = 0; i < count && allInFront; ++i) allInFront = InFront(projected[i]);
     if (allInFront) {
         // Nothing behind the camera: the triangles go in as they are, but for indices out of range.
+        // One pass writes them and checks the range; an index out of range takes them out again.
         const size_t whole = indexCount - indexCount % 3;
+        indices.resize(firstIndex + whole);
+        int* out = indices.data() + firstIndex;
         bool inRange = true;
-        for (size_t i = 0; i < whole; ++i) inRange &= static_cast<size_t>(static_cast<unsigned>(idx[i])) < count;
+        for (size_t i = 0; i < whole; ++i) {
+            const unsigned k = static_cast<unsigned>(idx[i]);
+            inRange &= static_cast<size_t>(k) < count;
+            out[i] = static_cast<int>(static_cast<unsigned>(base) + k);
+        }
         if (inRange) {
-            indices.resize(firstIndex + whole);
-            int* out = indices.data() + firstIndex;
-            for (size_t i = 0; i < whole; ++i) out[i] = base + idx[i];
             Push(texture, nullptr, firstIndex, sortingOrder, depth, nullptr);
             return;
         }
+        indices.resize(firstIndex);
     }
     for (size_t i = 0; i + 2 < indexCount; i += 3) {
         const int a = idx[i], b = idx[i + 1], c = idx[i + 2];
