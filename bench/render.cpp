@@ -4,7 +4,6 @@
 // same on the busiest stage's play (its draw lists beside their 60 µs target, and its frames on a
 // software screen of a phone's and of a big phone's size).
 #include "BenchSupport.h"
-#include "device/PublisherSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/World.h"
@@ -12,9 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
 #include "engine/time/Time.h"
-#include "flow/Autoplay.h"
-#include "flow/InitializeRuntimeSettings.h"
-#include "persistence/GameDataManager.h"
+#include "flow/Boot.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,21 +65,19 @@ namespace {
 // The busiest stage (the last one: belts, lava, saws) played by the bot on a fresh save, on a headless
 // software screen of `width` × `height` that keeps its frames as a window does (so frames are drawn
 // only where they changed and hidden rows and spans are left out), until its play is well under way.
-std::unique_ptr<RenderDevice> StartBusiestStage(int width, int height) {
-    SDL_Init(SDL_INIT_EVENTS);
-    BenchSupport::FreshEngine();
-    auto device = RenderDevice::CreateHeadless(width, height);
+// Started as the executable starts the game (Boot): a fresh save at stage 12 and the bot. Null when
+// the game did not start.
+RenderDevice* StartBusiestStage(int width, int height) {
+    Project::Game::BootOptions boot;
+    boot.display = Project::Game::BootOptions::Display::Headless;
+    boot.width = width;
+    boot.height = height;
+    boot.drawAllFrames = true;
+    boot.stageNumber = 12;
+    boot.autoplay = true;
+    if (!BenchSupport::StartGame("render", boot)) return nullptr;
+    RenderDevice* device = Project::Game::Boot::Device();
     device->SetRetainedFrames(true);
-    BenchSupport::FreshSaves("render");
-    Project::Game::PublisherSdk::Reset();
-    auto& data = Project::Game::GameDataManager::GameData();
-    data = Project::Game::GameDataManager::CreateData();
-    data.stage = 12;
-    Project::Common::InitializeRuntimeSettings::Initialize();
-    auto* bot = GameObject::Create("Autoplay");
-    bot->AddComponent<Project::Game::Autoplay>();
-    World::Get().DontDestroyOnLoad(bot);
-    World::Get().LoadScene("Main");
     for (int i = 0; i < 900; ++i) Runtime::Frame(1.0 / 60.0);
     return device;
 }
@@ -91,11 +86,15 @@ std::unique_ptr<RenderDevice> StartBusiestStage(int width, int height) {
 // The draw lists of the busiest stage's play at 450 × 800: every camera's and canvas's built and
 // projected, nothing drawn. Target: 60 µs (target_us beside the time).
 static void BM_BusiestStageDrawListsOnly(benchmark::State& state) {
-    auto device = StartBusiestStage(450, 800);
+    if (!StartBusiestStage(450, 800)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     auto* world = Runtime::GetModule<RenderModule>();
     auto* ui = Runtime::GetModule<UiModule>();
     if (!world || !ui) {
         state.SkipWithError("the stage did not start its render modules");
+        BenchSupport::StopGame();
         return;
     }
     for (auto _ : state) {
@@ -106,7 +105,7 @@ static void BM_BusiestStageDrawListsOnly(benchmark::State& state) {
     state.counters["renderers_looked_at"] = static_cast<double>(world->lastFrame().looked);
     state.counters["renderers_culled"] = static_cast<double>(world->lastFrame().culled);
     state.counters["triangles"] = static_cast<double>(world->lastFrame().triangles + ui->lastTriangles());
-    Stop();
+    BenchSupport::StopGame();
 }
 BENCHMARK(BM_BusiestStageDrawListsOnly)->Unit(benchmark::kMicrosecond);
 
@@ -115,9 +114,12 @@ BENCHMARK(BM_BusiestStageDrawListsOnly)->Unit(benchmark::kMicrosecond);
 // window system.
 static void BM_BusiestStageFramesSoftware(benchmark::State& state) {
     const bool big = state.range(0) == 1;
-    auto device = StartBusiestStage(big ? 1080 : 450, big ? 1920 : 800);
+    if (!StartBusiestStage(big ? 1080 : 450, big ? 1920 : 800)) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
     BenchSupport::TimeWholeFrames(state, 300);
-    Stop();
+    BenchSupport::StopGame();
 }
 BENCHMARK(BM_BusiestStageFramesSoftware)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include "engine/app/Log.h"
 #include "engine/assets/AssetPath.h"
+#include "engine/core/LateNames.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
@@ -292,83 +293,6 @@ std::unique_ptr<GameObject> BuildTemplateRoot(const Json& e, const std::string& 
 std::string JoinPath(const std::string& parentPath, const std::string& name) {
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
-
-// The names (and template addresses) of the object entries of a file that come after their
-// "children" arrays (files written with their keys in alphabetical order, as the stage editor writes
-// them), by the number of the entry's opening brace in the file. The stream needs an entry's name for
-// its children's messages before it reaches it.
-class LateNames {
-public:
-    explicit LateNames(bool sceneFile) : scene(sceneFile) {}
-    struct Found {
-        std::string name, address;
-    };
-    std::map<std::size_t, Found> found;
-
-    bool null() { return Value(); }
-    bool boolean(bool) { return Value(); }
-    bool number_integer(Json::number_integer_t) { return Value(); }
-    bool number_unsigned(Json::number_unsigned_t) { return Value(); }
-    bool number_float(Json::number_float_t, const std::string&) { return Value(); }
-    bool binary(Json::binary_t&) { return Value(); }
-    bool string(Json::string_t& v) {
-        if (!stack.empty()) {
-            Level& top = stack.back();
-            if (top.entry && top.afterChildren && top.key == Key::Name) found[top.ordinal].name = v;
-            if (top.entry && top.afterChildren && top.key == Key::Template) found[top.ordinal].address = v;
-        }
-        return Value();
-    }
-    bool start_object(std::size_t) {
-        ++opened;
-        const bool entry = stack.empty() ? !scene : stack.back().entries;
-        Value();
-        return Push({entry, false, opened, false, Key::Other});
-    }
-    bool start_array(std::size_t) {
-        const bool entries = !stack.empty() && ((stack.back().entry && stack.back().key == Key::Children) ||
-                                                (scene && stack.size() == 1 && stack.back().key == Key::Objects));
-        Value();
-        return Push({false, entries, 0, false, Key::Other});
-    }
-    bool end_object() { return Pop(); }
-    bool end_array() { return Pop(); }
-    bool key(Json::string_t& k) {
-        Level& top = stack.back();
-        top.key = k == "name" ? Key::Name : k == "template" ? Key::Template : k == "children" ? Key::Children
-                : k == "objects" ? Key::Objects : Key::Other;
-        if (top.key == Key::Children) top.afterChildren = true;
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
-
-private:
-    enum class Key { Other, Name, Template, Children, Objects };
-    struct Level {
-        bool entry;    // an object entry
-        bool entries;  // an array of object entries
-        std::size_t ordinal;
-        bool afterChildren;  // its "children" key was read
-        Key key;       // the key just read
-    };
-    bool scene;
-    std::size_t opened = 0;
-    std::vector<Level> stack;
-
-    bool Value() {
-        if (!stack.empty()) stack.back().key = Key::Other;
-        return true;
-    }
-    bool Push(Level l) {
-        if (stack.size() >= static_cast<std::size_t>(kMaxContentNesting)) return false;  // refused by the build
-        stack.push_back(l);
-        return true;
-    }
-    bool Pop() {
-        stack.pop_back();
-        return true;
-    }
-};
 
 // Builds the objects of a template, stage or scene file as its text is read. Each object entry's own
 // keys are gathered into a small document, and the entry is built, and that document dropped, as soon
