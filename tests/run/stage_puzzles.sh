@@ -17,5 +17,7 @@ for f in "$work"/stages/*.json; do
     exit 1
   fi
 done
-jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : 1 ))
+# Half the processors beside the other tests; on a machine of two or fewer, all of them (ctest starts
+# the content checks first, and this one outlasts everything else there).
+jobs=$(( $(nproc) > 2 ? $(nproc) / 2 : $(nproc) ))
 bash "$src/tools/stagegen/stage_proof.sh" "$bin" "$src" "$jobs"
