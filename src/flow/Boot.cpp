@@ -222,40 +222,60 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
         Stop();
         return 1;
     }
-    Engine::RenderDevice& device = *gRun.device;
+    // The frame loop's state lives on the heap, held by the frame and finish functions: in the browser
+    // FrameLoop::Run returns to the page at once (the page calls the frame on each animation frame), so
+    // nothing of this function's own stack may be used by them.
+    struct RunState {
+        BootOptions options;
+        Loop loop;
+        std::optional<Engine::FrameJitter> jitter;
+        Engine::RenderDevice* device = nullptr;
+        bool headless = true;
+        bool started = false;
+        double headlessStep = 1.0 / 60.0;
+        double freq = 1;
+        Uint64 last = 0;
+        long long framesRun = 0;
+        Engine::WindowEvents windowEvents;
+        int status = 0;
+    };
+    auto run = std::make_shared<RunState>();
+    run->options = options;
+    run->loop = loop;
+    run->jitter = std::move(jitter);
+    run->device = gRun.device.get();
+    run->headless = headless;
 
     // The game waits for the data folder (at once on the desktop; in the browser until IndexedDB has
     // handed back the saves).
     Engine::Storage::Open(Engine::Application::persistentDataPath());
-    bool started = false;
-    const double headlessStep = loop.frameTime > 0 ? loop.frameTime : 1.0 / 60.0;
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    long long framesRun = 0;
-    Engine::WindowEvents windowEvents;
-    windowEvents.WatchPage();
-    auto frame = [&]() {
-        if (!started) {
+    run->headlessStep = loop.frameTime > 0 ? loop.frameTime : 1.0 / 60.0;
+    run->freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    run->last = SDL_GetPerformanceCounter();
+    run->windowEvents.WatchPage();
+    auto frame = [run]() {
+        RunState& r = *run;
+        if (!r.started) {
             if (!Engine::Storage::Ready()) return true;
-            started = true;
-            StartGame(options);
-            last = SDL_GetPerformanceCounter();
+            r.started = true;
+            StartGame(r.options);
+            r.last = SDL_GetPerformanceCounter();
         }
-        if (loop.frames != 0 && framesRun >= loop.frames) return false;
-        ++framesRun;
-        double dt = jitter ? jitter->Next() : headlessStep;
-        if (!headless) {
-            if (!windowEvents.Pump(device)) return false;
+        if (r.loop.frames != 0 && r.framesRun >= r.loop.frames) return false;
+        ++r.framesRun;
+        double dt = r.jitter ? r.jitter->Next() : r.headlessStep;
+        if (!r.headless) {
+            if (!r.windowEvents.Pump(*r.device)) return false;
             Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<double>(now - last) / freq;
-            last = now;
+            dt = static_cast<double>(now - r.last) / r.freq;
+            r.last = now;
             if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a quarter of game time
             Engine::InputRecording::RecordFrameTime(dt);
         }
         // A recording made in a window gives each frame the length it had then.
         if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
         Engine::Runtime::Frame(dt);
-        if (framesRun == 1 && !headless) {
+        if (r.framesRun == 1 && !r.headless) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
             char line[64];
             std::snprintf(line, sizeof line, "first frame shown %.3f s after start", s);
@@ -263,24 +283,24 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
         }
         return !Engine::Application::quitRequested();
     };
-    int status = 0;
-    auto finish = [&]() {
-        if (!headless) {
-            const auto& shown = device.frameStats();
+    auto finish = [run]() {
+        RunState& r = *run;
+        if (!r.headless) {
+            const auto& shown = r.device->frameStats();
             Engine::Log::Info("frames drawn: " + std::to_string(shown.shown) + " of " + std::to_string(shown.shown + shown.unchanged) +
                               ", " + std::to_string(shown.partial) + " of them only where they changed");
         }
-        status = 0;
+        r.status = 0;
         if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {
-            status = Cli::Refuse(failure);
-            if (!headless) ShowFailure(device, failure);
+            r.status = Cli::Refuse(failure);
+            if (!r.headless) ShowFailure(*r.device, failure);
         }
-        if (const int signal = Engine::Application::stopSignal()) status = 128 + signal;
+        if (const int signal = Engine::Application::stopSignal()) r.status = 128 + signal;
         const std::string failure = Stop();
-        if (status == 0 && !failure.empty()) status = Cli::Refuse(failure);
+        if (r.status == 0 && !failure.empty()) r.status = Cli::Refuse(failure);
     };
     Engine::FrameLoop::Run(frame, !headless, finish);
-    return status;
+    return run->status;
 }
 
 }  // namespace Project::Game
