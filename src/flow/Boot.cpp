@@ -95,6 +95,9 @@ bool StartScreen(const BootOptions& o) {
             if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return Refuse(std::string("SDL failed to start: ") + SDL_GetError());
             gRun.sdl = true;
         }
+        // The frame clock needs SDL's timer even where something else started SDL's events first.
+        if (!SDL_WasInit(SDL_INIT_TIMER) && SDL_InitSubSystem(SDL_INIT_TIMER) != 0)
+            return Refuse(std::string("SDL's timer failed to start: ") + SDL_GetError());
         if (o.display == BootOptions::Display::Headless) {
             gRun.device = Engine::RenderDevice::CreateHeadless(o.width, o.height);
             if (!gRun.device) return false;
