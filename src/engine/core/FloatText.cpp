@@ -84,18 +84,41 @@ std::string FixedText(float magnitude, const Decimal& d) {
     // All digits before the point: the float is a whole number (every float from 2^24 up is one), and
     // its exact value is written rather than the shortest digits padded with zeros.
     if (d.exponent >= n - 1) return ExactInteger(magnitude);
-    if (d.exponent < 0) return "0." + std::string(static_cast<std::size_t>(-d.exponent - 1), '0') + d.digits;
+    std::string out;
+    if (d.exponent < 0) {
+        // 0.000ddd: the point, then a zero for each place between it and the first digit.
+        out = "0.";
+        out.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        out += d.digits;
+        return out;
+    }
     const auto whole = static_cast<std::size_t>(d.exponent + 1);
-    return d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+    out.append(d.digits, 0, whole);
+    out += '.';
+    out.append(d.digits, whole);
+    return out;
 }
 
 std::string ScientificText(const Decimal& d) {
-    std::string out = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) out += "." + d.digits.substr(1);
+    std::string out(1, d.digits[0]);
+    if (d.digits.size() > 1) {
+        out += '.';
+        out.append(d.digits, 1);
+    }
     const int e = d.exponent;
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "e%c%02d", e < 0 ? '-' : '+', e < 0 ? -e : e);
-    return out + buffer;
+    out += buffer;
+    return out;
+}
+
+// `text` after a minus sign when `negative`. The sign is written first and the text appended to it:
+// putting it in front of the finished text moves the text along inside its own buffer, which GCC 12
+// at -O3 takes for an overlapping copy of unbounded size (a false -Wrestrict).
+std::string WithSign(bool negative, const std::string& text) {
+    std::string out = negative ? "-" : "";
+    out += text;
+    return out;
 }
 
 std::optional<std::string> Special(float value) {
@@ -154,13 +177,13 @@ std::string FloatText::Shortest(float value) {
     const Decimal d = ShortestDigits(magnitude);
     const std::string fixed = FixedText(magnitude, d);
     const std::string scientific = ScientificText(d);
-    return (value < 0 ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
+    return WithSign(value < 0, fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 std::string FloatText::ShortestFixed(float value) {
     if (auto special = Special(value)) return *special;
     const float magnitude = std::fabs(value);
-    return (value < 0 ? "-" : "") + FixedText(magnitude, ShortestDigits(magnitude));
+    return WithSign(value < 0, FixedText(magnitude, ShortestDigits(magnitude)));
 }
 
 std::optional<float> FloatText::Parse(std::string_view text) {
