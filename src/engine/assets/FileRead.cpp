@@ -16,6 +16,15 @@ const char* KindOf(mode_t mode) {
     return "not a regular file";
 }
 
+// One read(2), tried again when a signal interrupts it: the bytes read (0 at the end of the file), or
+// -1 with errno set.
+ssize_t ReadSome(int fd, char* into, std::size_t count) {
+    for (;;) {
+        const ssize_t n = ::read(fd, into, count);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
 Result Failed(std::string what, int code) {
     Result r;
     r.error = std::move(what);
@@ -50,32 +59,20 @@ Result Read(const std::filesystem::path& path, std::size_t maxBytes) {
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t have = 0;
     for (;;) {
-        if (have == out.size()) {
-            if (have > maxBytes) break;
-            // Whether the file grew while being read: a read into a buffer of its own, so that the text
-            // of a file that did not (nearly every one) keeps the capacity of its size (growing a string
-            // doubles its capacity).
-            char more[4096];
-            const ssize_t n = ::read(fd, more, sizeof more);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                const int code = errno;
-                ::close(fd);
-                return Failed("cannot read " + name + ": " + std::strerror(code), code);
-            }
-            if (n == 0) break;
-            out.append(more, static_cast<std::size_t>(n));
-            have += static_cast<std::size_t>(n);
-            continue;
-        }
-        const ssize_t n = ::read(fd, out.data() + have, out.size() - have);
+        // Once the bytes the size promised are in: whether the file grew while being read, read into a
+        // buffer of its own, so that the text of a file that did not (nearly every one) keeps the
+        // capacity of its size (growing a string doubles its capacity).
+        const bool full = have == out.size();
+        if (full && have > maxBytes) break;
+        char more[4096];
+        const ssize_t n = full ? ReadSome(fd, more, sizeof more) : ReadSome(fd, out.data() + have, out.size() - have);
         if (n < 0) {
-            if (errno == EINTR) continue;
             const int code = errno;
             ::close(fd);
             return Failed("cannot read " + name + ": " + std::strerror(code), code);
         }
         if (n == 0) break;
+        if (full) out.append(more, static_cast<std::size_t>(n));
         have += static_cast<std::size_t>(n);
     }
     ::close(fd);
