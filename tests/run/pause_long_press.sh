@@ -3,11 +3,8 @@
 # and offered for sharing (a "share" event of the chooser with the saved picture), and the release
 # does not pause; a short tap of the same button afterwards still pauses.
 set -euo pipefail
-bin="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
+source "$(dirname "$0")/lib/work.sh"
+start_work "$@"
 
 # Screen pixels at 750 x 1334, origin bottom-left: start, then the pause button held for 50 frames
 # (0.83 s), then tapped (3 frames).

@@ -2,13 +2,9 @@
 # A headless run played from a scripted input file is recorded; replaying the recording must give
 # the same event log, line for line, and the recording must hold the scripted input.
 set -euo pipefail
-bin="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-# Keys that do something may write files: keep them out of the user's folders. (F12 is not used here:
-# its screenshot gets a dated name, which differs between the two runs.)
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
+source "$(dirname "$0")/lib/work.sh"
+start_work "$@"
+# F12 is not used here: its screenshot gets a dated name, which differs between the two runs.
 
 cat > "$work/script.jsonl" <<'JSON'
 {"frame":30,"type":"down","x":120.5,"y":400.25}

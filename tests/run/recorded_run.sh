@@ -9,12 +9,9 @@
 #   bash tests/run/recorded_run.sh build/stretchcar . --update
 # and say in the commit why the log changed.
 set -euo pipefail
-bin="$1"
-src="$2"
+source "$(dirname "$0")/lib/work.sh"
+start_work "$@"
 runs="$src/tests/data/runs"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
 frames=3600
 common=(--headless --assets "$src/assets" --stage "$runs/BusyStage.json")
 

@@ -3,11 +3,8 @@
 # under "Stretch Car/" and names it in a screenshot event; the picture is the frame that run draws,
 # and a second replay saves the same picture again.
 set -euo pipefail
-bin="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_PICTURES_DIR="$work/pictures"
+source "$(dirname "$0")/lib/work.sh"
+start_work "$@"
 
 echo '{"frame":100,"type":"key","key":"F12"}' > "$work/f12.jsonl"
 for run in a b; do

@@ -3,10 +3,8 @@
 # 3, answers BUY to "Buy ... for 800?" and closes the dialog. The recorded input replays to the same event log; the purchase and its
 # save are in it; after a restart the bought car is the one in the stage (no purchase, no save).
 set -euo pipefail
-bin="$1"
-src="$2"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/lib/work.sh"
+start_work "$@"
 
 "$bin" --headless --autoplay --frames 30000 --size 750x1334 --assets "$src/assets" --data-dir "$work/earned" \
   --events "$work/earn.log" >/dev/null
