@@ -1,5 +1,7 @@
 #include "engine/render/DeviceTextures.h"
 
+#include "engine/render/RenderDevice.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +55,29 @@ void DeviceTextures::SetPicture(SDL_Texture* texture, Texture2D* picture) { Pict
 void DeviceTextures::ForgetPicture(SDL_Texture* texture, const Texture2D* picture) {
     auto& owners = PictureOwners();
     if (auto it = owners.find(texture); it != owners.end() && it->second == picture) owners.erase(it);
+}
+
+bool DeviceTextures::MadeBy(SDL_Texture* texture, SDL_Renderer* owner, uint64_t serial, SDL_Renderer* renderer) {
+    return texture && owner == renderer && IsLive(owner, serial);
+}
+
+void DeviceTextures::Destroy(SDL_Texture*& texture, SDL_Renderer* owner, uint64_t serial) {
+    if (texture && IsLive(owner, serial)) {
+        RenderDevice::TexturesChanging();
+        SDL_DestroyTexture(texture);
+    }
+    texture = nullptr;
+}
+
+SDL_Texture* DeviceTextures::Create(SDL_Renderer* renderer, SDL_TextureAccess access, int w, int h, SDL_Renderer*& owner,
+                                    uint64_t& serial) {
+    RenderDevice::TexturesChanging();
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, access, w, h);
+    if (!texture) return nullptr;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    owner = renderer;
+    serial = SerialOf(renderer);
+    return texture;
 }
 
 }  // namespace Engine

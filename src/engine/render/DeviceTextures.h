@@ -22,6 +22,19 @@ struct DeviceTextures {
     static void SetPicture(SDL_Texture* texture, Texture2D* picture);
     // Forgets `texture` when it belongs to `picture`.
     static void ForgetPicture(SDL_Texture* texture, const Texture2D* picture);
+
+    // A picture's device texture (Texture2D's, RenderTexture's) is kept with the renderer that made it
+    // (`owner`) and that renderer's serial number. Whether `texture` is one that `renderer` made and
+    // that is still there (false for none).
+    static bool MadeBy(SDL_Texture* texture, SDL_Renderer* owner, uint64_t serial, SDL_Renderer* renderer);
+    // Lets `texture` go and sets it to null: destroyed while the renderer that made it lives (a gone
+    // renderer freed it with itself).
+    static void Destroy(SDL_Texture*& texture, SDL_Renderer* owner, uint64_t serial);
+    // A new device texture of `renderer`'s, `w` x `h` RGBA pixels blended over what is below, with
+    // `access` (static: uploaded pixels; target: drawn into); sets `owner` and `serial` to its maker.
+    // Null, and `owner` and `serial` untouched, when the device refuses.
+    static SDL_Texture* Create(SDL_Renderer* renderer, SDL_TextureAccess access, int w, int h, SDL_Renderer*& owner,
+                               uint64_t& serial);
 };
 
 }  // namespace Engine

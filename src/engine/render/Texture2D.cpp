@@ -51,10 +51,7 @@ Texture2D::Texture2D(int width, int height, Color fill)
 
 Texture2D::~Texture2D() {
     if (texture) DeviceTextures::ForgetPicture(texture, this);
-    if (texture && DeviceTextures::IsLive(owner, ownerSerial)) {
-        RenderDevice::TexturesChanging();
-        SDL_DestroyTexture(texture);
-    }
+    DeviceTextures::Destroy(texture, owner, ownerSerial);
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
@@ -70,21 +67,13 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 SDL_Texture* Texture2D::DeviceTexture(SDL_Renderer* renderer) {
-    if (texture && (owner != renderer || !DeviceTextures::IsLive(owner, ownerSerial))) {
+    if (texture && !DeviceTextures::MadeBy(texture, owner, ownerSerial, renderer)) {
         DeviceTextures::ForgetPicture(texture, this);
-        if (DeviceTextures::IsLive(owner, ownerSerial)) {
-            RenderDevice::TexturesChanging();
-            SDL_DestroyTexture(texture);
-        }
-        texture = nullptr;
+        DeviceTextures::Destroy(texture, owner, ownerSerial);
     }
     if (!texture) {
-        RenderDevice::TexturesChanging();
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        texture = DeviceTextures::Create(renderer, SDL_TEXTUREACCESS_STATIC, w, h, owner, ownerSerial);
         if (!texture) return nullptr;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        owner = renderer;
-        ownerSerial = DeviceTextures::SerialOf(renderer);
         uploaded = false;
         DeviceTextures::SetPicture(texture, this);
     }
