@@ -126,7 +126,7 @@ int TestPlay::SlowAreaPieceAt(const StageDocument& doc, Vector2 position) {
 }
 
 void TestPlay::WatchStroke(Game::GameManager& gm) {
-    if (gm.IsTapping()) {
+    if (gm.Stroke().IsOpen()) {
         if (!tapping) {
             // Which slow area the stroke belongs to is where the car is when drawing begins.
             const Game::Car* car = gm.CurrentCar();
@@ -139,7 +139,7 @@ void TestPlay::WatchStroke(Game::GameManager& gm) {
     if (!tapping) return;
     tapping = false;
     // An accepted stroke stays in the drawing data (moved to start at the origin) while the car runs it.
-    const auto* stroke = gm.CurrentStroke();
+    const auto* stroke = gm.Stroke().Points();
     if (strokeArea < 0 || !stroke || stroke->GetLength(0) < gm.drawDestroyDistance) return;
     const auto& points = stroke->GetPositions(0);
     const int count = stroke->GetPositionCount(0);

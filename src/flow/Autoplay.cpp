@@ -58,7 +58,7 @@ void Autoplay::Update() {
             Car* car = gm->CurrentCar();
             const SlowAreaManager* slow = gm->SlowAreas();
             const SlowArea* area = car ? car->SlowArea() : nullptr;
-            if (!car || !slow || !slow->IsSlow() || !car->IsDrawable() || gm->IsTapping() || !area || area == drawnFor ||
+            if (!car || !slow || !slow->IsSlow() || !car->IsDrawable() || gm->Stroke().IsOpen() || !area || area == drawnFor ||
                 area->IsClosed() || area->solutionStroke.size() < 2) {
                 waitFrames = 0;
                 return;

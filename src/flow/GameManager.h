@@ -4,7 +4,6 @@
 // ends the stage at the goal and puts the car back at the last respawn point after a failure. Leaving
 // the stage (next stage or retry) always reloads the whole game scene.
 #pragma once
-#include "car/DrawPositionData.h"
 #include "car/DrawSE.h"
 #include "common/ActionExtensions.h"
 #include "common/TimerHandle.h"
@@ -57,8 +56,6 @@ public:
     StageManager* Stage() const { return stage.get(); }
     // The stroke being drawn (StrokeInput): whether one is open, and its points (or the last one's).
     const StrokeInput& Stroke() const { return stroke; }
-    bool IsTapping() const { return stroke.IsOpen(); }
-    const Tavik::Utilities::Draw::DrawPositionData* CurrentStroke() const { return stroke.Points(); }
     const SlowAreaManager* SlowAreas() const { return slowArea.get(); }
     // The words said to the player during play (fail reasons, "Too short", "Time's up").
     const PlayFeedback& Feedback() const { return feedback; }

@@ -24,7 +24,7 @@ void InkGauge::Build(Art::VectorShape& shape) {
     shown = -1;
     if (!manager) manager = Engine::World::Get().FindFirstActive<GameManager>();
     const GameManager* gm = manager.get();
-    const auto* stroke = gm && gm->IsTapping() ? gm->CurrentStroke() : nullptr;
+    const auto* stroke = gm && gm->Stroke().IsOpen() ? gm->Stroke().Points() : nullptr;
     const int count = stroke ? stroke->GetPositionCount(0) : 0;
     if (count < 1) return;
     const float left = InkLeft(stroke->GetLength(0), gm->maxDrawLength);

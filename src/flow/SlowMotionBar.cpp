@@ -28,7 +28,7 @@ void SlowMotionBar::LateUpdate() {
     if (!manager) manager = Engine::World::Get().FindFirstActive<GameManager>();
     const GameManager* gm = manager.get();
     const Car* car = gm ? gm->CurrentCar() : nullptr;
-    const bool slowing = gm && car && gm->State() == GameState::InGame && !gm->IsTapping() && gm->SlowAreas() &&
+    const bool slowing = gm && car && gm->State() == GameState::InGame && !gm->Stroke().IsOpen() && gm->SlowAreas() &&
                          gm->SlowAreas()->IsSlow();
     const SlowArea* now = slowing ? car->SlowArea() : nullptr;
     const auto* box = now ? now->gameObject()->GetComponent<Engine::BoxCollider2D>() : nullptr;

@@ -27,7 +27,7 @@ void SlowMotionCue::LateUpdate() {
     const bool playing = gm && (gm->State() == GameState::InGame);
     const bool slowed = playing && Engine::Time::timeScale() < 0.999f;
     int number = 0;
-    if (slowed && !gm->IsTapping() && gm->SlowAreas() && gm->SlowAreas()->IsSlow()) {
+    if (slowed && !gm->Stroke().IsOpen() && gm->SlowAreas() && gm->SlowAreas()->IsSlow()) {
         const Car* car = gm->CurrentCar();
         const SlowArea* area = car ? car->SlowArea() : nullptr;
         const auto* box = area ? area->gameObject()->GetComponent<Engine::BoxCollider2D>() : nullptr;

@@ -43,13 +43,13 @@ void StrokePreview::Follow() {
     if (!manager) manager = Engine::World::Get().FindFirstActive<GameManager>();
     const GameManager* gm = manager.get();
     const Car* car = gm ? gm->CurrentCar() : nullptr;
-    const auto* stroke = gm ? gm->CurrentStroke() : nullptr;
+    const auto* stroke = gm ? gm->Stroke().Points() : nullptr;
     const auto* front = car ? car->Front() : nullptr;
     if (!gm || !car || !front || !stroke || gm->State() != GameState::InGame) {
         path.clear(), strength = 0, following = false;
         return;
     }
-    if (gm->IsTapping()) {
+    if (gm->Stroke().IsOpen()) {
         // Where the car would go if the finger lifted now: from the front as it is (it keeps creeping).
         path = Lay(stroke->GetPositions(0), stroke->GetPositionCount(0), car->drawMagnification, front->position());
         strength = 1;
@@ -72,7 +72,7 @@ void StrokePreview::Build(Art::VectorShape& shape) {
     const GameManager* gm = manager.get();
     const Car* car = gm ? gm->CurrentCar() : nullptr;
     size_t from = 0;
-    if (!gm->IsTapping() && car && car->Front()) {
+    if (!gm->Stroke().IsOpen() && car && car->Front()) {
         const Vector2 f = car->Front()->position();
         float best = 1e30f;
         for (size_t i = 0; i < path.size(); ++i)

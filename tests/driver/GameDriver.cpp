@@ -178,7 +178,7 @@ bool GameDriver::PlaySolutions(int limit, std::string* story) {
         Project::Game::Car* car = gm ? gm->CurrentCar() : nullptr;
         const Project::Game::SlowAreaManager* slow = gm ? gm->SlowAreas() : nullptr;
         const Project::Game::SlowArea* area = car ? car->SlowArea() : nullptr;
-        if (state == GameState::InGame && slow && slow->IsSlow() && car->IsDrawable() && !gm->IsTapping() && area &&
+        if (state == GameState::InGame && slow && slow->IsSlow() && car->IsDrawable() && !gm->Stroke().IsOpen() && area &&
             area != drawnFor && !area->IsClosed() && area->solutionStroke.size() >= 2) {
             drawnFor = area;
             note("stroke in " + area->gameObject()->name + " at x " + std::to_string(car->FrontPosition().x));

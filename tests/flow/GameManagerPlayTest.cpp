@@ -75,7 +75,7 @@ TEST_F(GameManagerPlayTest, AStrokeEndsByItselfAtTheLengthLimit) {
     const float length = (*game.Last("stroke"))["length"].get<float>();
     EXPECT_GE(length, limit);
     EXPECT_LT(length, limit + 0.51f);
-    EXPECT_FALSE(game.Manager()->IsTapping());
+    EXPECT_FALSE(game.Manager()->Stroke().IsOpen());
     GameDriver::PointerUp(game.DrawAreaPoint());
     game.Frames(1);
     EXPECT_EQ(game.Count("stroke"), 1) << "the late release does nothing";
@@ -92,7 +92,7 @@ TEST_F(GameManagerPlayTest, PressesAreIgnoredWhileTheCarMayNotDraw) {
         ASSERT_NE(game.TheCar()->state, CarState::Move) << "the car stretches along the stroke";
         GameDriver::PointerDown(game.DrawAreaPoint());
         game.Frames(2);
-        EXPECT_FALSE(game.Manager()->IsTapping());
+        EXPECT_FALSE(game.Manager()->Stroke().IsOpen());
         EXPECT_EQ(game.Count("stroke"), 1);
     }
     {
@@ -102,7 +102,7 @@ TEST_F(GameManagerPlayTest, PressesAreIgnoredWhileTheCarMayNotDraw) {
         game.Manager()->DrawArea()->SetActive(true);  // even a shown panel takes no stroke now
         GameDriver::PointerDown(game.DrawAreaPoint());
         game.Frames(2);
-        EXPECT_FALSE(game.Manager()->IsTapping());
+        EXPECT_FALSE(game.Manager()->Stroke().IsOpen());
         EXPECT_EQ(game.Count("stroke"), 0);
     }
 }
@@ -151,7 +151,7 @@ TEST_F(GameManagerPlayTest, AStrokeStartingDuringTheTutorialClosesIt) {
     const float scale = Engine::Time::timeScale();
     GameDriver::PointerDown(game.DrawAreaPoint());
     game.Frames(1);
-    EXPECT_TRUE(game.Manager()->IsTapping());
+    EXPECT_TRUE(game.Manager()->Stroke().IsOpen());
     EXPECT_FALSE(container->IsOpenTutorial());
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), scale);
     GameDriver::PointerUp(game.DrawAreaPoint());

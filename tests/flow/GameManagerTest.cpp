@@ -147,17 +147,17 @@ TEST_F(GameManagerTest, AStrokeOpenWhenTheCarFailsIsClosedAtTheFailure) {
     const Engine::Vector2 press = game->DrawAreaPoint();
     GameDriver::PointerDown(press);
     game->Frames(1);
-    ASSERT_TRUE(Manager()->IsTapping());
+    ASSERT_TRUE(Manager()->Stroke().IsOpen());
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0.1f) << "slow motion while drawing";
 
     ASSERT_GE(game->RunUntil(GameState::Fail, 20000), 0) << "the finger stays down while the car drives off the ledge";
-    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FALSE(Manager()->Stroke().IsOpen());
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f);
     ASSERT_GE(game->RunUntil(GameState::InGame, 200), 0);
     // The finger is still down after the respawn: without a fresh press no stroke begins.
     GameDriver::PointerMove(press + Engine::Vector2(40, 0));
     game->Frames(10);
-    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FALSE(Manager()->Stroke().IsOpen());
 }
 
 TEST_F(GameManagerTest, ACarStandingAgainstAWallIsFailedAsStuckAndRespawns) {
@@ -240,10 +240,10 @@ TEST_F(GameManagerTest, AReleaseOutsideTheDrawingAreaEndsTheStroke) {
     // The finger leaves the area upwards and lifts up there.
     GameDriver::PointerMove(game->DrawAreaPoint({1, 30}));
     game->Frames(2);
-    ASSERT_TRUE(Manager()->IsTapping()) << "off the area the stroke waits";
+    ASSERT_TRUE(Manager()->Stroke().IsOpen()) << "off the area the stroke waits";
     GameDriver::PointerUp(game->DrawAreaPoint({1, 30}));
     game->Frames(1);
-    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FALSE(Manager()->Stroke().IsOpen());
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1.0f) << "slow motion ends with the stroke";
     ASSERT_NE(game->Last("stroke"), nullptr);
     EXPECT_NEAR((*game->Last("stroke"))["length"].get<float>(), 3.0f, 0.15f) << "the points drawn so far";
@@ -270,7 +270,7 @@ TEST_F(GameManagerTest, ASecondFingerDrawsNothing) {
     ASSERT_TRUE(Engine::InputRecording::StartReplayText(rec.str(), "two-fingers.jsonl"));
     game->Frames(14);
     Engine::InputRecording::Stop();
-    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FALSE(Manager()->Stroke().IsOpen());
     EXPECT_EQ(game->Count("stroke"), 0) << "the second finger began no stroke";
     EXPECT_EQ(Manager()->CurrentCar()->state, Project::Game::CarState::Move);
 }
@@ -340,7 +340,7 @@ TEST_F(GameManagerTest, PauseFreezesPlayAndTheBackKeyResumes) {
     game->Frames(1);
     GameDriver::PointerUp(game->DrawAreaPoint());
     game->Frames(1);
-    EXPECT_FALSE(Manager()->IsTapping());
+    EXPECT_FALSE(Manager()->Stroke().IsOpen());
     EXPECT_EQ(game->Count("stroke"), 0);
 
     GameDriver::BackKey();

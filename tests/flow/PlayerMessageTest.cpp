@@ -129,7 +129,7 @@ TEST_F(PlayerMessageGame, AThrownAwayStrokeSaysTooShortAndAStrokeIsPreviewedWher
     ASSERT_NE(preview, nullptr);
     game->DrawStroke({{0, 0}, {1, 0.5f}, {2, 1}, {3, 1.5f}, {4, 2}}, 1, false);
     game->Frames(1);
-    ASSERT_TRUE(game->Manager()->IsTapping());
+    ASSERT_TRUE(game->Manager()->Stroke().IsOpen());
     const auto shown = preview->Shown();
     ASSERT_GE(shown.size(), 10u);
     const Engine::Vector2 front = game->TheCar()->Front()->position();

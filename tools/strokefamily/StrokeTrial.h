@@ -402,7 +402,7 @@ private:
             result.outcome = Outcome::Skipped;
             return;
         }
-        if (state != GameState::InGame || !finger.empty() || gm->IsTapping() || !car->IsDrawable()) {
+        if (state != GameState::InGame || !finger.empty() || gm->Stroke().IsOpen() || !car->IsDrawable()) {
             waited = 0;
             return;
         }
@@ -452,10 +452,10 @@ private:
     [[gnu::noinline]] void Watch(GameManager& gm, Car& car, GameState state) {
         if (!openChecked && frame - familyReleasedAt >= 60) {
             openChecked = true;
-            if (gm.IsTapping() && finger.empty() && !drawingFamily) result.strokeLeftOpen = true;
+            if (gm.Stroke().IsOpen() && finger.empty() && !drawingFamily) result.strokeLeftOpen = true;
         }
         const Vector3 front = car.FrontPosition();
-        const bool moving = car.state == CarState::Lengthen || car.state == CarState::Shorten || gm.IsTapping() || !finger.empty();
+        const bool moving = car.state == CarState::Lengthen || car.state == CarState::Shorten || gm.Stroke().IsOpen() || !finger.empty();
         if (anchorFrame < 0 || moving || glm::length(Vector2(front) - anchor) >= kStillDistance) {
             anchor = Vector2(front);
             anchorFrame = frame;
@@ -478,7 +478,7 @@ private:
         } else if (respawnFrame >= 0) {
             const auto* slow = gm.SlowAreas();
             const SlowArea* area = car.SlowArea();
-            if (state == GameState::InGame && !gm.IsTapping() && car.IsDrawable() && slow && slow->IsSlow() && area &&
+            if (state == GameState::InGame && !gm.Stroke().IsOpen() && car.IsDrawable() && slow && slow->IsSlow() && area &&
                 !area->IsClosed()) {
                 result.failToDraw = (frame - (stalledAtFail ? stallFrame : failFrame)) * kFrame;
                 done = true;
@@ -501,7 +501,7 @@ private:
             result.stuckCalled = 1;
             stuckAt = front;
             stuckFrame = frame;
-        } else if (result.stuckCalled && !result.movedOn && frame - stuckFrame <= 10 * 60 && !gm.IsTapping() &&
+        } else if (result.stuckCalled && !result.movedOn && frame - stuckFrame <= 10 * 60 && !gm.Stroke().IsOpen() &&
                    finger.empty() && glm::length(front - stuckAt) > 1.0f) {
             result.movedOn = 1;
         }
