@@ -105,11 +105,7 @@ void ApplyFields(const TypeInfo& info, void* self, const Json& fields, LoadConte
             if (what.rfind("unknown field", 0) == 0) throw;
             throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + what);
         } catch (const nlohmann::json::exception& e) {
-            // "[json.exception.type_error.302] type must be number, but is string": the library's words
-            // without its code.
-            std::string what = e.what();
-            if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-            throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + what);
+            throw ContentError("field \"" + it.key() + "\" of " + info.name + ": " + JsonErrorText(e));
         }
     }
 }
@@ -122,10 +118,9 @@ namespace {
 // the last silently) and brackets nested deeper than kMaxContentNesting. (The library's parser with a
 // callback does both too, but looks through the whole parent at the end of every object: loading
 // took time in the square of the number of objects.)
-class ContentDom {
+class ContentDom : public ContentSaxErrors {
 public:
     explicit ContentDom(Json& root) : root(root) {}
-    std::string refusal;  // why the file is refused, besides a syntax error
 
     bool null() { return Add(nullptr); }
     bool boolean(bool v) { return Add(v); }
@@ -142,20 +137,12 @@ public:
         Level& top = stack.back();
         auto [it, fresh] = top.value->get_ref<Json::object_t&>().emplace(k, nullptr);
         if (!fresh) {
-            refusal = "the key \"" + k + "\" appears twice in one object (at " + Pointer() + ")";
+            refusal = KeyTwiceText(k, Pointer());
             return false;
         }
         top.key = std::move(k);
         slot = &it->second;
         return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...", or a
-        // number too large for a double ("number overflow parsing '1e400'").
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        refusal = what;
-        return false;
     }
 
 private:
@@ -218,6 +205,16 @@ Json ParseContentJson(const std::string& text, const std::string& fileName) {
     if (!Json::sax_parse(text, &dom) || !dom.refusal.empty())
         throw ContentError(fileName + ": " + (dom.refusal.empty() ? std::string("cannot be read") : dom.refusal));
     return j;
+}
+
+std::string JsonErrorText(const std::exception& e) {
+    std::string what = e.what();
+    if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+    return what;
+}
+
+std::string KeyTwiceText(const std::string& key, const std::string& at) {
+    return "the key \"" + key + "\" appears twice in one object (at " + at + ")";
 }
 
 std::string ShortDump(const Json& j) {

@@ -42,6 +42,21 @@ inline constexpr int kMaxContentNesting = ContentLimits::kMaxNesting;
 Json ParseContentJson(const std::string& text, const std::string& fileName);
 // A JSON value for a message, cut after a few dozen characters.
 std::string ShortDump(const Json& j);
+// The JSON library's words without its code: "[json.exception.type_error.302] type must be number,
+// but is string" reads "type must be number, but is string".
+std::string JsonErrorText(const std::exception& e);
+// The refusal of a key read twice in one object (`at`: where, as a JSON pointer).
+std::string KeyTwiceText(const std::string& key, const std::string& at);
+
+// What the readers of content text share: a syntax error, or a number too large for a double
+// ("number overflow parsing '1e400'"), becomes the refusal, in the library's words.
+struct ContentSaxErrors {
+    std::string refusal;  // why the file is refused
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        refusal = JsonErrorText(e);
+        return false;
+    }
+};
 
 // Context of one file being loaded: references are recorded and resolved once every object exists.
 struct TypeInfo;

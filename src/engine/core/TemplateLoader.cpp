@@ -300,13 +300,12 @@ std::string JoinPath(const std::string& parentPath, const std::string& name) {
 // the document of the whole file never exists at once: it took more memory than the objects built
 // from it, several times the file's size. Refuses what the content parser refuses (a key twice in
 // one object, brackets nested too deep, a syntax error), with the same messages.
-class EntryStream {
+class EntryStream : public ContentSaxErrors {
 public:
     EntryStream(Builder& b, const std::string& fileText, bool sceneFile) : builder(b), text(fileText), scene(sceneFile) {}
 
     std::unique_ptr<GameObject> root;                // template and stage files
     std::vector<std::unique_ptr<GameObject>> roots;  // scene files
-    std::string refusal;                             // a syntax error
 
     void Run() {
         if (!Json::sax_parse(text, this) || !refusal.empty())
@@ -396,20 +395,12 @@ public:
                                    (top.kind == Kind::Scene && k == "objects" && sawObjects);
         auto [it, fresh] = top.value->get_ref<Json::object_t&>().emplace(k, nullptr);
         if (!fresh || streamedTwice)
-            throw ContentError(File() + ": the key \"" + k + "\" appears twice in one object (at " + Pointer() + ")");
+            throw ContentError(File() + ": " + KeyTwiceText(k, Pointer()));
         if (top.kind == Kind::Entry) entries.back().childrenKey = k == "children";
         if (top.kind == Kind::Scene) objectsKey = k == "objects";
         top.key = std::move(k);
         slot = &it->second;
         return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: syntax error ...", or a
-        // number too large for a double ("number overflow parsing '1e400'").
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        refusal = what;
-        return false;
     }
 
 private:
@@ -522,22 +513,45 @@ private:
 };
 }  // namespace
 
-std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText, const std::string& fileName) {
+namespace {
+// Runs `load`; a content error (which names the file itself) or an error of the JSON library (named
+// here) is logged instead. False when the load failed.
+template <class F>
+bool LoggingErrors(const std::string& fileName, F&& load) {
     try {
-        LoadContext ctx;
-        ctx.fileName = fileName;
-        Builder::Count built{fileName};
-        Builder b{ctx, 0, 0, &built};
-        EntryStream stream(b, jsonText, true);
-        stream.Run();
-        ResolvePending(ctx);
-        return BuiltScene{std::move(stream.roots)};
+        load();
+        return true;
     } catch (const ContentError& e) {
         Log::Error(e.what());
     } catch (const nlohmann::json::exception& e) {
         Log::Error(fileName + ": " + e.what());
     }
-    return std::nullopt;
+    return false;
+}
+
+// The objects of a whole file, built as its text is read (no document of the whole file): the root
+// of a template or stage file, or the roots of a scene file. Throws ContentError.
+struct StreamedFile {
+    std::unique_ptr<GameObject> root;
+    std::vector<std::unique_ptr<GameObject>> roots;
+};
+StreamedFile StreamFile(const std::string& jsonText, const std::string& fileName, bool sceneFile) {
+    LoadContext ctx;
+    ctx.fileName = fileName;
+    Builder::Count built{fileName};
+    Builder b{ctx, 0, 0, &built};
+    EntryStream stream(b, jsonText, sceneFile);
+    stream.Run();
+    ctx.root = stream.root.get();
+    ResolvePending(ctx);
+    return {std::move(stream.root), std::move(stream.roots)};
+}
+}  // namespace
+
+std::optional<BuiltScene> TemplateLoader::BuildScene(const std::string& jsonText, const std::string& fileName) {
+    std::optional<BuiltScene> built;
+    LoggingErrors(fileName, [&] { built = BuiltScene{StreamFile(jsonText, fileName, true).roots}; });
+    return built;
 }
 
 namespace {
@@ -558,39 +572,18 @@ GameObject* MakeLiveUnder(std::unique_ptr<GameObject> go, Transform* parent) {
 
 GameObject* InstantiateJson(const Json& j, const std::string& fileName, Transform* parent) {
     std::unique_ptr<GameObject> go;
-    try {
-        Builder::Count built{fileName};
-        go = BuildTemplateRoot(j, fileName, 0, 0, &built);
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-        return nullptr;
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(fileName + ": " + e.what());
-        return nullptr;
-    }
-    return MakeLiveUnder(std::move(go), parent);
+    const bool built = LoggingErrors(fileName, [&] {
+        Builder::Count count{fileName};
+        go = BuildTemplateRoot(j, fileName, 0, 0, &count);
+    });
+    return built ? MakeLiveUnder(std::move(go), parent) : nullptr;
 }
-}  // namespace
 
-namespace {
-// Built as the text is read (no document of the whole file); null (and an error logged) on a bad file.
+// Built as the text is read; null (and an error logged) on a bad file.
 std::unique_ptr<GameObject> BuildText(const std::string& jsonText, const std::string& fileName) {
-    try {
-        LoadContext ctx;
-        ctx.fileName = fileName;
-        Builder::Count built{fileName};
-        Builder b{ctx, 0, 0, &built};
-        EntryStream stream(b, jsonText, false);
-        stream.Run();
-        ctx.root = stream.root.get();
-        ResolvePending(ctx);
-        return std::move(stream.root);
-    } catch (const ContentError& e) {
-        Log::Error(e.what());
-    } catch (const nlohmann::json::exception& e) {
-        Log::Error(fileName + ": " + e.what());
-    }
-    return nullptr;
+    std::unique_ptr<GameObject> go;
+    LoggingErrors(fileName, [&] { go = StreamFile(jsonText, fileName, false).root; });
+    return go;
 }
 }  // namespace
 
