@@ -42,17 +42,24 @@ struct Mix {
     bool hasAlpha;
 };
 
-inline uint32_t ExactPixel(const Mix& m, uint32_t s, uint32_t d) {
-    uint32_t sa = Div255((s >> 24) * m.ma);
+// The exact formulas in two halves. The picture's half depends on its pixel and the tint only: the
+// pixel tinted and times its alpha, in the surface's channel order, alpha in the top byte (each
+// channel at most the alpha, so the sum below stays within a byte). A picture's row is prepared once,
+// however many surface rows it is scaled over.
+inline uint32_t Prepare(const Mix& m, uint32_t s) {
+    const uint32_t sa = Div255((s >> 24) * m.ma);
     const uint32_t sr = Div255(Div255((s & 0xff) * m.mr) * sa);
     const uint32_t sg = Div255(Div255(((s >> 8) & 0xff) * m.mg) * sa);
     const uint32_t sb = Div255(Div255(((s >> 16) & 0xff) * m.mb) * sa);
-    const uint32_t inv = 255 - sa;
-    const uint32_t dr = sr + Div255(inv * ((d >> m.rShift) & 0xff));
-    const uint32_t dg = sg + Div255(inv * ((d >> 8) & 0xff));
-    const uint32_t db = sb + Div255(inv * ((d >> m.bShift) & 0xff));
-    const uint32_t da = m.hasAlpha ? sa + Div255(inv * (d >> 24)) : 0;
-    return (dr << m.rShift) | (dg << 8) | (db << m.bShift) | (da << 24);
+    return (sr << m.rShift) | (sg << 8) | (sb << m.bShift) | (sa << 24);
+}
+
+// The surface's half: each channel times 255 − the prepared alpha, added to the prepared pixel.
+inline uint32_t ExactPixel(const Mix& m, uint32_t p, uint32_t d) {
+    const uint32_t sa = p >> 24, inv = 255 - sa;
+    uint32_t out = 0;
+    for (int k = 0; k < 24; k += 8) out |= (((p >> k) & 0xff) + Div255(inv * ((d >> k) & 0xff))) << k;
+    return m.hasAlpha ? out | ((sa + Div255(inv * (d >> 24))) << 24) : out;
 }
 
 inline uint32_t ShiftPixel(uint32_t s, uint32_t d) {
@@ -100,25 +107,34 @@ inline __m128i Select(__m128i mask, __m128i yes, __m128i no) {
 }
 
 // Four pixels at a time with the same integer figures as the pixel functions above.
-__m128i ExactFour(const Mix& m, __m128i s, __m128i d) {
+__m128i PrepareFour(const Mix& m, __m128i s) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i mod = _mm_set_epi16(static_cast<short>(m.ma), static_cast<short>(m.mb), static_cast<short>(m.mg),
                                       static_cast<short>(m.mr), static_cast<short>(m.ma), static_cast<short>(m.mb),
                                       static_cast<short>(m.mg), static_cast<short>(m.mr));
     const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
-    const __m128i full = _mm_set1_epi16(255);
     const bool swap = m.rShift == 16;
-    auto half = [&](__m128i s16, __m128i d16) {
+    auto half = [&](__m128i s16) {
         s16 = Div255x8(_mm_mullo_epi16(s16, mod));
         const __m128i a = BroadcastAlpha(s16);
         s16 = Div255x8(_mm_mullo_epi16(s16, _mm_or_si128(_mm_and_si128(a, colours), alphaLane)));
         if (swap) s16 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-        __m128i out = _mm_add_epi16(s16, Div255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(full, a))));
+        return s16;
+    };
+    return _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero)), half(_mm_unpackhi_epi8(s, zero)));
+}
+
+__m128i ExactFour(const Mix& m, __m128i p, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+    const __m128i full = _mm_set1_epi16(255);
+    auto half = [&](__m128i p16, __m128i d16) {
+        const __m128i out = _mm_add_epi16(p16, Div255x8(_mm_mullo_epi16(d16, _mm_sub_epi16(full, BroadcastAlpha(p16)))));
         return m.hasAlpha ? out : _mm_and_si128(out, colours);
     };
-    const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-    const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    const __m128i lo = half(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i hi = half(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero));
     return _mm_packus_epi16(lo, hi);
 }
 
@@ -158,7 +174,17 @@ __m128i PackedFour(__m128i s, __m128i d, bool swap) {
 }
 #endif
 
-// Mixes n source pixels into n surface pixels.
+// The picture's half of the exact formulas for n pixels (may be done in place).
+void PrepareRow(const Mix& m, uint32_t* out, const uint32_t* src, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), PrepareFour(m, _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+#endif
+    for (; i < n; ++i) out[i] = Prepare(m, src[i]);
+}
+
+// Mixes n source pixels (for the exact formulas: prepared) into n surface pixels.
 void MixRow(const Mix& m, uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
 #ifdef __SSE2__
@@ -194,7 +220,9 @@ void Run(const Target& t, const Picture& p, const SDL_Rect& s, const SDL_Rect& d
     const bool atSize = s.w == d.w;
     static thread_local std::vector<uint32_t> row;
     static thread_local std::vector<int> column;
-    if (!atSize) {
+    if (atSize) {
+        if (m.kernel == Kernel::Exact) row.resize(static_cast<size_t>(w.w));
+    } else {
         column.resize(static_cast<size_t>(w.w));
         for (int i = 0; i < w.w; ++i) {
             const uint32_t pos = static_cast<uint32_t>(incx / 2) + static_cast<uint32_t>(w.x - d.x + i) * static_cast<uint32_t>(incx);
@@ -208,12 +236,15 @@ void Run(const Target& t, const Picture& p, const SDL_Rect& s, const SDL_Rect& d
         const int srcY = s.y + static_cast<int>(pos >> 16);
         const uint32_t* srcRow = p.pixels + static_cast<ptrdiff_t>(srcY) * p.width;
         uint32_t* dstRow = t.pixels + static_cast<ptrdiff_t>(y) * t.pitch + w.x;
-        if (atSize) {
+        if (atSize && m.kernel != Kernel::Exact) {
             MixRow(m, dstRow, srcRow + s.x + (w.x - d.x), w.w);
             continue;
         }
-        if (srcY != gathered) {
+        if (atSize) {
+            PrepareRow(m, row.data(), srcRow + s.x + (w.x - d.x), w.w);
+        } else if (srcY != gathered) {
             for (int i = 0; i < w.w; ++i) row[static_cast<size_t>(i)] = srcRow[column[static_cast<size_t>(i)]];
+            if (m.kernel == Kernel::Exact) PrepareRow(m, row.data(), row.data(), w.w);
             gathered = srcY;
         }
         MixRow(m, dstRow, row.data(), w.w);
