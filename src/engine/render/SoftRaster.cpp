@@ -218,6 +218,82 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
     }
     auto rowValue = [&](int k, int y) { return rowA[k] + rowB[k] * y; };
 
+#ifdef __SSE2__
+    // The four channels side by side in the byte order of the surface's pixels, stepped at once;
+    // saturating packs clamp as Channel does. Only while the figures fit 32 bits: figures taken
+    // modulo 2^32 are then the figures themselves, however they were summed.
+    const int lanes[4] = {t.rShift / 8, t.gShift / 8, t.bShift / 8, t.aShift / 8};
+    constexpr int64_t kFits = (int64_t(1) << 31) - (int64_t(1) << 24);
+    auto fits = [&](int64_t v) { return std::llabs(v) < kFits; };
+    // Without an alpha channel the alpha rides in the spare byte, which is written as 255.
+    const uint32_t spare = t.hasAlpha ? 0 : 0xffu << t.aShift;
+    const int alphaShift = t.aShift;
+    // The pixels [x, xEnd) of a row from `value` (the first one's figures), a step of `delta` each:
+    // four at a time with the same figures as one at a time (Blend, in 16-bit lanes).
+    auto stepSpan = [&](uint32_t* row, int x, int xEnd, __m128i value, __m128i delta) {
+        const __m128i delta2 = _mm_add_epi32(delta, delta);
+        const __m128i spareFour = _mm_set1_epi32(static_cast<int>(skipBlend ? spare : 0xffu << alphaShift));
+        const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128();
+        const __m128i all = _mm_set1_epi16(255);
+        const __m128i alphaAt = _mm_cvtsi32_si128(alphaShift);
+        for (; xEnd - x >= 4; x += 4) {
+            const __m128i at1 = _mm_add_epi32(value, delta), at2 = _mm_add_epi32(value, delta2);
+            const __m128i at3 = _mm_add_epi32(at1, delta2);
+            const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_srai_epi32(at1, 16));
+            const __m128i hi = _mm_packs_epi32(_mm_srai_epi32(at2, 16), _mm_srai_epi32(at3, 16));
+            const __m128i raw = _mm_packus_epi16(lo, hi);
+            const __m128i four = _mm_or_si128(raw, spareFour);
+            value = _mm_add_epi32(at2, delta2);
+            auto* out = reinterpret_cast<__m128i*>(row + x);
+            if (skipBlend) {
+                _mm_storeu_si128(out, four);
+                continue;
+            }
+            // Each pixel's own alpha in the four 16-bit lanes of its channels.
+            const __m128i a32 = _mm_and_si128(_mm_srl_epi32(raw, alphaAt), byteMask);
+            const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+            const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+            const __m128i d = _mm_loadu_si128(out);
+            auto mix = [&](__m128i s16, __m128i d16, __m128i a) {
+                return MixLanes(_mm_mullo_epi16(s16, a), d16, _mm_sub_epi16(all, a));
+            };
+            const __m128i mixedLo = mix(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(d, zero), aLo);
+            const __m128i mixedHi = mix(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(d, zero), aHi);
+            _mm_storeu_si128(out, _mm_packus_epi16(mixedLo, mixedHi));
+        }
+        for (; x < xEnd; ++x) {
+            const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_setzero_si128());
+            const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+            value = _mm_add_epi32(value, delta);
+            if (skipBlend) {
+                row[x] = pixel | spare;
+            } else if (const uint32_t al = (pixel >> alphaShift) & 0xff; al > 0) {
+                row[x] = Blend(row[x], pixel | (0xffu << alphaShift), al);
+            }
+        }
+    };
+    // Whether every pixel the triangle may fill has figures that fit: the figures are a plane, so
+    // their extremes over the box of the rows and columns drawn are at its corners.
+    bool wholeFits = !rowColour;
+    if (wholeFits) {
+        // (A column more on each side, for edges that round outwards.)
+        const int colFirst = CeilWithin(left - 0.5, outline.clipX0, outline.clipX1) - 1;
+        const int colLast = CeilWithin(right - 0.5, outline.clipX0, outline.clipX1);
+        for (int k = 0; k < 4 && wholeFits; ++k)
+            for (const int y : {rowFirst, rowEnd - 1})
+                for (const int x : {colFirst, colLast}) wholeFits = wholeFits && fits(rowValue(k, y) + step[k] * (x - xRef));
+    }
+    // Then the figures are kept modulo 2^32, lane by lane: a row's start is three products.
+    uint32_t laneA[4] = {}, laneB[4] = {}, laneStep[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        laneA[lanes[k]] = static_cast<uint32_t>(rowA[k]);
+        laneB[lanes[k]] = static_cast<uint32_t>(rowB[k]);
+        laneStep[lanes[k]] = static_cast<uint32_t>(step[k]);
+    }
+    const __m128i wholeDelta = _mm_setr_epi32(static_cast<int>(laneStep[0]), static_cast<int>(laneStep[1]),
+                                              static_cast<int>(laneStep[2]), static_cast<int>(laneStep[3]));
+#endif
+
     eachSpan([&](int y, uint32_t* row, int xFirst, int xEnd) {
         if (rowColour) {
             const uint32_t alpha = Channel(rowValue(3, y));
@@ -227,71 +303,31 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
             else if (alpha > 0) BlendSpan(row + xFirst, row + xEnd, src, alpha);
             return;
         }
+#ifdef __SSE2__
+        if (wholeFits) {
+            const auto ry = static_cast<uint32_t>(y), rx = static_cast<uint32_t>(xFirst - xRef);
+            auto lane = [&](int l) { return static_cast<int>(laneA[l] + laneB[l] * ry + laneStep[l] * rx); };
+            stepSpan(row, xFirst, xEnd, _mm_setr_epi32(lane(0), lane(1), lane(2), lane(3)), wholeDelta);
+            return;
+        }
+#endif
         // The colour at the first pixel of the row's span, then a fixed step per pixel.
         int64_t at[4];
         for (int k = 0; k < 4; ++k) at[k] = rowValue(k, y) + step[k] * (xFirst - xRef);
         int x = xFirst;
 #ifdef __SSE2__
-        // The four channels side by side in the byte order of the surface's pixels, stepped at once;
-        // saturating packs clamp as Channel does. Only while every figure of the span fits 32 bits.
-        bool fits = true;
-        for (int k = 0; k < 4; ++k) {
-            const int64_t last = at[k] + step[k] * (xEnd - 1 - xFirst);
-            fits = fits && std::max(std::llabs(at[k]), std::llabs(last)) < (int64_t(1) << 31) - (int64_t(1) << 24);
-        }
-        if (fits) {
-            int32_t lane[4], laneStep[4];
-            const int shift[4] = {t.rShift, t.gShift, t.bShift, t.aShift};
+        // A span of figures that fit, in a triangle whose figures do not all (a sliver's steep plane).
+        bool spanFits = true;
+        for (int k = 0; k < 4; ++k) spanFits = spanFits && fits(at[k]) && fits(at[k] + step[k] * (xEnd - 1 - xFirst));
+        if (spanFits) {
+            int32_t lane[4], perPixel[4];
             for (int k = 0; k < 4; ++k) {
-                lane[shift[k] / 8] = static_cast<int32_t>(at[k]);
-                laneStep[shift[k] / 8] = static_cast<int32_t>(step[k]);
+                lane[lanes[k]] = static_cast<int32_t>(at[k]);
+                perPixel[lanes[k]] = static_cast<int32_t>(step[k]);
             }
-            // Without an alpha channel the alpha rides in the spare byte, which is written as 255.
-            const uint32_t spare = t.hasAlpha ? 0 : 0xffu << t.aShift;
-            __m128i value = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lane));
-            const __m128i delta = _mm_loadu_si128(reinterpret_cast<const __m128i*>(laneStep));
-            const int alphaShift = t.aShift;
-            // Four pixels at a time: the same figures as one at a time (Blend, in 16-bit lanes).
-            const __m128i delta2 = _mm_add_epi32(delta, delta);
-            const __m128i spareFour = _mm_set1_epi32(static_cast<int>(skipBlend ? spare : 0xffu << alphaShift));
-            const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128();
-            const __m128i all = _mm_set1_epi16(255);
-            const __m128i alphaAt = _mm_cvtsi32_si128(alphaShift);
-            for (; xEnd - x >= 4; x += 4) {
-                const __m128i at1 = _mm_add_epi32(value, delta), at2 = _mm_add_epi32(value, delta2);
-                const __m128i at3 = _mm_add_epi32(at1, delta2);
-                const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_srai_epi32(at1, 16));
-                const __m128i hi = _mm_packs_epi32(_mm_srai_epi32(at2, 16), _mm_srai_epi32(at3, 16));
-                const __m128i raw = _mm_packus_epi16(lo, hi);
-                const __m128i four = _mm_or_si128(raw, spareFour);
-                value = _mm_add_epi32(at2, delta2);
-                auto* out = reinterpret_cast<__m128i*>(row + x);
-                if (skipBlend) {
-                    _mm_storeu_si128(out, four);
-                    continue;
-                }
-                // Each pixel's own alpha in the four 16-bit lanes of its channels.
-                const __m128i a32 = _mm_and_si128(_mm_srl_epi32(raw, alphaAt), byteMask);
-                const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
-                const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-                const __m128i d = _mm_loadu_si128(out);
-                auto mix = [&](__m128i s16, __m128i d16, __m128i a) {
-                    return MixLanes(_mm_mullo_epi16(s16, a), d16, _mm_sub_epi16(all, a));
-                };
-                const __m128i mixedLo = mix(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(d, zero), aLo);
-                const __m128i mixedHi = mix(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(d, zero), aHi);
-                _mm_storeu_si128(out, _mm_packus_epi16(mixedLo, mixedHi));
-            }
-            for (; x < xEnd; ++x) {
-                const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_setzero_si128());
-                const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-                value = _mm_add_epi32(value, delta);
-                if (skipBlend) {
-                    row[x] = pixel | spare;
-                } else if (const uint32_t al = (pixel >> alphaShift) & 0xff; al > 0) {
-                    row[x] = Blend(row[x], pixel | (0xffu << alphaShift), al);
-                }
-            }
+            stepSpan(row, x, xEnd, _mm_setr_epi32(lane[0], lane[1], lane[2], lane[3]),
+                     _mm_setr_epi32(perPixel[0], perPixel[1], perPixel[2], perPixel[3]));
+            return;
         }
 #endif
         for (; x < xEnd; ++x) {
