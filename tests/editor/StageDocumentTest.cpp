@@ -13,8 +13,10 @@
 #include "stage/SlowArea.h"
 #include "stage/StageManager.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using Project::Editor::Piece;
 using Project::Editor::PieceKind;
@@ -116,6 +118,53 @@ TEST_F(StageDocumentFixture, ANewStageBuildsWithEveryPieceOfThePalette) {
     auto back = StageDocument::FromText(text, error);
     ASSERT_TRUE(back) << error;
     EXPECT_TRUE(*back == doc);
+}
+
+// The stage file the editor writes is a public format: a stage with a piece of every kind (a belt each
+// way, a slope with and one without a power area, in the city's colours) writes the stored file byte
+// for byte. After a change meant to alter what the editor writes, store it again with
+//   STRETCHCAR_UPDATE_GOLDEN=1 build/tests/stretchcar_tests --gtest_filter='*WritesTheStoredFile*'
+// and say in the commit why it changed.
+TEST_F(StageDocumentFixture, AStageOfEveryPieceWritesTheStoredFile) {
+    StageDocument doc = StageDocument::New();
+    float x = 4;
+    auto add = [&](PieceKind kind) -> Piece& {
+        doc.pieces.push_back(Project::Editor::NewPiece(kind, {x, kind == PieceKind::HangingSaw ? 3.0f : 0.0f}));
+        x += 5;
+        return doc.pieces.back();
+    };
+    add(PieceKind::Slope).power = true;
+    for (PieceKind kind : {PieceKind::Slope, PieceKind::Wall, PieceKind::Pit, PieceKind::Lava, PieceKind::Saw, PieceKind::HangingSaw,
+                           PieceKind::StandingSaw, PieceKind::Belt})
+        add(kind);
+    add(PieceKind::Belt).speed = -1.5;
+    for (PieceKind kind : {PieceKind::Coin, PieceKind::SlowArea, PieceKind::Respawn, PieceKind::BouncePad}) add(kind);
+    add(PieceKind::MovingPlatform).h = 2;
+    add(PieceKind::CrumbleBridge);
+    add(PieceKind::Wind).angle = 0;
+    add(PieceKind::Ground);
+    doc.theme = Theme::City;
+
+    const std::string written = doc.ToText();
+    const auto golden = std::filesystem::path(STRETCHCAR_TEST_DATA) / "editor" / "EveryPiece.json";
+    if (std::getenv("STRETCHCAR_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << written;
+    }
+    const std::string stored = ReadFile(golden);
+    ASSERT_FALSE(stored.empty()) << golden << " is missing";
+    if (written == stored) return;
+    auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    const auto w = lines(written), st = lines(stored);
+    size_t i = 0;
+    while (i < w.size() && i < st.size() && w[i] == st[i]) ++i;
+    ADD_FAILURE() << golden << " differs first at line " << i + 1 << ":\n  written: " << (i < w.size() ? w[i] : "(the end)")
+                  << "\n  stored:  " << (i < st.size() ? st[i] : "(the end)");
 }
 
 TEST_F(StageDocumentFixture, UnknownObjectsAreKeptAsTheyStandAndMoveWhole) {
