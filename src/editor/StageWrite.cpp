@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
+#include <utility>
 
 namespace Project::Editor {
 
@@ -76,6 +78,26 @@ double R(double v, int places) {
 Json P3(double x, double y) { return Json::array({x, y, 0}); }
 Json V2(double x, double y) { return Json::array({x, y}); }
 
+// ---- The components the pieces are made of.
+
+// A reference to the object at `path` from the stage's root (and to its `component`, when given).
+Json Ref(const std::string& path) { return {{"ref", path}}; }
+Json Ref(const std::string& path, const char* component) { return {{"ref", path}, {"component", component}}; }
+
+Json SolidBox(double w, double h) { return {{"type", "BoxCollider2D"}, {"size", V2(w, h)}, {"friction", 0.8}}; }
+Json TriggerBox(double w, double h) { return {{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(w, h)}}; }
+
+Json RoundedBoxArt(double w, double h, const char* color, int order) {
+    return {{"type", "ShapeRenderer"}, {"shape", "RoundedBox"}, {"size", V2(w, h)}, {"color", color}, {"sortingOrder", order}};
+}
+Json CircleArt(double radius, const char* color, int order) {
+    return {{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"radius", radius}, {"color", color}, {"sortingOrder", order}};
+}
+// A glowing zone (a slow or power area's look); `glow` is the palette's colour with its alpha.
+Json ZoneArt(double w, double h, const std::string& glow) {
+    return {{"type", "ZoneArt"}, {"size", V2(w, h)}, {"glowColor", glow}, {"sortingOrder", -1}};
+}
+
 Json GroundArt(double w, double h, const ThemeLook& look, int seed, bool wall, const Json* points = nullptr) {
     Json c = {{"type", "GroundArt"},
               {"topColor", wall ? look.wallTop : look.groundTop},
@@ -90,24 +112,44 @@ Json GroundArt(double w, double h, const ThemeLook& look, int seed, bool wall, c
     return c;
 }
 
+// ---- The objects.
+
+// An object on `layer` at (x, y) made of `components`.
+Json Object(const std::string& name, const char* layer, double x, double y, Json components) {
+    return {{"name", name}, {"layer", layer}, {"position", P3(x, y)}, {"components", std::move(components)}};
+}
+
+// An object made from a part template at (x, y). `overrides`: the fields of its components that differ
+// from the template's, as (component, fields) pairs.
+Json Part(const char* file, const std::string& name, double x, double y,
+          std::initializer_list<std::pair<const char*, Json>> overrides = {}) {
+    Json o = {{"template", file}, {"name", name}, {"position", P3(x, y)}};
+    if (overrides.size() > 0) {
+        Json list = Json::array();
+        for (const auto& [component, fields] : overrides) list.push_back({{"component", component}, {"fields", fields}});
+        o["overrides"] = std::move(list);
+    }
+    return o;
+}
+
 Json Solid(const std::string& name, double x, double y, double w, double h, Json art) {
-    return {{"name", name},
-            {"layer", "Default"},
-            {"position", P3(x, y)},
-            {"components", Json::array({{{"type", "BoxCollider2D"}, {"size", V2(w, h)}, {"friction", 0.8}}, std::move(art)})}};
+    return Object(name, "Default", x, y, Json::array({SolidBox(w, h), std::move(art)}));
+}
+
+// Solid ground of a wall's colours under a pit, a lava pool, a saw or a belt: `top` is its top.
+Json Floor(const std::string& name, double cx, double top, double w, double h, const ThemeLook& look, int seed) {
+    return Solid(name, cx, top - h / 2, w, h, GroundArt(w, h, look, seed, true));
 }
 
 Json StandingWall(const std::string& name, double x0, double groundY, double w, double h, const ThemeLook& look, int seed) {
     const double depth = h + kDepth;
     Json face = GroundArt(w, h, look, seed, true);
     face["sortingOrder"] = 1;
-    return {{"name", name},
-            {"layer", "Default"},
-            {"position", P3(x0 + w / 2, groundY + (h - kDepth) / 2)},
-            {"components", Json::array({{{"type", "BoxCollider2D"}, {"size", V2(w, depth)}, {"friction", 0.8}}})},
-            {"children", Json::array({{{"name", "Face"}, {"position", P3(0, depth / 2 - h / 2)}, {"components", Json::array({face})}},
-                                      {{"name", "Ground"}, {"position", P3(0, -h / 2)},
-                                       {"components", Json::array({GroundArt(w, kDepth, look, seed + 1000, false)})}}})}};
+    Json wall = Object(name, "Default", x0 + w / 2, groundY + (h - kDepth) / 2, Json::array({SolidBox(w, depth)}));
+    wall["children"] = Json::array({{{"name", "Face"}, {"position", P3(0, depth / 2 - h / 2)}, {"components", Json::array({face})}},
+                                    {{"name", "Ground"}, {"position", P3(0, -h / 2)},
+                                     {"components", Json::array({GroundArt(w, kDepth, look, seed + 1000, false)})}}});
+    return wall;
 }
 
 Json SawTeeth(double radius, int teeth = 14) {
@@ -126,16 +168,15 @@ Json SawTeeth(double radius, int teeth = 14) {
 Json Box(const std::string& name, double x, double y, double w, double h, const char* color, const char* layer = "Default",
          int order = 0, double corner = 0.08, bool collider = true) {
     Json comps = Json::array();
-    if (collider) comps.push_back({{"type", "BoxCollider2D"}, {"size", V2(w, h)}, {"friction", 0.8}});
-    comps.push_back({{"type", "ShapeRenderer"}, {"shape", "RoundedBox"}, {"size", V2(w, h)},
-                     {"cornerRadius", std::min({corner, w / 2, h / 2})}, {"color", color}, {"sortingOrder", order}});
-    return {{"name", name}, {"layer", layer}, {"position", P3(x, y)}, {"components", comps}};
+    if (collider) comps.push_back(SolidBox(w, h));
+    Json art = RoundedBoxArt(w, h, color, order);
+    art["cornerRadius"] = std::min({corner, w / 2, h / 2});
+    comps.push_back(std::move(art));
+    return Object(name, layer, x, y, std::move(comps));
 }
 
 Json Circle(const std::string& name, double radius, const char* color, int order, double x = 0, double y = 0) {
-    Json o = {{"name", name},
-              {"components", Json::array({{{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"radius", radius}, {"color", color},
-                                           {"sortingOrder", order}}})}};
+    Json o = {{"name", name}, {"components", Json::array({CircleArt(radius, color, order)})}};
     if (x != 0 || y != 0) o["position"] = P3(x, y);
     return o;
 }
@@ -165,16 +206,14 @@ Json SawObject(const std::string& name, double cx, double cy, double radius, Jso
             {"position", P3(cx, cy)},
             {"components", Json::array({{{"type", "CircularSaw"},
                                          {"motorSpeed", 240},
-                                         {"joints", Json::array({{{"ref", name + "/SawCutter"}, {"component", "HingeJoint2D"}}})},
-                                         {"colliders", Json::array({{{"ref", name + "/SawCutter"}, {"component", "CircleCollider2D"}}})},
-                                         {"effect", {{"ref", name + "/Shred"}}}}})},
+                                         {"joints", Json::array({Ref(name + "/SawCutter", "HingeJoint2D")})},
+                                         {"colliders", Json::array({Ref(name + "/SawCutter", "CircleCollider2D")})},
+                                         {"effect", Ref(name + "/Shred")}}})},
             {"children", children}};
 }
 
 Json Trigger(const std::string& name, double w, double h, double y = 0) {
-    Json o = {{"name", name},
-              {"layer", "Gimmicks"},
-              {"components", Json::array({{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(w, h)}}})}};
+    Json o = {{"name", name}, {"layer", "Gimmicks"}, {"components", Json::array({TriggerBox(w, h)})}};
     if (y != 0) o["position"] = P3(0, y);
     return o;
 }
@@ -258,9 +297,7 @@ Json StageDocument::ToJson() const {
                                          GroundArt(p.w, p.h, look, lead ? 0 : seed(), false)));
                 break;
             }
-            case PieceKind::Pit:
-                children.push_back(Solid(uid("PitFloor"), p.x + p.w / 2, p.y - p.h / 2, p.w, p.h, GroundArt(p.w, p.h, look, seed(), true)));
-                break;
+            case PieceKind::Pit: children.push_back(Floor(uid("PitFloor"), p.x + p.w / 2, p.y, p.w, p.h, look, seed())); break;
             case PieceKind::Wall: {
                 const bool back = !backWall && p.x + p.w <= -9.999;
                 if (back) backWall = true;
@@ -269,38 +306,31 @@ Json StageDocument::ToJson() const {
             }
             case PieceKind::Slope: {
                 const Json pts = Json::array({V2(0, 0), V2(p.w, p.h), V2(p.w, -kDepth), V2(0, -kDepth)});
-                children.push_back({{"name", uid("Slope")},
-                                    {"layer", "Default"},
-                                    {"position", P3(p.x, p.y)},
-                                    {"components", Json::array({{{"type", "PolygonCollider2D"}, {"points", pts}, {"friction", 0.9}},
-                                                                GroundArt(0, 0, look, seed(), false, &pts)})}});
+                children.push_back(Object(uid("Slope"), "Default", p.x, p.y,
+                                          Json::array({{{"type", "PolygonCollider2D"}, {"points", pts}, {"friction", 0.9}},
+                                                       GroundArt(0, 0, look, seed(), false, &pts)})));
                 if (p.power) {
                     const double angle = std::atan2(p.h, p.w) * 180.0 / kPi;
                     const double length = std::hypot(p.w, p.h);
-                    children.push_back({{"name", uid("PowerArea")},
-                                        {"layer", "BuffArea"},
-                                        {"tag", "PowerArea"},
-                                        {"position", P3(p.x + p.w / 2, p.y + p.h / 2 + 0.9)},
-                                        {"rotation", angle},
-                                        {"components", Json::array({{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(length, 1.8)}},
-                                                                    {{"type", "ZoneArt"}, {"size", V2(length, 1.8)},
-                                                                     {"glowColor", std::string(Palette::power) + "59"},
-                                                                     {"chevrons", std::round(length)}, {"sortingOrder", -1}}})}});
+                    Json zone = ZoneArt(length, 1.8, std::string(Palette::power) + "59");
+                    zone["chevrons"] = std::round(length);
+                    Json area = Object(uid("PowerArea"), "BuffArea", p.x + p.w / 2, p.y + p.h / 2 + 0.9,
+                                       Json::array({TriggerBox(length, 1.8), std::move(zone)}));
+                    area["tag"] = "PowerArea";
+                    area["rotation"] = angle;
+                    children.push_back(std::move(area));
                 }
                 break;
             }
             case PieceKind::Lava: {
                 const std::string name = uid("Lava");
                 const double cx = p.x + p.w / 2, top = p.y - 0.6;
-                children.push_back({{"name", name},
-                                    {"layer", "Gimmicks"},
-                                    {"position", P3(cx, top - p.h / 2)},
-                                    {"components", Json::array({{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(p.w, p.h)}},
-                                                                {{"type", "LavaArt"}, {"size", V2(p.w, p.h)}, {"sortingOrder", 2}},
-                                                                {{"type", "GimmickLava"}, {"effect", {{"ref", name + "/Splash"}}}}})},
-                                    {"children", Json::array({{{"template", "Effects/LavaSplash.json"}, {"name", "Splash"},
-                                                               {"position", P3(0, p.h / 2)}}})}});
-                children.push_back(Solid(uid("PitFloor"), cx, top - p.h - kDepth / 2, p.w, kDepth, GroundArt(p.w, kDepth, look, seed(), true)));
+                Json lava = Object(name, "Gimmicks", cx, top - p.h / 2,
+                                   Json::array({TriggerBox(p.w, p.h), {{"type", "LavaArt"}, {"size", V2(p.w, p.h)}, {"sortingOrder", 2}},
+                                                {{"type", "GimmickLava"}, {"effect", Ref(name + "/Splash")}}}));
+                lava["children"] = Json::array({Part("Effects/LavaSplash.json", "Splash", 0, p.h / 2)});
+                children.push_back(std::move(lava));
+                children.push_back(Floor(uid("PitFloor"), cx, top - p.h, p.w, kDepth, look, seed()));
                 break;
             }
             case PieceKind::Belt: {
@@ -314,21 +344,16 @@ Json StageDocument::ToJson() const {
                 const int rollers = static_cast<int>(std::round(p.w / 1.2));
                 for (int k = 0; k <= rollers; ++k) {
                     const double rx = 0.3 + k * (p.w - 0.6) / std::max(1, rollers);
-                    kids.push_back({{"name", "Roller" + std::to_string(k)},
-                                    {"layer", "Gimmicks"},
-                                    {"position", P3(R(rx, 3), -0.5)},
-                                    {"components", Json::array({{{"type", "ShapeRenderer"}, {"shape", "Circle"}, {"radius", 0.22},
-                                                                 {"color", Palette::beltRoller}, {"sortingOrder", 1}}})}});
+                    kids.push_back(Object("Roller" + std::to_string(k), "Gimmicks", R(rx, 3), -0.5,
+                                          Json::array({CircleArt(0.22, Palette::beltRoller, 1)})));
                 }
-                children.push_back({{"name", name},
-                                    {"layer", "Gimmicks"},
-                                    {"position", P3(p.x, y)},
-                                    {"components", Json::array({{{"type", "GimmickBeltConveyor"}, {"moveSpeed", std::fabs(speed)},
-                                                                 {"intervalSize", 0.5}, {"beltTemplate", "Stages/Parts/BeltPiece.json"},
-                                                                 {"start", {{"ref", name + "/Start"}}}, {"end", {{"ref", name + "/End"}}}}})},
-                                    {"children", kids}});
-                children.push_back(Solid(uid("BeltBed"), p.x + p.w / 2, y - 0.95 - kDepth / 2, p.w + 0.3, kDepth,
-                                         GroundArt(p.w + 0.3, kDepth, look, seed(), true)));
+                Json belt = Object(name, "Gimmicks", p.x, y,
+                                   Json::array({{{"type", "GimmickBeltConveyor"}, {"moveSpeed", std::fabs(speed)}, {"intervalSize", 0.5},
+                                                 {"beltTemplate", "Stages/Parts/BeltPiece.json"}, {"start", Ref(name + "/Start")},
+                                                 {"end", Ref(name + "/End")}}}));
+                belt["children"] = std::move(kids);
+                children.push_back(std::move(belt));
+                children.push_back(Floor(uid("BeltBed"), p.x + p.w / 2, y - 0.95, p.w + 0.3, kDepth, look, seed()));
                 break;
             }
             case PieceKind::Saw: {
@@ -336,12 +361,11 @@ Json StageDocument::ToJson() const {
                 const double cx = p.x + p.w / 2, cy = p.y - 0.2, radius = p.h;
                 Json extra = Json::array({Trigger("BladeDestroyerTrigger", R(2.4 * radius, 3), R(2.4 * radius, 3))});
                 Json destroyer = Trigger("DestroyerTrigger", p.w, 1.2, -radius - 0.6);
-                destroyer["components"].push_back({{"type", "ShapeRenderer"}, {"shape", "RoundedBox"}, {"size", V2(p.w, 1.2)},
-                                                   {"color", Palette::destroyer}, {"sortingOrder", 2}});
+                destroyer["components"].push_back(RoundedBoxArt(p.w, 1.2, Palette::destroyer, 2));
                 extra.push_back(destroyer);
-                extra.push_back({{"template", "Effects/Shred.json"}, {"name", "Shred"}, {"position", P3(0, -radius)}});
+                extra.push_back(Part("Effects/Shred.json", "Shred", 0, -radius));
                 children.push_back(SawObject(name, cx, cy, radius, extra, true));
-                children.push_back(Solid(uid("PitFloor"), cx, cy - radius - 1.2 - kDepth / 2, p.w, kDepth, GroundArt(p.w, kDepth, look, seed(), true)));
+                children.push_back(Floor(uid("PitFloor"), cx, cy - radius - 1.2, p.w, kDepth, look, seed()));
                 break;
             }
             case PieceKind::HangingSaw:
@@ -354,29 +378,22 @@ Json StageDocument::ToJson() const {
                 Json extra = Json::array({Trigger("DestroyerTrigger", R(2.4 * radius, 3), R(2.4 * radius, 3))});
                 extra.push_back({{"name", "Arm"},
                                  {"position", P3(0, post ? -arm / 2 : 15.0)},
-                                 {"components", Json::array({{{"type", "ShapeRenderer"}, {"shape", "RoundedBox"}, {"size", V2(0.18, arm)},
-                                                              {"color", Palette::sawHub}, {"sortingOrder", 3}}})}});
-                extra.push_back({{"template", "Effects/Shred.json"}, {"name", "Shred"}, {"position", P3(0, 0)}});
+                                 {"components", Json::array({RoundedBoxArt(0.18, arm, Palette::sawHub, 3)})}});
+                extra.push_back(Part("Effects/Shred.json", "Shred", 0, 0));
                 children.push_back(SawObject(name, p.x, p.y, radius, extra, false));
                 break;
             }
             case PieceKind::Coin:
-                children.push_back({{"template", "Stages/Parts/Coin.json"},
-                                    {"name", uid("Coin")},
-                                    {"position", P3(p.x, p.y)},
-                                    {"overrides", Json::array({{{"component", "Coin"}, {"fields", {{"_value", p.value}}}}})}});
+                children.push_back(Part("Stages/Parts/Coin.json", uid("Coin"), p.x, p.y, {{"Coin", {{"_value", p.value}}}}));
                 break;
             case PieceKind::SlowArea: {
                 Json stroke = Json::array();
                 for (const auto& pt : p.stroke) stroke.push_back(V2(R(pt.x, 3), R(pt.y, 3)));
-                children.push_back({{"name", uid("SlowArea")},
-                                    {"layer", "BuffArea"},
-                                    {"tag", "SlowArea"},
-                                    {"position", P3(p.x, p.y)},
-                                    {"components", Json::array({{{"type", "BoxCollider2D"}, {"isTrigger", true}, {"size", V2(p.w, p.h)}},
-                                                                {{"type", "SlowArea"}, {"solutionStroke", stroke}},
-                                                                {{"type", "ZoneArt"}, {"size", V2(p.w, p.h)},
-                                                                 {"glowColor", std::string(Palette::slow) + "66"}, {"sortingOrder", -1}}})}});
+                Json area = Object(uid("SlowArea"), "BuffArea", p.x, p.y,
+                                   Json::array({TriggerBox(p.w, p.h), {{"type", "SlowArea"}, {"solutionStroke", stroke}},
+                                                ZoneArt(p.w, p.h, std::string(Palette::slow) + "66")}));
+                area["tag"] = "SlowArea";
+                children.push_back(std::move(area));
                 break;
             }
             case PieceKind::Respawn:
@@ -389,50 +406,40 @@ Json StageDocument::ToJson() const {
             case PieceKind::Goal: {
                 Json pole = Box("Pole", 0, 1.5, 0.12, 3.0, Palette::goalPole, "Default", 2, 0.08, false);
                 pole.erase("layer");
-                Json flag = {{"name", "Flag"},
-                             {"position", P3(0.45, 2.6)},
-                             {"components", Json::array({{{"type", "ShapeRenderer"}, {"shape", "RoundedBox"}, {"size", V2(0.8, 0.55)},
-                                                          {"cornerRadius", 0.05}, {"color", Palette::goal}, {"sortingOrder", 3}}})}};
+                Json flagArt = RoundedBoxArt(0.8, 0.55, Palette::goal, 3);
+                flagArt["cornerRadius"] = 0.05;
+                Json flag = {{"name", "Flag"}, {"position", P3(0.45, 2.6)}, {"components", Json::array({flagArt})}};
                 children.push_back({{"name", "Goal"},
                                     {"position", P3(p.x, p.y)},
                                     {"components", Json::array({{{"type", "Animator"}, {"controller", "Stages/Parts/GoalAnimation.json"}}})},
                                     {"children", Json::array({pole, flag})}});
                 break;
             }
-            case PieceKind::BouncePad:
-                children.push_back({{"template", "Stages/Parts/BouncePad.json"}, {"name", uid("BouncePad")}, {"position", P3(p.x, p.y)}});
-                break;
+            case PieceKind::BouncePad: children.push_back(Part("Stages/Parts/BouncePad.json", uid("BouncePad"), p.x, p.y)); break;
             case PieceKind::MovingPlatform:
-                children.push_back({{"template", "Stages/Parts/MovingPlatform.json"},
-                                    {"name", uid("MovingPlatform")},
-                                    {"position", P3(p.x, p.y)},
-                                    {"overrides", Json::array({{{"component", "GimmickMovingPlatform"}, {"fields", {{"travel", V2(0, p.h)}}}}})}});
+                children.push_back(Part("Stages/Parts/MovingPlatform.json", uid("MovingPlatform"), p.x, p.y,
+                                        {{"GimmickMovingPlatform", {{"travel", V2(0, p.h)}}}}));
                 break;
             case PieceKind::CrumbleBridge: {
                 // The bridge's planks are named from the stage's root.
                 const std::string name = uid("CrumbleBridge");
                 Json planks = Json::array();
-                for (int k = 0; k < 6; ++k) planks.push_back({{"ref", name + "/Plank" + std::to_string(k)}, {"component", "Rigidbody2D"}});
-                children.push_back({{"template", "Stages/Parts/CrumbleBridge.json"},
-                                    {"name", name},
-                                    {"position", P3(p.x, p.y)},
-                                    {"overrides", Json::array({{{"component", "GimmickCrumbleBridge"}, {"fields", {{"planks", planks}}}}})}});
+                for (int k = 0; k < 6; ++k) planks.push_back(Ref(name + "/Plank" + std::to_string(k), "Rigidbody2D"));
+                children.push_back(Part("Stages/Parts/CrumbleBridge.json", name, p.x, p.y, {{"GimmickCrumbleBridge", {{"planks", planks}}}}));
                 break;
             }
             case PieceKind::Wind:
-                children.push_back({{"template", "Stages/Parts/Wind.json"},
-                                    {"name", uid("Wind")},
-                                    {"position", P3(p.x, p.y)},
-                                    {"overrides", Json::array({{{"component", "BoxCollider2D"}, {"fields", {{"size", V2(p.w, p.h)}}}},
-                                                               {{"component", "GimmickWind"}, {"fields", {{"angle", p.angle}}}},
-                                                               {{"component", "WindArt"}, {"fields", {{"size", V2(p.w, p.h)}, {"angle", p.angle}}}}})}});
+                children.push_back(Part("Stages/Parts/Wind.json", uid("Wind"), p.x, p.y,
+                                        {{"BoxCollider2D", {{"size", V2(p.w, p.h)}}},
+                                         {"GimmickWind", {{"angle", p.angle}}},
+                                         {"WindArt", {{"size", V2(p.w, p.h)}, {"angle", p.angle}}}}));
                 break;
             case PieceKind::Foreign: children.push_back(p.raw); break;
         }
     }
     Json root = {{"name", name},
-                 {"components", Json::array({{{"type", "StageManager"}, {"startPivot", {{"ref", "Start"}}}, {"failHeight", failHeight},
-                                              {"goalAnimation", {{"ref", "Goal"}, {"component", "Animator"}}}}})},
+                 {"components", Json::array({{{"type", "StageManager"}, {"startPivot", Ref("Start")}, {"failHeight", failHeight},
+                                              {"goalAnimation", Ref("Goal", "Animator")}}})},
                  {"children", children}};
     return root;
 }
