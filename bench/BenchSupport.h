@@ -1,5 +1,6 @@
-// BenchSupport: the set-up the benchmarks share: a fresh engine, a fresh save folder, the game started
-// as the executable starts it, and whole frames timed as frames per second.
+// BenchSupport: the set-up the benchmarks share: a fresh engine, a fresh save folder (gone when the
+// benchmark ends), the game started as the executable starts it, and whole frames timed as frames per
+// second.
 #pragma once
 #include "engine/app/Application.h"
 #include "engine/app/EngineReset.h"
@@ -12,10 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace BenchSupport {
 
@@ -24,11 +27,27 @@ inline void FreshEngine() { Engine::ResetAll(); }
 
 inline void StopEngine() { Engine::ResetAll(); }
 
-// The folder of this process's saves for the benchmark `tag`, emptied.
+// The save folders this process's benchmarks used, removed as the process ends (after the game's own
+// objects, made after the first folder was handed out, have gone and written what they write).
+struct SaveFolders {
+    std::vector<std::filesystem::path> used;
+    ~SaveFolders() {
+        std::error_code ec;
+        for (const auto& dir : used) std::filesystem::remove_all(dir, ec);
+    }
+    static SaveFolders& Get() {
+        static SaveFolders folders;
+        return folders;
+    }
+};
+
+// The folder of this process's saves for the benchmark `tag`, emptied; removed when the process ends.
 inline std::filesystem::path FreshSaveFolder(const std::string& tag) {
     const auto dir = std::filesystem::temp_directory_path() / ("stretchcar-bench-" + tag + "-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
+    auto& used = SaveFolders::Get().used;
+    if (std::find(used.begin(), used.end(), dir) == used.end()) used.push_back(dir);
     return dir;
 }
 
