@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_ttf, FreeType, zlib, Box2D, pugixml,
-# SQLite, Nettle, Ogg, Vorbis) with Debian's emscripten from Debian's own source packages, into a cache
+# Nettle, Ogg, Vorbis) with Debian's emscripten from Debian's own source packages, into a cache
 # outside the clone. The cache folder is named after the emscripten version, the source package
 # versions and this recipe, so it is built once and again only when one of them changes.
 # Prints the prefix (include/, lib/) on its last line. Header-only libraries (nlohmann-json, glm, stb,
@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 here=$(pwd)
 
-SOURCES=(libsdl2 libsdl2-ttf freetype zlib box2d pugixml sqlite3 nettle libogg libvorbis)
+SOURCES=(libsdl2 libsdl2-ttf freetype zlib box2d pugixml nettle libogg libvorbis)
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
@@ -54,8 +54,12 @@ fi
 
 jobs=${STRETCHCAR_WEB_JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
-COPT="-O2"
-CXXOPT="-O2 -fexceptions"
+# Optimised for size, as the game is: a phone downloads every byte before the title shows. The ones
+# that run every frame or decode the sounds at start-up (Box2D, Ogg, Vorbis) keep -O2 (the last -O of a
+# command line is the one that counts).
+COPT="-Oz"
+CXXOPT="-Oz -fexceptions"
+CMAKE_SIZE=(-DCMAKE_BUILD_TYPE=Release "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELEASE=-Oz -DNDEBUG")
 rm -rf "$prefix" "$cache/build-$key"
 mkdir -p "$prefix/include" "$prefix/lib" "$cache/src" "$cache/build-$key"
 work="$cache/build-$key"
@@ -94,18 +98,34 @@ d=$(unpack zlib)
 archive z "-I$d -DHAVE_UNISTD_H -DHAVE_STDARG_H" "$d"/{adler32,compress,crc32,deflate,gzclose,gzlib,gzread,gzwrite,infback,inffast,inflate,inftrees,trees,uncompr,zutil}.c
 cp "$d"/zlib.h "$d"/zconf.h "$prefix/include/"
 
-# FreeType (no external decoders but zlib: without it FreeType would carry a second copy of zlib).
+# FreeType with only what the game's fonts need: TrueType outlines (hinted by their own bytecode, so
+# no auto-hinter), the sfnt tables and the anti-aliased rasteriser. No other font formats, no
+# compressed, variable, colour or SVG fonts, no glyph names.
 d=$(unpack freetype)
-emcmake cmake -S "$d" -B "$work/freetype-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
+cat >"$d/include/freetype/config/ftmodule.h" <<'EOF'
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+EOF
+for option in FT_CONFIG_OPTION_USE_LZW FT_CONFIG_OPTION_USE_ZLIB FT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+  FT_CONFIG_OPTION_ADOBE_GLYPH_LIST FT_CONFIG_OPTION_MAC_FONTS FT_CONFIG_OPTION_GUESSING_EMBEDDED_RFORK \
+  FT_CONFIG_OPTION_INCREMENTAL FT_CONFIG_OPTION_SVG TT_CONFIG_OPTION_COLOR_LAYERS TT_CONFIG_OPTION_POSTSCRIPT_NAMES \
+  TT_CONFIG_OPTION_GX_VAR_SUPPORT TT_CONFIG_OPTION_BDF; do
+  sed -i -E "s@^#define ${option}\b.*@/* #undef ${option} */@" "$d/include/freetype/config/ftoption.h"
+done
+emcmake cmake -S "$d" -B "$work/freetype-build" "${CMAKE_SIZE[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON \
   -DBUILD_SHARED_LIBS=OFF >/dev/null
 cmake --build "$work/freetype-build" -j"$jobs" >/dev/null
 cmake --install "$work/freetype-build" >/dev/null
 
-# SDL2 (video on a WebGL canvas, events, timers; no threads, so no SharedArrayBuffer is needed).
+# SDL2 (video on a WebGL canvas, events, timers, game controllers; no threads, so no
+# SharedArrayBuffer is needed). Not what the game takes from elsewhere (sound is OpenAL's) or never
+# asks for (haptic devices, sensors, power, locale, URLs).
 d=$(unpack libsdl2)
-emcmake cmake -S "$d" -B "$work/sdl2-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF >/dev/null
+emcmake cmake -S "$d" -B "$work/sdl2-build" "${CMAKE_SIZE[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF \
+  -DSDL_AUDIO=OFF -DSDL_HAPTIC=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF >/dev/null
 cmake --build "$work/sdl2-build" -j"$jobs" >/dev/null
 cmake --install "$work/sdl2-build" >/dev/null
 
@@ -117,7 +137,7 @@ cp "$d/SDL_ttf.h" "$prefix/include/SDL2/"
 # Box2D
 d=$(unpack box2d)
 mapfile -t box2d_sources < <(find "$d/src" -name '*.cpp' | sort)
-archive box2d "-I$d/include -I$d/src" "${box2d_sources[@]}"
+archive box2d "-I$d/include -I$d/src -O2" "${box2d_sources[@]}"
 cp -r "$d/include/box2d" "$prefix/include/"
 
 # pugixml
@@ -125,16 +145,10 @@ d=$(unpack pugixml)
 archive pugixml "" "$d/src/pugixml.cpp"
 cp "$d/src/pugixml.hpp" "$d/src/pugiconfig.hpp" "$prefix/include/"
 
-# SQLite: the single-file amalgamation, made from the source tree with its own native tools.
-d=$(unpack sqlite3)
-(cd "$d" && ./configure --disable-tcl --disable-readline >/dev/null && make -j"$jobs" sqlite3.c >/dev/null)
-archive sqlite3 "-DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_OMIT_WAL" "$d/sqlite3.c"
-cp "$d/sqlite3.h" "$prefix/include/"
-
 # Nettle: the AES and CBC of the save cipher (no public-key part, no assembler).
 d=$(unpack nettle)
 # The unpacked files share one time stamp; make must not think the autotools output stale.
-(cd "$d" && touch aclocal.m4 configure config.h.in stamp-h.in Makefile.in && emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-assembler \
+(cd "$d" && touch aclocal.m4 configure config.h.in stamp-h.in Makefile.in && CFLAGS="$COPT" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-assembler \
   --disable-shared --disable-public-key --disable-openssl --disable-documentation --disable-fat >/dev/null 2>&1 &&
   emmake make -j"$jobs" libnettle.a >/dev/null)
 cp "$d/libnettle.a" "$prefix/lib/"
@@ -156,14 +170,14 @@ typedef int64_t ogg_int64_t;
 typedef uint64_t ogg_uint64_t;
 #endif
 EOF
-archive ogg "-I$d/include" "$d"/src/{bitwise,framing}.c
+archive ogg "-I$d/include -O2" "$d"/src/{bitwise,framing}.c
 mkdir -p "$prefix/include/ogg"
 cp "$d"/include/ogg/{ogg.h,os_types.h,config_types.h} "$prefix/include/ogg/"
 d=$(unpack libvorbis)
 vorbis_sources=()
 for f in mdct smallft block envelope window lsp lpc analysis synthesis psy info floor1 floor0 res0 mapping0 \
   registry codebook sharedbook lookup bitrate vorbisfile; do vorbis_sources+=("$d/lib/$f.c"); done
-archive vorbis "-I$d/include -I$d/lib -I$prefix/include" "${vorbis_sources[@]}"
+archive vorbis "-I$d/include -I$d/lib -I$prefix/include -O2" "${vorbis_sources[@]}"
 cp -r "$d/include/vorbis" "$prefix/include/"
 
 # OpenAL is emscripten's own (its functions, over Web Audio); the headers are OpenAL Soft's from Debian,

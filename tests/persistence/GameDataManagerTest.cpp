@@ -159,9 +159,10 @@ TEST_F(GameDataManagerTest, ADamagedBackupStoreIsKeptAsideAndTheNextSaveWritesBo
     GameDataManager::SaveGameData();
     // The backup database is overwritten with rubbish while the game is not running.
     Engine::Application::SetPersistentDataPath(dir / "elsewhere");
-    std::filesystem::remove(dir / "prefs.sqlite-wal");
-    std::filesystem::remove(dir / "prefs.sqlite-shm");
-    { std::ofstream(dir / "prefs.sqlite", std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a'); }
+    const std::string store = Engine::Preferences::FileName();
+    std::filesystem::remove(dir / (store + "-wal"));
+    std::filesystem::remove(dir / (store + "-shm"));
+    { std::ofstream(dir / store, std::ios::binary | std::ios::trunc) << std::string(8192, '\x5a'); }
     Engine::Application::SetPersistentDataPath(dir);
     Relaunch();
 
@@ -176,7 +177,7 @@ TEST_F(GameDataManagerTest, ADamagedBackupStoreIsKeptAsideAndTheNextSaveWritesBo
 
     std::vector<std::filesystem::path> kept;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
-        if (entry.path().filename().string().rfind("prefs.sqlite.damaged-", 0) == 0) kept.push_back(entry.path());
+        if (entry.path().filename().string().rfind(store + ".damaged-", 0) == 0) kept.push_back(entry.path());
     ASSERT_EQ(kept.size(), 1u) << "the damaged store is kept, named with the date";
     EXPECT_EQ(std::filesystem::file_size(kept[0]), 8192u);
 

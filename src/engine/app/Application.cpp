@@ -39,7 +39,7 @@ void Application::SetPersistentDataPath(const std::filesystem::path& dir) {
 }
 
 Preferences& Application::PlayerPrefs() {
-    if (!gPrefs) gPrefs = std::make_unique<Preferences>(persistentDataPath() / "prefs.sqlite");
+    if (!gPrefs) gPrefs = std::make_unique<Preferences>(persistentDataPath() / Preferences::FileName());
     return *gPrefs;
 }
 

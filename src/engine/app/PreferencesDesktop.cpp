@@ -1,5 +1,6 @@
 #include "engine/app/Preferences.h"
 
+#include "engine/app/KeyValueFile.h"
 #include "engine/app/Log.h"
 
 #include <sqlite3.h>
@@ -25,6 +26,12 @@ std::string Timestamp() {
 }  // namespace
 
 Preferences::Preferences(const std::filesystem::path& file) : path(file) { Open(); }
+
+const char* Preferences::FileName() { return "prefs.sqlite"; }
+
+bool Preferences::IsOpen() const { return db != nullptr; }
+
+bool Preferences::IsDamaged() const { return damaged; }
 
 void Preferences::NoteDamage(int code) const {
     if (!IsDamage(code) || damaged) return;
