@@ -3,6 +3,7 @@
 #include "engine/app/EventLog.h"
 #include "engine/app/Log.h"
 #include "engine/app/DeviceProfile.h"
+#include "engine/app/FrameRest.h"
 #include "engine/core/Registry.h"
 #include "engine/render/Screen.h"
 #include "engine/time/Time.h"
@@ -126,6 +127,8 @@ Engine::Wait ResolutionAdjustment::Measure() {
         waited += Engine::Time::unscaledDeltaTime();
         return Engine::Wait::NextFrame();
     }
+    // A frame after the window's loop rested (a still screen) lasted as long as the rest.
+    if (Engine::FrameRest::FollowsRest()) return Engine::Wait::NextFrame();
     if (static_cast<int>(frameTimes.size()) < measurementFrameCount) {
         frameTimes.push_back(Engine::Time::unscaledDeltaTime());
         if (static_cast<int>(frameTimes.size()) < measurementFrameCount) return Engine::Wait::NextFrame();

@@ -2,7 +2,8 @@
 // runs it notes half the screen size of the process's first start, applies the rate stored in the
 // settings file (once per process) and, unless only loading, measures the frame rate: after a wait it
 // takes the median of a run of frame times, in real time, so slow motion in the game does not look
-// like a slow device. Below 50 frames per second, when the component goes away the resolution drops to
+// like a slow device (frames that follow a rest of the window's loop on a still screen are left out:
+// they last as long as the rest). Below 50 frames per second, when the component goes away the resolution drops to
 // 80 % and the stored rate shrinks by the same factor for the next run; the rendering size never drops
 // below half the first-seen size. A resolution change is written to the event log ("resolution").
 // A simulated phone (--device) keeps its rate under a name of its own, so a slow simulated run never

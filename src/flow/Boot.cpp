@@ -6,6 +6,7 @@
 #include "engine/app/EngineReset.h"
 #include "engine/app/EventLog.h"
 #include "engine/app/FrameLoop.h"
+#include "engine/app/FrameRest.h"
 #include "engine/app/Log.h"
 #include "engine/app/Runtime.h"
 #include "engine/app/Storage.h"
@@ -16,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/gui/UiModule.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
@@ -31,7 +33,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -239,6 +243,9 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
         double freq = 1;
         Uint64 last = 0;
         long long framesRun = 0;
+        bool rests = false;  // a window's loop may rest while the picture holds still (FrameRest)
+        bool rested = false;  // the loop rested before the frame that comes next
+        long long restedFrames = 0;  // display frames passed while resting
         Engine::WindowEvents windowEvents;
         int status = 0;
     };
@@ -248,6 +255,10 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
     run->jitter = std::move(jitter);
     run->device = gRun.device.get();
     run->headless = headless;
+    // A replay and the bot go frame by frame; a window otherwise rests through frames that would change
+    // nothing on screen.
+    run->rests = !headless && options.input.empty() && !options.autoplay;
+    Engine::FrameRest::Reset();
 
     // The game waits for the data folder (at once on the desktop; in the browser until IndexedDB has
     // handed back the saves).
@@ -264,6 +275,13 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
             StartGame(r.options);
             r.last = SDL_GetPerformanceCounter();
         }
+        if (r.rests && Engine::FrameRest::Resting(Engine::FrameRest::Now())) {
+            // Resting: the frame is passed unless an event came in (the desktop loop waits on the
+            // queue, the page calls on each of its animation frames).
+            SDL_PumpEvents();
+            if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+            Engine::FrameRest::Wake();
+        }
         if (r.loop.frames != 0 && r.framesRun >= r.loop.frames) return false;
         ++r.framesRun;
         double dt = r.jitter ? r.jitter->Next() : r.headlessStep;
@@ -272,12 +290,27 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
             Uint64 now = SDL_GetPerformanceCounter();
             dt = static_cast<double>(now - r.last) / r.freq;
             r.last = now;
+            // The display frames a rest went through count towards the frame limit, so that a run of
+            // N frames in a window lasts as long as it would have without resting.
+            if (r.rested) {
+                const long long passed = std::max<long long>(0, std::llround(dt * Engine::Time::targetFrameRate()) - 1);
+                r.framesRun += passed;
+                r.restedFrames += passed;
+            }
+            r.rested = false;
             if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a quarter of game time
             Engine::InputRecording::RecordFrameTime(dt);
         }
         // A recording made in a window gives each frame the length it had then.
         if (auto recorded = Engine::InputRecording::ReplayFrameTime(Engine::Time::frameCount() + 1)) dt = *recorded;
+        const uint64_t unchangedBefore = r.rests ? r.device->frameStats().unchanged : 0;
         Engine::Runtime::Frame(dt);
+        if (r.rests) {
+            const bool changed = r.device->frameStats().unchanged == unchangedBefore;
+            const bool input = Engine::Input::EventsThisFrame() > 0 || !Engine::Input::PointersDown().empty();
+            const double display = 1.0 / std::max(1, Engine::Time::targetFrameRate());
+            r.rested = Engine::FrameRest::AfterFrame(changed, input, Engine::FrameRest::Now(), display) > 0;
+        }
         if (r.framesRun == 1 && !r.headless) {
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProcessStart).count();
             char line[64];
@@ -291,7 +324,8 @@ int Boot::Run(const BootOptions& options, const Loop& loop) {
         if (!r.headless) {
             const auto& shown = r.device->frameStats();
             Engine::Log::Info("frames drawn: " + std::to_string(shown.shown) + " of " + std::to_string(shown.shown + shown.unchanged) +
-                              ", " + std::to_string(shown.partial) + " of them only where they changed");
+                              ", " + std::to_string(shown.partial) + " of them only where they changed; " +
+                              std::to_string(r.restedFrames) + " display frames rested through");
         }
         r.status = 0;
         if (const std::string& failure = Engine::Application::failure(); !failure.empty()) {

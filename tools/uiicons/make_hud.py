@@ -384,8 +384,11 @@ def flash_layer():
 
 
 def pulse():
+    # Sampled 15 times a second: smooth to the eye for a pulse this slow, and a window's loop rests
+    # through the frames in between.
     return {"layers": [{"name": "Pulse", "states": [
-        {"name": "Pulse", "length": 1.2, "loop": True, "curves": [scale("", [(0, 1), (0.6, 1.06), (1.2, 1)])]}]}]}
+        {"name": "Pulse", "length": 1.2, "loop": True, "sampleRate": 15,
+         "curves": [scale("", [(0, 1), (0.6, 1.06), (1.2, 1)])]}]}]}
 
 
 def preview_scene():

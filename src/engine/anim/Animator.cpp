@@ -1,5 +1,6 @@
 #include "engine/anim/Animator.h"
 
+#include "engine/app/FrameRest.h"
 #include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
@@ -10,6 +11,7 @@
 #include "engine/time/Time.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Engine {
 
@@ -39,8 +41,12 @@ void Animator::Init() {
                     Log::Error(gameObject()->Path() + ": Animator layer \"" + layer.name + "\" state \"" + from +
                                "\": condition on unknown parameter \"" + c.parameter + "\"");
         };
-        for (const auto& s : layer.states)
+        for (const auto& s : layer.states) {
             for (const auto& t : s.transitions) check(t, s.name);
+            if (!(s.sampleRate >= 0) || !std::isfinite(s.sampleRate))
+                Log::Error(gameObject()->Path() + ": Animator layer \"" + layer.name + "\" state \"" + s.name +
+                           "\": sampleRate must be 0 (every frame) or a number of samples a second");
+        }
         for (const auto& t : layer.anyStateTransitions) check(t, "Any State");
         int def = layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
         if (def < 0) {
@@ -301,14 +307,65 @@ void Animator::Step(float dt) {
     }
 }
 
-void Animator::Update() { Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
-
 namespace {
+bool Sampled(const AnimatorState& s) { return s.sampleRate > 0 && std::isfinite(s.sampleRate); }
+
+// Whether the state's values still change with its time (a held pose does not).
+bool Moves(const AnimatorState& s, float time) {
+    bool varies = false;
+    for (const auto& c : s.curves) varies = varies || c.keys.size() > 1;
+    return varies && (s.loop || time < s.length);
+}
+
 float SampleTime(const AnimatorState& s, float t) {
     if (s.length <= 0) return 0;
-    if (s.loop) return std::fmod(std::max(t, 0.0f), s.length);
-    return Mathf::Clamp(t, 0, s.length);
+    float at = s.loop ? std::fmod(std::max(t, 0.0f), s.length) : Mathf::Clamp(t, 0, s.length);
+    // A sampled state holds each sample until the next one (a small allowance for time that lands on a
+    // sample a hair early).
+    if (Sampled(s)) at = std::floor(at * s.sampleRate + 1e-4f) / s.sampleRate;
+    return at;
 }
+}  // namespace
+
+float Animator::SecondsToNextChange() const {
+    if (!controller || !initialised) return 0;
+    float soonest = std::numeric_limits<float>::infinity();
+    for (size_t l = 0; l < runs.size(); ++l) {
+        const LayerRun& run = runs[l];
+        const AnimatorState* cur = StateOf(static_cast<int>(l), run.current.state);
+        if (!cur) continue;
+        if (run.fading) return 0;  // a cross-fade blends on every frame
+        const float rate = speed * cur->speed;
+        if (!(rate > 0)) continue;  // stopped (or running backwards, which sampling does not cover)
+        // A transition at an exit time still to come changes the state then.
+        for (const auto& t : cur->transitions) {
+            if (!t.hasExitTime || cur->length <= 0) continue;
+            float at = t.exitTime * cur->length;
+            if (cur->loop && t.exitTime < 1)
+                at += std::floor((run.current.time - at) / cur->length + 1) * cur->length;
+            if (at > run.current.time) soonest = std::min(soonest, (at - run.current.time) / rate);
+        }
+        if (!Moves(*cur, run.current.time)) continue;
+        if (!Sampled(*cur)) return 0;
+        const float sample = 1.0f / cur->sampleRate;
+        const float next = (std::floor(run.current.time / sample + 1e-4f) + 1.0f) * sample;
+        soonest = std::min(soonest, (next - run.current.time) / rate);
+    }
+    return soonest;
+}
+
+void Animator::Update() {
+    Step(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    // A sampled animation tells the window's loop when it next changes the picture, so the loop may rest
+    // until then. One that changes on every frame asks nothing: where it is on screen the picture itself
+    // shows it moving, and off screen (a goal's flag far away) it must not keep the loop awake.
+    const float next = SecondsToNextChange();
+    if (!(next > 0) || next == std::numeric_limits<float>::infinity()) return;
+    const float scale = unscaledTime ? 1.0f : Time::timeScale();
+    if (scale > 0) FrameRest::WakeWithin(next / scale);
+}
+
+namespace {
 
 void Write(GameObject* go, AnimatedProperty prop, const Vector4& v) {
     Transform& t = go->transform();

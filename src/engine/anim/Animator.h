@@ -4,7 +4,8 @@
 // hold (triggers are used up by it), and writes the keyframed properties to the objects. Code plays
 // or cross-fades to states by name, sets parameters by name or hash, and reads the current state
 // and its normalised time (seconds ÷ length: it keeps growing past 1, a looping state's count of
-// loops in its integer part). Runs on game time, or real time with unscaledTime.
+// loops in its integer part). Runs on game time, or real time with unscaledTime. A state may sample its
+// curves a set number of times a second instead of on every frame (AnimatorState::sampleRate).
 #pragma once
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Component.h"
@@ -61,6 +62,10 @@ public:
 
     // Advances the machine by `seconds` (the frame does it with the frame's time).
     void Step(float seconds);
+    // Seconds of the animator's clock until its values next change: 0 when they change on every frame
+    // (an unsampled state in motion, a cross-fade), infinity when they hold (a finished pose, a stopped
+    // clock). Each frame the animator tells the window's loop (FrameRest) when that is.
+    float SecondsToNextChange() const;
 
     void Awake() override;
     void Update() override;

@@ -68,6 +68,7 @@ REGISTER_DATA(AnimatorState, "AnimatorState") {
     t.Field("length", &AnimatorState::length);
     t.Field("speed", &AnimatorState::speed);
     t.Field("loop", &AnimatorState::loop);
+    t.Field("sampleRate", &AnimatorState::sampleRate);
     t.Field("curves", &AnimatorState::curves);
     t.Field("events", &AnimatorState::events);
     t.Field("transitions", &AnimatorState::transitions);

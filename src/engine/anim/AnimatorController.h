@@ -1,9 +1,9 @@
 // AnimatorController: the content of an animation state machine. Parameters (float, int, bool,
 // trigger); layers, each with states and a default state; a state has a length (seconds), a speed,
 // looping, keyframed properties of the object or of a child found by path (position, scale,
-// rotation about z in degrees, alpha, colour, active), animation events at times in seconds, and
-// transitions to other states on parameter conditions and/or at an exit time (normalised), with a
-// cross-fade duration (normalised to the source state's length, or fixed seconds). Each layer may
+// rotation about z in degrees, alpha, colour, active) sampled on every frame or a set number of times
+// a second, animation events at times in seconds, and transitions to other states on parameter
+// conditions and/or at an exit time (normalised), with a cross-fade duration (normalised to the source state's length, or fixed seconds). Each layer may
 // also have transitions from any state. Given as JSON, inline or by address.
 #pragma once
 #include "engine/core/Math.h"
@@ -62,6 +62,10 @@ struct AnimatorState {
     std::vector<AnimationCurveBinding> curves;
     std::vector<AnimationEvent> events;
     std::vector<StateTransition> transitions;
+    // How many times a second of the state's own time its curves are sampled (the values hold in
+    // between); 0: on every frame. A slow pulse reads as smooth at 15 or so, and frames in between
+    // then change nothing on screen (a window's loop rests through them).
+    float sampleRate = 0;
 };
 
 struct AnimatorLayer {

@@ -1,6 +1,7 @@
 #include "engine/app/EngineReset.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/FrameRest.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -16,6 +17,7 @@ void ResetAll() {
     Runtime::ResetAccumulator();
     Time::Reset();
     Input::Reset();
+    FrameRest::Reset();
     ScreenCapture::Reset();
     Application::ResetQuit();
     Application::ResetFailure();

@@ -17,6 +17,7 @@ struct State {
     float wheel = 0;
     std::vector<std::pair<int, Vector2>> pointers;  // every pointer down, in the order they went down
     std::vector<InputEvent> keysThisFrame;
+    size_t eventsThisFrame = 0;
     std::vector<InputEvent> queue;
     std::function<void(const InputEvent&)> listener;
     std::function<void(std::vector<InputEvent>&)> source;
@@ -68,6 +69,7 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && S().releasedThi
 Vector2 Input::mousePosition() { return S().position; }
 const std::vector<Vector2>& Input::PointerPathThisFrame() { return S().path; }
 bool Input::BackKeyDown() { return S().backThisFrame; }
+size_t Input::EventsThisFrame() { return S().eventsThisFrame; }
 float Input::WheelThisFrame() { return S().wheel; }
 std::vector<std::pair<int, Vector2>> Input::PointersDown() { return S().pointers; }
 
@@ -88,6 +90,7 @@ void Input::BeginFrame() {
     std::vector<InputEvent> events;
     events.swap(s.queue);
     if (s.source) s.source(events);
+    s.eventsThisFrame = events.size();
     for (const auto& e : events) {
         // Another finger while one is down: seen by the listener (a recording keeps it), ignored here.
         const bool pointer = e.type == InputEventType::PointerDown || e.type == InputEventType::PointerMove ||

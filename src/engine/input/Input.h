@@ -71,6 +71,8 @@ public:
     // The key named `key` (an SDL key name, compared without regard to case) was pressed during this
     // frame with exactly the modifiers `mods` held.
     static bool GetKeyDown(std::string_view key, unsigned mods = KeyMod::None);
+    // Events of any kind applied this frame (pointer, keys, wheel, background and foreground).
+    static size_t EventsThisFrame();
 
     // Queues an event for the start of the next frame.
     static void Inject(const InputEvent& e);

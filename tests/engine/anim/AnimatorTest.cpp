@@ -1,11 +1,13 @@
 // Animation state machines: parameter and exit-time transitions, cross-fades in normalised and
-// fixed time, normalised time, keyframed properties, layers, events, and content in JSON.
+// fixed time, normalised time, keyframed properties, layers, events, sampled states, and content in JSON.
 #include "EngineFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/app/Log.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TemplateLoader.h"
+
+#include <limits>
 
 using namespace Engine;
 
@@ -193,4 +195,57 @@ TEST_F(AnimatorTest, ContentInJsonLoadsAndBadContentNamesTheObject) {
     ASSERT_NE(TemplateLoader::InstantiateText(dangling, "Dangling.json"), nullptr);
     EXPECT_TRUE(capture.Contains("Dangling"));
     EXPECT_TRUE(capture.Contains("Nowhere"));
+}
+
+// A state sampled a few times a second holds each sample until the next, and tells when the picture next
+// changes; a state that moves on every frame says 0, a held pose says never (unless an exit time comes).
+TEST_F(AnimatorTest, SampledStatesHoldEachSampleAndSayWhenTheyNextChange) {
+    const std::string text = R"({"name": "Prompt", "components": [{"type": "Animator", "controller": {"layers": [{"name": "Pulse",
+      "states": [{"name": "Pulse", "length": 1.2, "loop": true, "sampleRate": 10,
+                  "curves": [{"property": "scale", "keys": [[0, [1, 1, 1]], [0.6, [1.6, 1.6, 1]], [1.2, [1, 1, 1]]]}]}]}]}}]})";
+    GameObject* prompt = TemplateLoader::InstantiateText(text, "Prompt.json");
+    ASSERT_NE(prompt, nullptr);
+    auto* a = prompt->GetComponent<Animator>();
+    a->Step(0.05f);
+    EXPECT_FLOAT_EQ(prompt->transform().localScale().x, 1.0f);
+    EXPECT_NEAR(a->SecondsToNextChange(), 0.05f, 1e-4f);
+    a->Step(0.06f);  // 0.11 s: the sample at 0.1
+    EXPECT_NEAR(prompt->transform().localScale().x, 1.1f, 1e-4f);
+    EXPECT_NEAR(a->SecondsToNextChange(), 0.09f, 1e-4f);
+    a->Step(0.09f);  // 0.2 s, on a sample
+    EXPECT_NEAR(prompt->transform().localScale().x, 1.2f, 1e-4f);
+    EXPECT_NEAR(a->SecondsToNextChange(), 0.1f, 1e-4f);
+    a->Step(1.15f);  // 1.35 s: 0.15 s into the second loop, the sample at 0.1
+    EXPECT_NEAR(prompt->transform().localScale().x, 1.1f, 1e-4f);
+    EXPECT_NEAR(a->SecondsToNextChange(), 0.05f, 1e-4f);
+    a->speed = 2;  // twice as fast: half the wait
+    EXPECT_NEAR(a->SecondsToNextChange(), 0.025f, 1e-4f);
+    a->speed = 0;  // stopped: never
+    EXPECT_EQ(a->SecondsToNextChange(), std::numeric_limits<float>::infinity());
+
+    // The fixture's machine is not sampled: Walk moves on every frame, Jump ends at its exit time and
+    // Idle holds its pose.
+    animator->SetFloat("speed", 1);
+    animator->Step(0.1f);
+    ASSERT_EQ(State(), "Walk");
+    EXPECT_EQ(animator->SecondsToNextChange(), 0.0f);
+    animator->SetFloat("speed", 0);
+    animator->Step(0.1f);
+    ASSERT_EQ(State(), "Idle");
+    animator->controller->layers[1].states[0].loop = false;  // the glow layer's pulse ends after 1 s
+    animator->Step(1.0f);
+    EXPECT_EQ(animator->SecondsToNextChange(), std::numeric_limits<float>::infinity());
+    animator->SetTrigger("jump");
+    animator->Step(0.01f);
+    ASSERT_EQ(State(), "Jump");
+    animator->controller->layers[0].states[2].curves.clear();  // a jump that only waits for its exit time
+    animator->Step(0.1f);
+    EXPECT_NEAR(animator->SecondsToNextChange(), 0.4f, 1e-4f);
+
+    LogCapture capture;
+    const std::string bad = R"({"name": "Jittery", "components": [{"type": "Animator", "controller": {"layers": [{"name": "Base",
+      "states": [{"name": "A", "sampleRate": -3}]}]}}]})";
+    ASSERT_NE(TemplateLoader::InstantiateText(bad, "Jittery.json"), nullptr);
+    EXPECT_TRUE(capture.Contains("Jittery"));
+    EXPECT_TRUE(capture.Contains("sampleRate"));
 }
