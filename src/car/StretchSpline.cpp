@@ -35,12 +35,26 @@ void StretchSpline::Awake() {
 
 void StretchSpline::SetControlPoints(std::vector<SplineControlPoint> points) { controlPoints = std::move(points); }
 
+bool StretchSpline::Tube::Same(const StretchSpline& s, const Engine::Matrix4& toWorld) const {
+    if (s.subdivisions != subdivisions || s.radius != radius || s.outlineWidth != outlineWidth || toWorld != localToWorld ||
+        s.color != color || s.edgeColor != edgeColor || s.highlightColor != highlightColor || s.outlineColor != outlineColor ||
+        s.controlPoints.size() != points.size())
+        return false;
+    // The curve and the mesh follow the points' positions and sizes only.
+    for (size_t i = 0; i < points.size(); ++i)
+        if (s.controlPoints[i].position != points[i].position || s.controlPoints[i].size != points[i].size) return false;
+    return true;
+}
+
 void StretchSpline::Rebuild() {
     if (!mesh) Awake();
+    // A car that has not changed shape keeps its mesh (a frame without a physics step, slow motion).
+    const Engine::Matrix4 toWorld = transform().localToWorldMatrix();
+    if (tube && tube->Same(*this, toWorld)) return;
     auto t = std::make_shared<Tube>();
     t->points = controlPoints;
     t->subdivisions = subdivisions;
-    t->localToWorld = transform().localToWorldMatrix();
+    t->localToWorld = toWorld;
     t->radius = radius;
     t->outlineWidth = outlineWidth;
     t->color = color;

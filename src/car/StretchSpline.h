@@ -28,7 +28,8 @@ public:
     void SetControlPoints(std::vector<SplineControlPoint> points);
     const std::vector<SplineControlPoint>& ControlPoints() const { return controlPoints; }
     // Takes the curve as the control points give it now; its samples and the mesh are worked out
-    // when they are first read (the mesh when it is next drawn, or read through Ensure).
+    // when they are first read (the mesh when it is next drawn, or read through Ensure). Nothing is
+    // redone when the points, their sizes, the settings and the object's place are as at the last one.
     void Rebuild();
     // Curve samples of the last Rebuild, world units.
     const std::vector<Engine::Vector3>& Samples() const;
@@ -43,6 +44,9 @@ private:
         Engine::Matrix4 localToWorld{1.0f};  // the object's space as it stood then
         float radius = 0, outlineWidth = 0;
         Engine::Color color, edgeColor, highlightColor, outlineColor;
+
+        // Whether `s` would give this curve (its points, sizes, settings and place as they stand).
+        bool Same(const StretchSpline& s, const Engine::Matrix4& toWorld) const;
 
         bool sampled = false;
         std::vector<Engine::Vector3> samples, normals;
