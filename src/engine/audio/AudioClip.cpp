@@ -35,6 +35,38 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, std::vector<int1
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), std::move(samples), channels, frequency));
 }
 
+int AudioClip::samples() const {
+    if (!isDecoded()) return promisedFrames;
+    return static_cast<int>(pcm.size() / static_cast<size_t>(channelCount));
+}
+
+bool AudioClip::isDecoded() const {
+    // (Before and after the decode, never during one: a decode happens inside data() alone.)
+    return encoded.empty();
+}
+
+const std::vector<int16_t>& AudioClip::data() const {
+    if (encoded.empty()) return pcm;
+    std::call_once(decodeOnce, [this] {
+        std::optional<DecodedSound> sound = AudioDecoder::DecodeOgg(encoded);
+        if (sound && sound->channels == channelCount && sound->frequency == sampleRate) pcm = std::move(sound->samples);
+        else Log::Error("audio clip \"" + clipName + "\" cannot be decoded: it plays silent");
+        encoded.clear();
+        encoded.shrink_to_fit();
+    });
+    return pcm;
+}
+
+std::shared_ptr<AudioClip> AudioClip::DecodeWhenNeeded(const std::string& name, std::vector<uint8_t> bytes) {
+    std::optional<SoundShape> shape = AudioDecoder::ProbeOgg(bytes);
+    if (!shape || static_cast<float>(shape->frames) < kDecodeLaterSeconds * static_cast<float>(shape->frequency))
+        return Decode(name, bytes);
+    std::shared_ptr<AudioClip> clip(new AudioClip(name, {}, shape->channels, shape->frequency));
+    clip->encoded = std::move(bytes);
+    clip->promisedFrames = static_cast<int>(shape->frames);
+    return clip;
+}
+
 std::shared_ptr<AudioClip> AudioClip::Decode(const std::string& name, std::span<const uint8_t> bytes) {
     std::optional<DecodedSound> sound = AudioDecoder::Decode(bytes);
     if (!sound) return nullptr;
@@ -77,7 +109,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& address) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::shared_ptr<AudioClip> clip = Decode(file->stem().string(), bytes);
+    std::shared_ptr<AudioClip> clip = DecodeWhenNeeded(file->stem().string(), std::move(bytes));
     if (!clip) {
         Log::Error("audio clip cannot be decoded: \"" + address + "\"");
         return nullptr;

@@ -164,4 +164,23 @@ std::optional<DecodedSound> AudioDecoder::DecodeOgg(std::span<const uint8_t> byt
     return out;
 }
 
+std::optional<SoundShape> AudioDecoder::ProbeOgg(std::span<const uint8_t> bytes) {
+    if (bytes.size() < 4 || !Tag(bytes.data(), "OggS")) return std::nullopt;
+    MemoryStream stream{bytes, 0};
+    const ov_callbacks callbacks{&MemoryStream::Read, &MemoryStream::Seek, nullptr, &MemoryStream::Tell};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&stream, &file, nullptr, 0, callbacks) != 0) return std::nullopt;
+    struct Closer {
+        OggVorbis_File* f;
+        ~Closer() { ov_clear(f); }
+    } closer{&file};
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->channels > kMaxChannels || info->rate < 1000 || info->rate > 384000)
+        return std::nullopt;
+    if (ov_streams(&file) != 1) return std::nullopt;
+    const ogg_int64_t frames = ov_pcm_total(&file, -1);
+    if (frames <= 0 || frames > ogg_int64_t(kMaxSeconds) * info->rate) return std::nullopt;
+    return SoundShape{std::min(info->channels, 2), static_cast<int>(info->rate), static_cast<int64_t>(frames)};
+}
+
 }  // namespace Engine

@@ -15,8 +15,18 @@ struct DecodedSound {
     int frequency = 0;             // Hz
 };
 
+// What an OGG Vorbis file holds, read from its headers (and its last page) without decoding it.
+struct SoundShape {
+    int channels = 0;   // as decoded: 1 or 2
+    int frequency = 0;  // Hz
+    int64_t frames = 0;
+};
+
 class AudioDecoder {
 public:
+    // The shape of a single-stream OGG Vorbis file that DecodeOgg would decode; none for anything
+    // else (WAV, chained or damaged streams, one longer than the decoder takes).
+    static std::optional<SoundShape> ProbeOgg(std::span<const uint8_t> bytes);
     static std::optional<DecodedSound> Decode(std::span<const uint8_t> bytes);
     static std::optional<DecodedSound> DecodeWav(std::span<const uint8_t> bytes);
     static std::optional<DecodedSound> DecodeOgg(std::span<const uint8_t> bytes);

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioVoice.h"
+#include "engine/audio/SoundUnlock.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -41,6 +42,7 @@ struct System {
     LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
     LPALCDEVICERESUMESOFT resumeDevice = nullptr;
     bool warnedSourceLimit = false;
+    bool waitingForUnlock = false;  // a device is wanted once the page may sound
 };
 
 System& S() {
@@ -112,22 +114,43 @@ bool OpenDevice(System& s) {
 
 }  // namespace
 
+namespace {
+// The device (or its loopback stand-in) after the page may sound; the voices made meanwhile kept time
+// themselves and now move onto it where they are.
+bool OpenOutput(System& s, bool headless) {
+    bool opened = false;
+    if (!headless) {
+        opened = OpenDevice(s);
+        if (!opened) Log::Warning("no sound device: the game runs silent");
+    }
+    if (!opened) opened = OpenLoopback(s);
+    if (!opened) {
+        Log::Warning("OpenAL loopback device unavailable: sounds keep time without being mixed");
+        return false;
+    }
+    if (s.paused && s.out == AudioOutput::Device && s.pauseDevice) s.pauseDevice(s.device);
+    for (AudioVoice* v : s.voices) v->TakeDevice();
+    return true;
+}
+}  // namespace
+
 bool AudioSystem::Init(bool headless) {
     System& s = S();
-    if (s.out != AudioOutput::None) return true;
+    if (s.out != AudioOutput::None || s.waitingForUnlock) return true;
     s.paused = false;
     s.pendingFrames = 0.0;
-    if (!headless) {
-        if (OpenDevice(s)) return true;
-        Log::Warning("no sound device: the game runs silent");
+    // In the browser, before the first touch: the device opens in the first Update after it (making
+    // it earlier would cost the start-up the making of an audio context that could not sound).
+    if (!headless && !SoundUnlock::Unlocked()) {
+        s.waitingForUnlock = true;
+        return true;
     }
-    if (OpenLoopback(s)) return true;
-    Log::Warning("OpenAL loopback device unavailable: sounds keep time without being mixed");
-    return false;
+    return OpenOutput(s, headless);
 }
 
 void AudioSystem::Shutdown() {
     System& s = S();
+    s.waitingForUnlock = false;
     for (AudioVoice* v : s.voices) v->DropDevice();
     if (s.context) {
         for (auto& [clip, buffer] : s.buffers) alDeleteBuffers(1, &buffer);
@@ -146,6 +169,10 @@ void AudioSystem::Shutdown() {
 
 void AudioSystem::Update(float unscaledSeconds) {
     System& s = S();
+    if (s.waitingForUnlock && SoundUnlock::Unlocked()) {
+        s.waitingForUnlock = false;
+        OpenOutput(s, false);
+    }
     if (s.paused || !std::isfinite(unscaledSeconds) || unscaledSeconds <= 0.0f) return;
     if (s.out == AudioOutput::Loopback) {
         s.pendingFrames += static_cast<double>(unscaledSeconds) * s.rate;
@@ -224,6 +251,7 @@ unsigned int AudioSystem::BufferFor(const AudioClip& clip) {
     if (!s.context) return 0;
     auto found = s.buffers.find(&clip);
     if (found != s.buffers.end()) return found->second;
+    if (clip.data().empty()) return 0;  // a long clip found damaged when it was decoded: silent
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);

@@ -162,6 +162,23 @@ void AudioVoice::AdvanceSimulated(double seconds) {
     }
 }
 
+void AudioVoice::TakeDevice() {
+    if (source) return;
+    source = AudioSystem::NewSource();
+    if (!source) return;
+    alSourcef(source, AL_PITCH, rate);
+    alSourcei(source, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+    ApplyGain();
+    AttachClip();
+    const State was = state;
+    state = State::Stopped;
+    if (was == State::Stopped || !currentClip) return;
+    if (position > 0.0) alSourcef(source, AL_SEC_OFFSET, static_cast<float>(position));
+    alSourcePlay(source);
+    if (was == State::Paused) alSourcePause(source);
+    position = 0.0;
+}
+
 void AudioVoice::DropDevice() {
     if (!source) return;
     const State was = DeviceState();

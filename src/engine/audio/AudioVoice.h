@@ -57,6 +57,9 @@ public:
     // The system is going away: give the OpenAL source back and keep time by itself from now on.
     void DropDevice();
     bool hasDeviceSource() const { return source != 0; }
+    // A device opened after this voice was made: it moves onto a source of its own, playing (or paused)
+    // from where it kept time. Nothing when it has a source or none can be had.
+    void TakeDevice();
 
 private:
     enum class State { Stopped, Playing, Paused };

@@ -221,3 +221,31 @@ TEST(AudioMixerGroupTest, EffectiveVolumeMultipliesDownFromMaster) {
 }
 
 }  // namespace
+
+// The browser opens the sound device only after the first touch: voices made before it kept their own
+// time, and carry on from there on the device, each as it was.
+TEST_F(LoopbackMixTest, VoicesMadeBeforeTheDeviceMoveOntoItWhereTheyWere) {
+    AudioSystem::Shutdown();
+    AudioVoice playing, paused, stopped, looping;
+    for (AudioVoice* v : {&playing, &paused, &stopped, &looping}) v->SetClip(Tone(1.0f));
+    looping.SetLoop(true);
+    for (AudioVoice* v : {&playing, &paused, &looping}) v->Play();
+    Advance(0.4f);
+    paused.Pause();
+    looping.SetTime(0.9f);
+    ASSERT_FALSE(playing.hasDeviceSource());
+
+    ASSERT_TRUE(AudioSystem::Init(true));
+    for (AudioVoice* v : {&playing, &paused, &stopped, &looping}) EXPECT_TRUE(v->hasDeviceSource());
+    EXPECT_TRUE(playing.isPlaying());
+    EXPECT_NEAR(playing.time(), 0.4f, 0.02f);
+    EXPECT_TRUE(paused.isPaused());
+    EXPECT_NEAR(paused.time(), 0.4f, 0.02f);
+    EXPECT_FALSE(stopped.isPlaying());
+    EXPECT_FALSE(stopped.isPaused());
+    EXPECT_GT(RenderPeak(2048), 0.1f) << "mixed by the device";
+    Advance(0.6f);
+    EXPECT_FALSE(playing.isPlaying()) << "it ends when the clip does";
+    EXPECT_TRUE(looping.isPlaying()) << "a loop goes on past the end";
+    EXPECT_TRUE(paused.isPaused());
+}

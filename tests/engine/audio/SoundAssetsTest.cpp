@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace {
 
@@ -89,3 +92,41 @@ TEST_F(SoundAssetsTest, MissingOrRefusedAddressGivesNoClip) {
 }
 
 }  // namespace
+
+// Music (a long OGG) is decoded only when a device first needs its samples, to the very samples and
+// length an eager decode gives; a short sound is decoded at once; damage found late plays silent.
+TEST(LongSoundTest, MusicIsDecodedWhenFirstNeeded) {
+    const auto read = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const std::vector<uint8_t> music = read(std::filesystem::path(STRETCHCAR_TEST_ASSETS) / "Sounds" / "Bgm.ogg");
+    ASSERT_FALSE(music.empty());
+    const auto eager = AudioClip::Decode("Bgm", music);
+    ASSERT_TRUE(eager);
+    ASSERT_GT(eager->length(), AudioClip::kDecodeLaterSeconds);
+    const auto later = AudioClip::DecodeWhenNeeded("Bgm", music);
+    ASSERT_TRUE(later);
+    EXPECT_FALSE(later->isDecoded());
+    EXPECT_EQ(later->samples(), eager->samples());
+    EXPECT_EQ(later->channels(), eager->channels());
+    EXPECT_EQ(later->frequency(), eager->frequency());
+    EXPECT_TRUE(later->data() == eager->data());
+    EXPECT_TRUE(later->isDecoded());
+
+    const auto tone = read(std::filesystem::path(STRETCHCAR_TEST_DATA) / "sounds" / "tone_mono.ogg");
+    const auto shortClip = AudioClip::DecodeWhenNeeded("tone", tone);
+    ASSERT_TRUE(shortClip);
+    EXPECT_TRUE(shortClip->isDecoded());
+
+    // Damage past the headers: read as long, decoded to what there is (or nothing), never a crash.
+    std::vector<uint8_t> damaged = music;
+    std::fill(damaged.begin() + static_cast<long>(damaged.size() / 3), damaged.begin() + static_cast<long>(damaged.size() / 2),
+              uint8_t{0xa5});
+    const auto hurt = AudioClip::DecodeWhenNeeded("Bgm", damaged);
+    ASSERT_TRUE(hurt);
+    EXPECT_LE(hurt->data().size(), eager->data().size());
+    EXPECT_EQ(size_t(hurt->samples()) * size_t(hurt->channels()), hurt->data().size());
+    EXPECT_FALSE(AudioClip::DecodeWhenNeeded("nothing", std::vector<uint8_t>(64, 0)));
+}
+
