@@ -184,9 +184,19 @@ void RenderDevice::SyncScreen() {
     // the window shows at its own size between bars (a portrait screen in a landscape window).
     const SDL_Rect place = PresentRect();
     const bool fills = screenW == outW && screenH == outH;
-    const bool direct = !Screen::simulatedDevice() && (fills || (kind == "software" && place.w == screenW && place.h == screenH));
+    // A lowered resolution of the window's own shape, on GL where the window scales its own pixels (a
+    // browser's canvas): the window's pixels become the screen's, and the screen is drawn straight
+    // into them. SDL still takes the window for its full size, and places its drawing from the
+    // bottom-left corner up: the screen's viewport is the window's bottom-left screenW × screenH.
+    const bool scaled = kind == "gl" && !fills && !Screen::simulatedDevice() && WindowScalesItsPixels() && place.x <= 1 &&
+                        place.y <= 1;
+    const bool direct = !Screen::simulatedDevice() && (fills || scaled || (kind == "software" && place.w == screenW && place.h == screenH));
     const SDL_Point oldAt = screenAt;
-    screenAt = direct && !fills ? SDL_Point{place.x, place.y} : SDL_Point{0, 0};
+    canvasScaled = scaled;
+    screenAt = scaled ? SDL_Point{0, outH - screenH} : direct && !fills ? SDL_Point{place.x, place.y} : SDL_Point{0, 0};
+    if (kind == "gl" && WindowScalesItsPixels() && SetWindowPixels(scaled ? screenW : outW, scaled ? screenH : outH)) {
+        invalid = true;
+    }
     if (direct) {
         if (screenTexture) SDL_DestroyTexture(screenTexture);
         screenTexture = nullptr;
@@ -526,7 +536,8 @@ void RenderDevice::ShowScreen() {
         // The bars beside a screen drawn straight into the window: black, once for each new place.
         SDL_RenderFlush(sdl);
         SoftRaster::Target w;
-        SDL_Surface* s = window ? SDL_GetWindowSurface(window) : nullptr;
+        // (Only the software renderer's window has bars of its own: GL's window is all screen.)
+        SDL_Surface* s = window && kind == "software" ? SDL_GetWindowSurface(window) : nullptr;
         if (s && SoftRaster::TargetFor(s, nullptr, w)) {
             const uint32_t black = SDL_MapRGBA(s->format, 0, 0, 0, 255);
             const SDL_Rect bars[4] = {{0, 0, s->w, screenAt.y},

@@ -12,7 +12,9 @@
 // it is shown (a simulated phone, a lowered resolution, a letterboxed window on GL). On the software
 // renderer a screen the window shows at its own size between bars (a portrait screen in a landscape
 // window) is drawn straight into the window's framebuffer instead, inside a viewport; the bars are
-// made black when the screen takes a new place.
+// made black when the screen takes a new place. In a browser a lowered resolution is drawn straight
+// into the canvas instead: its own pixels are made the screen's size, and the page stretches them
+// over the same box (no picture of the screen drawn and scaled into the canvas every frame).
 //
 // A window's device keeps its frames (retained frames): the draws of a frame are recorded and only
 // carried out when the frame is shown or its pixels are read. A frame whose draws are the same as the
@@ -202,6 +204,8 @@ private:
     bool OwnBlitTarget(SDL_Texture* texture, SoftRaster::Target& target, SoftBlit::Picture& picture, SDL_Rect& surface) const;
     // Puts the finished screen in the window: scaled into it when the screen is an off-screen picture.
     void ShowScreen();
+    // Present's drawing and showing of the frame (or not, when it is unchanged).
+    void PresentFrame();
     // Checking mode: the frame just drawn inside `area` must equal the frame drawn whole.
     void CheckPartialFrame(const SDL_Rect& area);
 
@@ -215,6 +219,10 @@ private:
     // it, bars), and the window surface the bars were last made black on.
     SDL_Point screenAt{0, 0};
     SDL_Surface* shownSurface = nullptr;
+    // GL on a window that scales its own pixels (a browser's canvas), made the screen's size for a
+    // lowered resolution: the screen is drawn straight into those pixels, its viewport the bottom-left
+    // screenW × screenH of what SDL takes for the window's full size.
+    bool canvasScaled = false;
     bool barsToClear = true;
     DeviceOrientation windowShape = DeviceOrientation::Portrait;  // a simulated phone's window follows its turns
     GeometryTap geometryTap;

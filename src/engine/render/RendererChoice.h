@@ -12,4 +12,13 @@ enum class RendererChoice { Auto, Gl, Software };
 // exists; in a browser always (GL is WebGL, which the browser runs on the GPU whenever it can).
 bool MayHaveGpuDevice();
 
+// Whether the window's own pixels can be fewer than the window shows, scaled up by the platform as it
+// shows them: a browser's canvas, whose drawing buffer the page stretches over its box. There a lowered
+// resolution is drawn straight into the canvas instead of into an off-screen picture that is then
+// scaled into it every frame. False on the desktop.
+bool WindowScalesItsPixels();
+// Makes the window's own pixels width × height (where WindowScalesItsPixels): true when they changed,
+// and with them went the picture they held.
+bool SetWindowPixels(int width, int height);
+
 }  // namespace Engine

@@ -15,4 +15,8 @@ bool MayHaveGpuDevice() {
     return std::filesystem::exists("/dev/nvidia0", ec);
 }
 
+// A desktop window's framebuffer is always the window's own size.
+bool WindowScalesItsPixels() { return false; }
+bool SetWindowPixels(int /*width*/, int /*height*/) { return false; }
+
 }  // namespace Engine

@@ -344,6 +344,15 @@ void RenderDevice::SetRetainedFrames(bool retain) {
 }
 
 void RenderDevice::Present() {
+    PresentFrame();
+    // SDL maps a finger's place on the window into the renderer's viewport when the touch arrives
+    // (between frames), clamping it to the viewport's edges: a screen drawn into part of the window's
+    // pixels (a scaled canvas) keeps its viewport only while it is drawn, so touches stay whole-window
+    // points for WindowToScreen.
+    if (canvasScaled) SDL_RenderSetViewport(sdl, nullptr);
+}
+
+void RenderDevice::PresentFrame() {
     SDL_Rect area{};
     if (retained && !invalid && flushed == 0 && pending == shown) {
         stats.unchanged++;
