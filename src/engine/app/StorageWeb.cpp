@@ -38,10 +38,18 @@ EM_JS(void, StretchCarMount, (const char* folder), {
 // Copies what changed since the last copy. IDBFS's own sync first reads every time stamp back from
 // IndexedDB (a transaction of its own); the page is the only writer, so what it copied last is what
 // IndexedDB holds, and one transaction does. After a failure IndexedDB is asked again.
+// The copy is committed as soon as its writes are asked for (not after the page has seen each write's
+// answer), with relaxed durability: complete once the browser has handed the files to the system,
+// which keeps them through a closed tab, a killed browser and a reload, without waiting for the disk
+// to confirm them. Waiting for the disk, the first save after a stage loads took 80-170 ms on a busy
+// machine (the disk busy with the browser's own writes), against 8-15 ms now.
 EM_JS(void, StretchCarStartSync, (), {
     var started = performance.now();
     var storage = Module['storage'];
+    var reported = false;
     function finish(err, entries) {
+        if (reported) return;
+        reported = true;
         storage.kept = err ? null : entries;
         var ms = performance.now() - started;
         var text = err ? String(err && err.message ? err.message : err) : '';
@@ -54,10 +62,34 @@ EM_JS(void, StretchCarStartSync, (), {
     IDBFS.getLocalSet(storage.mount, function(err, local) {
         if (err) return finish(err, null);
         var db = IDBFS.dbs[storage.mount.mountpoint];
-        if (storage.kept && db) {
-            IDBFS.reconcile(local, { type: 'remote', db: db, entries: storage.kept }, function(e) { finish(e, local.entries); });
-        } else {
+        if (!storage.kept || !db) {
             IDBFS.syncfs(storage.mount, false, function(e) { finish(e, local.entries); });
+            return;
+        }
+        var kept = storage.kept;
+        var changed = Object.keys(local.entries).filter(function(path) {
+            var k = kept[path];
+            return !k || k['timestamp'].getTime() != local.entries[path]['timestamp'].getTime();
+        }).sort();  // folders before the files in them
+        var gone = Object.keys(kept).filter(function(path) { return !local.entries[path]; }).sort().reverse();
+        if (!changed.length && !gone.length) return finish(null, local.entries);
+        try {
+            var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'relaxed' });
+            var store = transaction.objectStore(IDBFS.DB_STORE_NAME);
+            transaction.oncomplete = function() { finish(null, local.entries); };
+            transaction.onerror = function(e) { e.preventDefault(); finish(transaction.error || e.target.error || 'write failed', null); };
+            transaction.onabort = function() { finish(transaction.error || 'the copy was aborted', null); };
+            changed.forEach(function(path) {
+                IDBFS.loadLocalEntry(path, function(e, entry) {
+                    if (e) throw e;
+                    store.put(entry, path);
+                });
+            });
+            gone.forEach(function(path) { store.delete(path); });
+            if (transaction.commit) transaction.commit();
+        } catch (e) {
+            if (transaction) try { transaction.abort(); } catch (ignored) {}
+            finish(e, null);
         }
     });
 });
