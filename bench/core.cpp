@@ -89,7 +89,10 @@ namespace {
 // the square of the count: 10^5 children took seconds, 10^6 did not load in minutes).
 std::string WideStage(int64_t n, const char* entry) {
     std::string text = R"({"name":"Stage","children":[)";
-    for (int64_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(entry);
+    for (int64_t i = 0; i < n; ++i) {
+        if (i) text += ',';
+        text += entry;
+    }
     return text + "]}";
 }
 

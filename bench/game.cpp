@@ -73,9 +73,13 @@ nlohmann::json BusiestStage() {
     return nlohmann::json::parse(in);
 }
 
-// `copy` renamed with `suffix`, and the refs inside it that point into it pointed into the copy.
-void RenameCopy(nlohmann::json& copy, const std::string& suffix) {
-    const std::string from = copy["name"].get<std::string>(), to = from + suffix;
+// `copy` renamed as copy number `k` (its name, then `mark` and k), and the refs inside it that point
+// into it pointed into the copy.
+void RenameCopy(nlohmann::json& copy, const char* mark, int k) {
+    const std::string from = copy["name"].get<std::string>();
+    std::string to = from;
+    to += mark;
+    to += std::to_string(k);
     copy["name"] = to;
     std::function<void(nlohmann::json&)> retarget = [&](nlohmann::json& j) {
         if (j.is_object()) {
@@ -118,7 +122,7 @@ std::string StageWithGimmicks(int copies, float firstRowBelow = 12.0f) {
     for (int k = 1; k < copies; ++k)
         for (json copy : gimmicks) {
             copy["position"][1] = copy["position"][1].get<float>() - firstRowBelow - 12.0f * static_cast<float>(k - 1);
-            RenameCopy(copy, "_" + std::to_string(k));
+            RenameCopy(copy, "_", k);
             stage["children"].push_back(copy);
         }
     return WriteStage(stage, "gimmicks-" + std::to_string(copies) + "-" + std::to_string(static_cast<int>(firstRowBelow)));
@@ -141,7 +145,7 @@ std::string StageLonger(int times) {
     for (int k = 1; k < times; ++k)
         for (json copy : course) {
             copy["position"][0] = copy["position"][0].get<float>() + kLap * static_cast<float>(k);
-            RenameCopy(copy, "_lap" + std::to_string(k));
+            RenameCopy(copy, "_lap", k);
             stage["children"].push_back(copy);
         }
     return WriteStage(stage, "long-" + std::to_string(times));

@@ -83,6 +83,7 @@ void Piece::Bounds(Vector2& lo, Vector2& hi) const {
         case PieceKind::Wind: lo = {fx - fw / 2, fy - fh / 2}, hi = {fx + fw / 2, fy + fh / 2}; return;
         case PieceKind::Foreign: lo = {fx - 0.5f, fy - 0.5f}, hi = {fx + 0.5f, fy + 0.5f}; return;
     }
+    lo = hi = {fx, fy};  // no kind of piece: its point
 }
 
 bool Piece::Stretches() const {

@@ -88,7 +88,10 @@ void GameResultSuccess::Open() {
         const int32_t income = CurrentIncome();
         Engine::Ref<Engine::Text> text = _incomeText;
         auto show = [text](float value) {
-            if (text) text->text = "+" + std::to_string(static_cast<int64_t>(std::lround(value)));
+            if (!text) return;
+            std::string shown = "+";
+            shown += std::to_string(static_cast<int64_t>(std::lround(value)));
+            text->text = shown;
         };
         show(0);
         Engine::Tweens::Kill(incomeCountUp);

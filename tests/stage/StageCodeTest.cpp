@@ -100,8 +100,16 @@ TEST(StageCodeTest, HostileCodesAreRefusedWithAPlainReason) {
     std::string damaged = good;
     damaged[good.size() / 2] = damaged[good.size() / 2] == 'A' ? 'B' : 'A';
     // A stage of 2 MB of spaces in one string packs into a few KB: it must not unpack.
-    const std::string bomb = CodeOf(R"({"name":")" + std::string(2 * 1024 * 1024, ' ') + R"("})");
+    std::string spaces = R"({"name":")";
+    spaces.append(2 * 1024 * 1024, ' ');
+    spaces += R"("})";
+    const std::string bomb = CodeOf(spaces);
     ASSERT_LT(bomb.size(), 8192u);
+    // `code` with its first character (the version) made `version`.
+    auto withVersion = [](std::string code, char version) {
+        code[0] = version;
+        return code;
+    };
     const struct {
         const char* what;
         std::string code;
@@ -111,13 +119,13 @@ TEST(StageCodeTest, HostileCodesAreRefusedWithAPlainReason) {
         {"only spaces", "  \n", "empty"},
         {"a character no code has", good.substr(0, 40) + "+" + good.substr(41), "character"},
         {"a link's padding", good + "=", "character"},
-        {"another version", "2" + good.substr(1), "version"},
+        {"another version", withVersion(good, '2'), "version"},
         {"the version only", "1", "cut short"},
         {"cut short", good.substr(0, good.size() - 20), "cut short"},
         {"one stray character", good.substr(0, 1 + 4 * 10 + 1), "cut short"},
         {"damaged", damaged, "damaged"},
         {"with bytes after the stream", good + "AAAA", "damaged"},
-        {"too long", "1" + std::string(StageCode::kMaxCodeLength, 'A'), "too long"},
+        {"too long", withVersion(std::string(StageCode::kMaxCodeLength + 1, 'A'), '1'), "too long"},
         {"a zip bomb", bomb, "more than"},
     };
     for (const auto& c : cases) {
@@ -132,7 +140,10 @@ TEST(StageCodeTest, HostileCodesAreRefusedWithAPlainReason) {
 }
 
 TEST(StageCodeTest, DeepNestingIsRefusedBeforeItIsParsed) {
-    const std::string deep = R"({"a":)" + std::string(5000, '[') + std::string(5000, ']') + "}";
+    std::string deep = R"({"a":)";  // {"a":[[[...]]]} five thousand deep
+    deep.append(5000, '[');
+    deep.append(5000, ']');
+    deep += '}';
     // Neither packed from a file (writing it out again would overflow the stack)...
     std::string error;
     EXPECT_FALSE(StageCode::Encode(deep, error));

@@ -135,7 +135,10 @@ std::string SvgTriangles::Write(float pixels, float size) const {
             for (int k = 0; k < 3; ++k) {
                 x0 = std::min(x0, t.p[k].x), y0 = std::min(y0, t.p[k].y);
                 x1 = std::max(x1, t.p[k].x), y1 = std::max(y1, t.p[k].y);
-                d += (k == 0 ? "M" : "L") + Number(t.p[k].x * scale) + " " + Number(t.p[k].y * scale);
+                d += k == 0 ? 'M' : 'L';
+                d += Number(t.p[k].x * scale);
+                d += ' ';
+                d += Number(t.p[k].y * scale);
             }
             d += "Z";
         }
@@ -161,7 +164,8 @@ std::string SvgTriangles::Write(float pixels, float size) const {
             const float reach = std::abs(ux) * (x1 - x0) * 0.5f + std::abs(uy) * (y1 - y0) * 0.5f;
             const float ax = cx - ux * reach, ay = cy - uy * reach, bx = cx + ux * reach, by = cy + uy * reach;
             const auto ca = g.ramp.At(ax, ay), cb = g.ramp.At(bx, by);
-            const std::string id = "g" + std::to_string(gradients++);
+            std::string id = "g";
+            id += std::to_string(gradients++);
             defs += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + Number(ax * scale) +
                     "\" y1=\"" + Number(ay * scale) + "\" x2=\"" + Number(bx * scale) + "\" y2=\"" + Number(by * scale) +
                     "\"><stop offset=\"0\" stop-color=\"" + Hex(ca) + "\" stop-opacity=\"" +

@@ -82,9 +82,16 @@ std::vector<uint8_t> PngFile::Encode(const uint8_t* rgba, int width, int height)
 }
 
 bool PngFile::WriteWhole(const std::filesystem::path& path, const void* bytes, size_t size) {
-    // The temporary name is unique to this process and hidden, so a folder watcher skips it.
+    // The temporary name is unique to this process and hidden, so a folder watcher skips it:
+    // ".NAME.PID.part". (Appended piece by piece: a dot put in front of the finished name makes GCC 12
+    // at -O3 warn, falsely, of a copy beyond any object's size.)
+    std::string hidden = ".";
+    hidden += path.filename().string();
+    hidden += '.';
+    hidden += std::to_string(::getpid());
+    hidden += ".part";
     std::filesystem::path temp = path;
-    temp.replace_filename("." + path.filename().string() + "." + std::to_string(::getpid()) + ".part");
+    temp.replace_filename(hidden);
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
     const bool written = std::fwrite(bytes, 1, size, f) == size;

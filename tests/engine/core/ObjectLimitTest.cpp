@@ -21,7 +21,10 @@ TEST_F(ObjectLimitTest, MoreObjectsThanTheLimitAreRefusedNamingTheFile) {
     auto stage = [](size_t n, const char* entry) {
         std::string text = R"({"name": "Stage", "children": [)";
         text.reserve(n * 60);
-        for (size_t i = 0; i < n; ++i) text += (i ? "," : "") + std::string(entry);
+        for (size_t i = 0; i < n; ++i) {
+            if (i) text += ',';
+            text += entry;
+        }
         return text + "]}";
     };
     LogCapture log;

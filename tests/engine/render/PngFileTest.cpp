@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 using namespace Engine;
@@ -24,7 +26,9 @@ TEST(PngFileTest, EncodedPicturesDecodeToTheSamePixels) {
             seed = seed * 1664525u + 1013904223u;
             b = static_cast<uint8_t>(seed >> 24);
         }
-        const auto path = dir / ("p" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+        char name[32];
+        std::snprintf(name, sizeof name, "p%dx%d.png", w, h);
+        const auto path = dir / name;
         ASSERT_TRUE(PngFile::Write(path, rgba.data(), w, h));
         auto decoded = Texture2D::LoadImageFile(path.string());
         ASSERT_TRUE(decoded) << path;
