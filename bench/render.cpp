@@ -10,6 +10,7 @@
 #include "engine/gui/UiModule.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/SoftRaster.h"
 #include "engine/time/Time.h"
 #include "flow/Boot.h"
 
@@ -122,6 +123,71 @@ static void BM_BusiestStageFramesSoftware(benchmark::State& state) {
     BenchSupport::StopGame();
 }
 BENCHMARK(BM_BusiestStageFramesSoftware)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The untextured triangles of one frame of the busiest stage's play on a software screen of 450 × 800
+// (arg 0) or 1080 × 1920 (arg 1), filled again and again into a surface of that size, leaving out the
+// rows later opaque fills overwrite as the device does (pictures and clips aside): the fill's own
+// cost (rows set up, spans, gradients, blends) on the game's own shapes. Repeated: the fastest round
+// is the figure least disturbed by other work on the machine.
+static void BM_BusiestStageTriangleFill(benchmark::State& state) {
+    const bool big = state.range(0) == 1;
+    RenderDevice* device = StartBusiestStage(big ? 1080 : 450, big ? 1920 : 800);
+    if (!device) {
+        state.SkipWithError("the game did not start");
+        return;
+    }
+    struct Batch {
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    std::vector<Batch> batches;
+    device->SetGeometryTap([&](SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>* idx) {
+        if (!texture) batches.push_back({v, idx ? *idx : std::vector<int>{}});
+    });
+    Runtime::Frame(1.0 / 60.0);
+    device->SetGeometryTap(nullptr);
+    const int w = device->width(), h = device->height();
+    BenchSupport::StopGame();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    SoftRaster::Target target;
+    if (!surface || !SoftRaster::TargetFor(surface, nullptr, target)) {
+        state.SkipWithError("no surface");
+        return;
+    }
+    // Numbered from 1, a number per triangle; the cover is found from the last batch to the first.
+    std::vector<uint32_t> first;
+    uint32_t triangles = 0;
+    for (const Batch& b : batches) {
+        first.push_back(triangles + 1);
+        triangles += static_cast<uint32_t>(std::max<size_t>(1, (b.indices.empty() ? b.vertices.size() : b.indices.size()) / 3));
+    }
+    auto fill = [&](const Batch& b, const SoftRaster::RowCover* cover, uint32_t number) {
+        SoftRaster::FillTriangles(target, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                                  b.indices.empty() ? nullptr : b.indices.data(), static_cast<int>(b.indices.size()), true, cover,
+                                  number);
+    };
+    SoftRaster::RowCover cover;
+    for (auto _ : state) {
+        cover.Reset(w, h);
+        for (size_t i = batches.size(); i-- > 0;) {
+            const Batch& b = batches[i];
+            cover.AddBackwards(target, b.vertices.data(), static_cast<int>(b.vertices.size()),
+                               b.indices.empty() ? nullptr : b.indices.data(), static_cast<int>(b.indices.size()), first[i]);
+        }
+        for (size_t i = 0; i < batches.size(); ++i) fill(batches[i], &cover, first[i]);
+        benchmark::DoNotOptimize(surface->pixels);
+    }
+    state.counters["triangles"] = static_cast<double>(triangles);
+    state.counters["rows_hidden"] = static_cast<double>(cover.CoveredRows());
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_BusiestStageTriangleFill)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
 
 // Untextured triangles on a 450 × 800 software screen, as a stage's backdrop and panels make them: a
 // sky gradient over the whole screen, twelve hills of vertical gradients, twenty soft blended

@@ -137,23 +137,59 @@ struct Outline {
         // Wholly beside the clip: no row holds a pixel centre of it.
         if (std::max({p[0].x, p[1].x, p[2].x}) < clipX0 || std::min({p[0].x, p[1].x, p[2].x}) > clipX1) return false;
         // Upper, middle and lower corners; the long edge joins the upper and the lower.
-        int order[3] = {0, 1, 2};
-        std::sort(order, order + 3, [&](int a, int b) { return p[a].y < p[b].y || (p[a].y == p[b].y && p[a].x < p[b].x); });
-        const SDL_FPoint &a = p[order[0]], &b = p[order[1]], &c = p[order[2]];
+        const SDL_FPoint* order[3] = {&p[0], &p[1], &p[2]};
+        auto sortTwo = [&](int i, int j) {
+            const SDL_FPoint &u = *order[i], &w = *order[j];
+            if (w.y < u.y || (w.y == u.y && w.x < u.x)) std::swap(order[i], order[j]);
+        };
+        sortTwo(0, 1), sortTwo(1, 2), sortTwo(0, 1);
+        const SDL_FPoint &a = *order[0], &b = *order[1], &c = *order[2];
         longEdge = Edge(a, c);
         upperEdge = Edge(a, b);
         lowerEdge = Edge(b, c);
         middleY = b.y;
+#ifdef __SSE2__
+        for (int k = 0; k < 2; ++k) {
+            const Edge& s = k == 0 ? upperEdge : lowerEdge;
+            pairs[k] = {_mm_setr_pd(longEdge.x0, s.x0), _mm_setr_pd(longEdge.y0, s.y0), _mm_setr_pd(longEdge.slope, s.slope)};
+        }
+        clipLow = _mm_set1_pd(clipX0);
+        clipHigh = _mm_set1_pd(clipX1);
+#endif
         return true;
     }
     // The pixels [xFirst, xEnd) of row y; false when none.
     bool Span(int y, int& xFirst, int& xEnd) const {
         const double yc = y + 0.5;
+#ifdef __SSE2__
+        // Both edges at once, with the very figures of Edge::At and CeilWithin: maxpd gives its
+        // second operand for a NaN, as CeilWithin gives `lo`; ceil is the truncation plus one where
+        // that fell below.
+        const EdgePair& e = yc < middleY ? pairs[0] : pairs[1];
+        const __m128d x = _mm_add_pd(e.x0, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(yc), e.y0), e.slope));
+        const __m128d v = _mm_min_pd(_mm_max_pd(_mm_sub_pd(x, _mm_set1_pd(0.5)), clipLow), clipHigh);
+        const __m128i cut = _mm_cvttpd_epi32(v);
+        const __m128i up = _mm_castpd_si128(_mm_cmplt_pd(_mm_cvtepi32_pd(cut), v));  // all ones: −1
+        const __m128i ceiled = _mm_sub_epi32(cut, _mm_shuffle_epi32(up, _MM_SHUFFLE(3, 3, 2, 0)));
+        const int xa = _mm_cvtsi128_si32(ceiled), xb = _mm_cvtsi128_si32(_mm_shuffle_epi32(ceiled, 1));
+        xFirst = std::min(xa, xb);
+        xEnd = std::max(xa, xb);
+#else
         const double xl = longEdge.At(yc), xs = yc < middleY ? upperEdge.At(yc) : lowerEdge.At(yc);
         xFirst = CeilWithin(std::min(xl, xs) - 0.5, clipX0, clipX1);
         xEnd = CeilWithin(std::max(xl, xs) - 0.5, clipX0, clipX1);
+#endif
         return xFirst < xEnd;
     }
+
+#ifdef __SSE2__
+    // The long edge and a short one side by side: above the middle corner the upper, else the lower.
+    struct EdgePair {
+        __m128d x0, y0, slope;
+    };
+    EdgePair pairs[2];
+    __m128d clipLow, clipHigh;
+#endif
 };
 
 void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2, bool blend,
