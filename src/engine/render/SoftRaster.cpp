@@ -54,6 +54,20 @@ inline __m128i MixLanes(__m128i sa, __m128i d16, __m128i inv) {
 }
 #endif
 
+#ifdef __SSE2__
+// The first n (1 to 3) pixels at p, and writing them back: a span's last pixels taken as a group of
+// four, the rest of which is left alone.
+inline __m128i LoadFew(const uint32_t* p, ptrdiff_t n) {
+    const __m128i first = n >= 2 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)) : _mm_cvtsi32_si128(static_cast<int>(p[0]));
+    return n == 3 ? _mm_unpacklo_epi64(first, _mm_cvtsi32_si128(static_cast<int>(p[2]))) : first;
+}
+inline void StoreFew(uint32_t* p, __m128i v, ptrdiff_t n) {
+    if (n >= 2) _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    else p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(v));
+    if (n == 3) p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(v, 8)));
+}
+#endif
+
 // Blends one colour over [from, to): Blend on every pixel, four at a time where SSE2 is there (the
 // same integer figures in each lane, so the same pixels either way).
 inline void BlendSpan(uint32_t* from, uint32_t* to, uint32_t src, uint32_t alpha) {
@@ -62,14 +76,17 @@ inline void BlendSpan(uint32_t* from, uint32_t* to, uint32_t src, uint32_t alpha
     const __m128i s16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(src)), zero);
     const __m128i sa = _mm_mullo_epi16(s16, _mm_set1_epi16(static_cast<short>(alpha)));
     const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - alpha));
-    auto mix = [&](__m128i d16) { return MixLanes(sa, d16, inv); };
+    auto mix = [&](__m128i d) {
+        return _mm_packus_epi16(MixLanes(sa, _mm_unpacklo_epi8(d, zero), inv), MixLanes(sa, _mm_unpackhi_epi8(d, zero), inv));
+    };
     for (; to - from >= 4; from += 4) {
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        const __m128i lo = mix(_mm_unpacklo_epi8(d, zero)), hi = mix(_mm_unpackhi_epi8(d, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(from), _mm_packus_epi16(lo, hi));
+        auto* at = reinterpret_cast<__m128i*>(from);
+        _mm_storeu_si128(at, mix(_mm_loadu_si128(at)));
     }
-#endif
+    if (const ptrdiff_t rest = to - from; rest > 0) StoreFew(from, mix(LoadFew(from, rest)), rest);
+#else
     for (; from < to; ++from) *from = Blend(*from, src, alpha);
+#endif
 }
 
 inline uint32_t Pack(const Target& t, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
@@ -92,19 +109,29 @@ inline int CeilWithin(double v, int lo, int hi) {
 
 inline bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
-// Writes `value` to [from, to): four pixels a store where SSE2 is there, else two.
+// Writes `value` to [from, to): four pixels a store where SSE2 is there (the first and last four
+// unaligned, overlapping the aligned ones between: a short span takes two or three stores), else two.
 inline void Fill(uint32_t* from, uint32_t* to, uint32_t value) {
-#ifdef __SSE2__
-    if (to - from >= 8) {
-        while (from < to && (reinterpret_cast<uintptr_t>(from) & 15) != 0) *from++ = value;
-        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
-        for (; to - from >= 4; from += 4) _mm_store_si128(reinterpret_cast<__m128i*>(from), four);
-    }
-#endif
-    if (from < to && (reinterpret_cast<uintptr_t>(from) & 7) != 0) *from++ = value;
     const uint64_t two = value | (static_cast<uint64_t>(value) << 32);
+#ifdef __SSE2__
+    const ptrdiff_t n = to - from;
+    if (n >= 4) {
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(from), four);
+        auto* p = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(from) + 16) & ~uintptr_t(15));
+        for (; to - p >= 4; p += 4) _mm_store_si128(reinterpret_cast<__m128i*>(p), four);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to - 4), four);
+    } else if (n >= 2) {
+        std::memcpy(from, &two, sizeof two);
+        std::memcpy(to - 2, &two, sizeof two);
+    } else if (n == 1) {
+        *from = value;
+    }
+#else
+    if (from < to && (reinterpret_cast<uintptr_t>(from) & 7) != 0) *from++ = value;
     for (; to - from >= 2; from += 2) std::memcpy(from, &two, sizeof two);
     if (from < to) *from = value;
+#endif
 }
 
 inline uint32_t Channel(int64_t v) { return static_cast<uint32_t>(std::clamp<int64_t>(v >> 16, 0, 255)); }
@@ -272,7 +299,9 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         const __m128i byteMask = _mm_set1_epi32(0xff), zero = _mm_setzero_si128();
         const __m128i all = _mm_set1_epi16(255);
         const __m128i alphaAt = _mm_cvtsi32_si128(alphaShift);
-        for (; xEnd - x >= 4; x += 4) {
+        // The last one to three pixels as a group of four, the rest of which is not written.
+        for (; x < xEnd; x += 4) {
+            const ptrdiff_t n = std::min(4, xEnd - x);
             const __m128i at1 = _mm_add_epi32(value, delta), at2 = _mm_add_epi32(value, delta2);
             const __m128i at3 = _mm_add_epi32(at1, delta2);
             const __m128i lo = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_srai_epi32(at1, 16));
@@ -282,30 +311,23 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
             value = _mm_add_epi32(at2, delta2);
             auto* out = reinterpret_cast<__m128i*>(row + x);
             if (skipBlend) {
-                _mm_storeu_si128(out, four);
+                if (n == 4) _mm_storeu_si128(out, four);
+                else StoreFew(row + x, four, n);
                 continue;
             }
             // Each pixel's own alpha in the four 16-bit lanes of its channels.
             const __m128i a32 = _mm_and_si128(_mm_srl_epi32(raw, alphaAt), byteMask);
             const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
             const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
-            const __m128i d = _mm_loadu_si128(out);
+            const __m128i d = n == 4 ? _mm_loadu_si128(out) : LoadFew(row + x, n);
             auto mix = [&](__m128i s16, __m128i d16, __m128i a) {
                 return MixLanes(_mm_mullo_epi16(s16, a), d16, _mm_sub_epi16(all, a));
             };
             const __m128i mixedLo = mix(_mm_unpacklo_epi8(four, zero), _mm_unpacklo_epi8(d, zero), aLo);
             const __m128i mixedHi = mix(_mm_unpackhi_epi8(four, zero), _mm_unpackhi_epi8(d, zero), aHi);
-            _mm_storeu_si128(out, _mm_packus_epi16(mixedLo, mixedHi));
-        }
-        for (; x < xEnd; ++x) {
-            const __m128i words = _mm_packs_epi32(_mm_srai_epi32(value, 16), _mm_setzero_si128());
-            const auto pixel = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
-            value = _mm_add_epi32(value, delta);
-            if (skipBlend) {
-                row[x] = pixel | spare;
-            } else if (const uint32_t al = (pixel >> alphaShift) & 0xff; al > 0) {
-                row[x] = Blend(row[x], pixel | (0xffu << alphaShift), al);
-            }
+            const __m128i mixed = _mm_packus_epi16(mixedLo, mixedHi);
+            if (n == 4) _mm_storeu_si128(out, mixed);
+            else StoreFew(row + x, mixed, n);
         }
     };
     // Whether every pixel the triangle may fill has figures that fit: the figures are a plane, so
