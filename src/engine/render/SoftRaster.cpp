@@ -264,11 +264,14 @@ void FillTriangle(const Target& t, const SDL_Vertex& v0, const SDL_Vertex& v1, c
         dy[k] = (d2 * ex1 - d1 * ex2) / det;
         base[k] = c0 + 0.5;  // rounds to the nearest level when the fixed-point value is cut
     }
-    // When the colour changes by less than half a level across the triangle, each row has one colour
-    // (taken at the middle of the triangle, whatever part of it is drawn).
+    // When the colour changes by less than two levels across the triangle, each row has one colour,
+    // taken at the middle of the triangle (whatever part of it is drawn): within a level of each
+    // pixel's own everywhere (less than one off before rounding). The tall narrow strips of a
+    // stage's rock and ground layers, a gradient down the screen whose plane leans a little across
+    // each strip, are then filled a colour a row instead of a colour a pixel.
     const double left = std::min({p[0].x, p[1].x, p[2].x}), right = std::max({p[0].x, p[1].x, p[2].x});
     bool rowColour = true;
-    for (int k = 0; k < 4 && rowColour; ++k) rowColour = std::fabs(dx[k]) * (right - left) < 0.5;
+    for (int k = 0; k < 4 && rowColour; ++k) rowColour = std::fabs(dx[k]) * (right - left) < 2.0;
     // A row's colour, or the colour where its span is stepped from, in fixed point: a + b × row.
     // xRef is fixed for the triangle, so a pixel's figures do not depend on where its span is cut.
     const double xFrom = rowColour ? 0.5 * (left + right) : std::clamp(std::floor(left), -1.0e6, 1.0e6) + 0.5;

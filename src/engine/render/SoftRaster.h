@@ -2,8 +2,9 @@
 // for the software renderer's own surfaces (the window's framebuffer, the headless screen). SDL's
 // software renderer fills each such triangle through a temporary picture the size of the triangle's
 // bounding box when it blends, and interpolates colours pixel by pixel; here a triangle is filled span
-// by span, with one colour per row where the colour only changes downwards (gradients of skies,
-// ground, panels), blending straight into the surface.
+// by span, with one colour per row where the colour changes by under two levels across the triangle
+// (gradients of skies, ground, panels, the strips of rock layers; each pixel then within a level of
+// its own colour), blending straight into the surface.
 //
 // A pixel is covered when its centre lies inside the triangle; a centre on an edge belongs to the
 // triangle on its right or below it, so triangles sharing an edge cover each pixel once. What a pixel

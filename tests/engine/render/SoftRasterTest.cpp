@@ -181,6 +181,37 @@ TEST(SoftRasterTest, GradientsAndBlendsGiveTheirColours) {
     }
 }
 
+TEST(SoftRasterTest, AStripWhoseColourBarelyChangesAcrossIsOneColourARowWithinALevel) {
+    // A tall narrow strip of a gradient down the screen whose top and bottom lean (a rock layer's
+    // strip): across it the colour changes by under two levels, so each row takes one colour, within
+    // a level of the colour the plane rounds to at each pixel's centre; leaning more, a colour a pixel.
+    struct Case {
+        const char* name;
+        float lean;  // how far the strip's right side is lower than its left, pixels
+        bool oneColourARow;
+    };
+    const Case cases[] = {{"level", 0, true}, {"leaning a little", 0.8f, true}, {"leaning more", 9, false}};
+    for (const Case& c : cases) {
+        Canvas canvas;
+        const SDL_Color top{199, 107, 74, 255}, bottom{94, 36, 22, 255};
+        const float x0 = 20.3f, x1 = 43.7f, y0 = 2.2f, y1 = 61.6f;
+        canvas.Fill({V(x0, y0, top), V(x1, y0 + c.lean, top), V(x1, y1 + c.lean, bottom), V(x0, y1, bottom)}, {0, 1, 2, 0, 2, 3});
+        // The plane through the first triangle's corners, red channel.
+        auto exact = [&](double x, double y) {
+            const double t = (y - y0 - (x - x0) / (x1 - x0) * c.lean) / (y1 - y0);
+            return top.r + (bottom.r - top.r) * t;
+        };
+        bool oneColour = true;
+        for (int y = 12; y < 55; ++y) {
+            for (int x = 21; x < 43; ++x) {
+                ASSERT_LE(std::abs(canvas.Red(x, y) - static_cast<int>(std::floor(exact(x + 0.5, y + 0.5) + 0.5))), 1) << c.name << " at " << x << "," << y;
+                oneColour = oneColour && canvas.At(x, y) == canvas.At(21, y);
+            }
+        }
+        EXPECT_EQ(oneColour, c.oneColourARow) << c.name;
+    }
+}
+
 TEST(SoftRasterTest, BadTrianglesDrawNothingAndFarCornersAreClipped) {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const SDL_Color white{255, 255, 255, 255};
