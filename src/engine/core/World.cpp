@@ -92,9 +92,11 @@ World& World::Get() {
 
 void World::Reset() {
     World& w = Get();
-    for (auto& s : w.scenes) w.UnloadSceneNow(s.get());
+    std::vector<Scene*> going;
+    for (auto& s : w.scenes) going.push_back(s.get());
+    going.push_back(w.kept.get());
+    w.UnloadScenesNow(going);
     w.scenes.clear();
-    w.UnloadSceneNow(w.kept.get());
     w.kept->loaded = true;
     w.active = nullptr;
     Object::ShapeChanged();
@@ -209,7 +211,9 @@ Scene* World::LoadSceneFromText(const std::string& name, const std::string& json
     auto built = TemplateLoader::BuildScene(jsonText, fileName);
     if (!built) return nullptr;
     if (mode == LoadSceneMode::Single) {
-        for (auto& s : scenes) UnloadSceneNow(s.get());
+        std::vector<Scene*> going;
+        for (auto& s : scenes) going.push_back(s.get());
+        UnloadScenesNow(going);
         scenes.clear();
         active = nullptr;
     }
@@ -226,6 +230,22 @@ Scene* World::LoadSceneFromText(const std::string& name, const std::string& json
     for (GameObject* r : rootsAdded) MakeLive(r);
     if (onSceneLoaded) onSceneLoaded(name);
     return scene;
+}
+
+void World::AddTeardownListener(SceneTeardownListener* listener) { teardownListeners.push_back(listener); }
+
+void World::RemoveTeardownListener(SceneTeardownListener* listener) {
+    auto& l = teardownListeners;
+    l.erase(std::remove(l.begin(), l.end(), listener), l.end());
+}
+
+void World::UnloadScenesNow(const std::vector<Scene*>& going) {
+    if (going.empty()) return;
+    const std::vector<const Scene*> told(going.begin(), going.end());
+    // (By index: a listener may come or go while the scenes do.)
+    for (size_t i = 0; i < teardownListeners.size(); ++i) teardownListeners[i]->ScenesGoing(told);
+    for (Scene* s : going) UnloadSceneNow(s);
+    for (size_t i = 0; i < teardownListeners.size(); ++i) teardownListeners[i]->ScenesGone();
 }
 
 void World::UnloadSceneNow(Scene* scene) {

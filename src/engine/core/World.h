@@ -21,6 +21,17 @@ struct AsyncOperation {
 
 enum class LoadSceneMode { Single, Additive };
 
+// A service told when whole scenes go at once (a single load unloading the others, the world reset),
+// so that it can drop what it keeps for their objects in one go rather than piece by piece. The
+// components' own teardown runs between the two calls as it always does.
+class SceneTeardownListener {
+public:
+    virtual ~SceneTeardownListener() = default;
+    // `going`: every scene about to be unloaded (their objects destroyed, hooks run).
+    virtual void ScenesGoing(const std::vector<const Scene*>& going) = 0;
+    virtual void ScenesGone() = 0;
+};
+
 class World {
 public:
     static World& Get();
@@ -48,6 +59,8 @@ public:
     static std::string SceneAddress(const std::string& name) { return "scenes/" + name + ".json"; }
     // Called after every completed scene load (the event log listens).
     std::function<void(const std::string&)> onSceneLoaded;
+    static void AddTeardownListener(SceneTeardownListener* listener);
+    static void RemoveTeardownListener(SceneTeardownListener* listener);
 
     // --- objects ---
     static void Destroy(Object* object);
@@ -223,6 +236,9 @@ private:
     void DestroyObjectNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void UnloadSceneNow(Scene* scene);
+    // Unloads these scenes in order, telling the teardown listeners before and after.
+    void UnloadScenesNow(const std::vector<Scene*>& going);
+    static inline std::vector<SceneTeardownListener*> teardownListeners;
     bool LoadSceneNow(const std::string& name, LoadSceneMode mode);
 
     struct PendingOp {

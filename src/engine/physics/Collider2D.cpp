@@ -129,7 +129,11 @@ void Collider2D::Detach(bool report) {
     tag.alive = false;  // Box2D's end callbacks for these fixtures are ignored from here on
     PhysicsWorld2D* world = PhysicsWorld2D::Find();
     // Box2D first, so that it is consistent before any report runs game code.
-    if (world) {
+    if (world && world->isDropping()) {
+        for (b2Fixture* f : fixtureList) world->Drop(f);
+        if (ownBody) world->Drop(ownBody);
+        world->RemoveCollider(this);
+    } else if (world) {
         for (b2Fixture* f : fixtureList) f->GetBody()->DestroyFixture(f);
         if (ownBody) world->world().DestroyBody(ownBody);
         world->RemoveCollider(this);
@@ -146,6 +150,7 @@ void Collider2D::Detach(bool report) {
 
 void Collider2D::Forget() {
     attached = false;
+    worldSlot = -1;
     tag.alive = false;
     fixtureList.clear();
     ownBody = nullptr;

@@ -94,6 +94,7 @@ private:
     b2Body* ownBody = nullptr;  // static body of a collider without a Rigidbody2D
     int filterLayer = -1;
     bool attached = false;
+    int32_t worldSlot = -1;  // place in the world's list of colliders
     Vector2 ownSyncedPosition{0, 0};
     float ownSyncedAngle = 0;
 };

@@ -85,7 +85,10 @@ bool Joint2D::TryTie() {
 
 void Joint2D::Untie() {
     if (!joint) return;
-    if (PhysicsWorld2D* world = PhysicsWorld2D::Find()) world->world().DestroyJoint(joint);
+    if (PhysicsWorld2D* world = PhysicsWorld2D::Find()) {
+        if (world->isDropping()) world->Drop(joint);
+        else world->world().DestroyJoint(joint);
+    }
     joint = nullptr;
 }
 

@@ -105,7 +105,8 @@ void Rigidbody2D::DestroyBody() {
     colliders.clear();
     if (world && body) {
         world->RemoveBody(this);
-        world->world().DestroyBody(body);  // its joints go too; their components wait for a body
+        if (world->isDropping()) world->Drop(body);
+        else world->world().DestroyBody(body);  // its joints go too; their components wait for a body
     }
     body = nullptr;
     hasMovePosition = hasMoveRotation = false;
@@ -116,6 +117,7 @@ void Rigidbody2D::DestroyBody() {
 
 void Rigidbody2D::Forget() {
     body = nullptr;
+    worldSlot = -1;
     colliders.clear();
     hasMovePosition = hasMoveRotation = false;
 }

@@ -129,6 +129,7 @@ private:
     bool wasAwake = false;  // awake after the last step (its final pose still has to be written)
     std::vector<Collider2D*> colliders;
     int depth = 0;  // in the hierarchy, so that parents write their pose before their children
+    int32_t worldSlot = -1;  // place in the world's list of bodies
     // Pose last written to or read from the transform (to see when code moved the transform).
     Vector2 syncedPosition{0, 0};
     float syncedAngle = 0;  // radians

@@ -92,11 +92,29 @@ void EraseOne(std::vector<SleepRegion*>& v, SleepRegion* r) {
 
 }  // namespace
 
+// The awake list is as EraseOne keeps it, but each region knows its place in it: the regions of a
+// large stage leave in time linear in their number.
+void SleepRegion::AddAwake() {
+    auto& awake = I().awake;
+    awakeSlot = static_cast<int32_t>(awake.size());
+    awake.push_back(this);
+}
+
+void SleepRegion::RemoveAwake() {
+    auto& awake = I().awake;
+    if (awakeSlot < 0) return;
+    const auto slot = static_cast<size_t>(awakeSlot);
+    awake[slot] = awake.back();
+    awake[slot]->awakeSlot = awakeSlot;
+    awake.pop_back();
+    awakeSlot = -1;
+}
+
 SleepRegion::~SleepRegion() {
     if (!listed) return;
     Index& index = I();
     if (filed) Unfile();
-    else EraseOne(index.awake, this);
+    else RemoveAwake();
     --index.count;
 }
 
@@ -104,7 +122,7 @@ void SleepRegion::Awake() {
     static uint32_t made = 0;
     serial = made++;
     Index& index = I();
-    index.awake.push_back(this);
+    AddAwake();
     ++index.count;
     listed = true;
     EnsureModule();
@@ -112,7 +130,7 @@ void SleepRegion::Awake() {
 
 void SleepRegion::File() {
     Index& index = I();
-    EraseOne(index.awake, this);
+    RemoveAwake();
     filed = true;
     ++index.asleep;
     if (CellCount(bounds) > kMostCells) {
@@ -255,7 +273,7 @@ bool SleepRegion::Near(const std::vector<Box>& areas, float grow) const {
 void SleepRegion::Wake() {
     if (!filed) return;
     Unfile();
-    I().awake.push_back(this);
+    AddAwake();
     lastSleep = Time::time() - fellAsleepAt;
     gameObject()->SetAsleep(false);
 }

@@ -68,6 +68,8 @@ private:
     // Into and out of the index of sleeping regions.
     void File();
     void Unfile();
+    void AddAwake();
+    void RemoveAwake();
 
     Box bounds;
     bool hasBounds = false;
@@ -77,6 +79,7 @@ private:
     double fellAsleepAt = 0;
     double lastSleep = 0;
     uint32_t serial = 0;  // order of making, so that regions take turns to measure
+    int32_t awakeSlot = -1;  // place in the list of awake regions
 };
 
 }  // namespace Engine
