@@ -19,8 +19,27 @@ uint32_t ComponentKinds::Of(const std::type_info& concrete) {
     return at->second;
 }
 
+namespace {
+std::unordered_map<const Component*, std::vector<uint64_t>>& RoutineLists() {
+    static std::unordered_map<const Component*, std::vector<uint64_t>> lists;
+    return lists;
+}
+}  // namespace
+
 Component::~Component() {
     if (kindSlot >= 0) World::Delist(this);
+    if (hasRoutines) RoutineLists().erase(this);
+}
+
+std::vector<uint64_t>& Component::ownedRoutines() {
+    hasRoutines = true;
+    return RoutineLists()[this];
+}
+
+void Component::DropRoutineList() {
+    if (!hasRoutines) return;
+    RoutineLists().erase(this);
+    hasRoutines = false;
 }
 
 Transform& Component::transform() const { return owner->transform(); }

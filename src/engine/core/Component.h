@@ -75,28 +75,33 @@ public:
         if (!kindNumber) kindNumber = ComponentKinds::Of(typeid(*this));
         return kindNumber;
     }
-    // Handles of the routines this component owns (kept by the scheduler).
-    std::vector<uint64_t>& ownedRoutines() { return routines; }
+    // Handles of the routines this component owns (kept by the scheduler). The list is kept aside
+    // (few components have routines) and made on first use; DropRoutineList lets an empty one go.
+    std::vector<uint64_t>& ownedRoutines();
+    void DropRoutineList();
+    bool ownsRoutines() const { return hasRoutines; }
 
 private:
     friend class GameObject;
     friend class World;
     friend class Scheduler;
+    // (The hooks and flags first: they fit in the room the base leaves at its end. A component is 56
+    // bytes before its own fields, and a stage file may hold half a million.)
+    uint8_t hooks = 0;
+    bool isEnabled : 1 = true;
+    bool awoken : 1 = false;
+    bool started : 1 = false;
+    bool enabledCalled : 1 = false;  // OnEnable ran without a matching OnDisable yet
+    // Set just before the component is deleted: while its destructors run its class changes, so it is
+    // cast the long way.
+    bool deleting : 1 = false;
+    bool hasRoutines : 1 = false;  // it has a list of routine handles (ownedRoutines)
     GameObject* owner = nullptr;
-    uint32_t hooks = 0;
-    bool isEnabled = true;
-    bool awoken = false;
-    bool started = false;
-    bool enabledCalled = false;  // OnEnable ran without a matching OnDisable yet
     int32_t listSlot[kHookListCount] = {-1, -1, -1, -1};
     mutable uint32_t kindNumber = 0;
     int32_t kindSlot = -1;  // place in the world's list of the components of its class; -1: not listed
-    // Set just before the component is deleted: while its destructors run its class changes, so it is
-    // cast the long way.
-    bool deleting = false;
     template <class T>
     friend T* ComponentAs(Component* c);
-    std::vector<uint64_t> routines;  // handles of routines owned by this component
 };
 
 // dynamic_cast<T*>(c), answered from a table after the first component of each class. T may be a

@@ -40,7 +40,7 @@ Scene* GameObject::scene() const { return ownerScene; }
 Component* GameObject::AddComponentRaw(std::unique_ptr<Component> component, uint32_t hooks) {
     Component* c = component.get();
     c->owner = this;
-    c->hooks = hooks;
+    c->hooks = static_cast<uint8_t>(hooks);
     comps.push_back(std::move(component));
     World::Enlist(c);
     ShapeChanged();

@@ -43,8 +43,12 @@ public:
     static uint64_t worldShape() { return shape; }
     static void ShapeChanged() { ++shape; }
 
+private:
+    ObjectId objectId;
+
 protected:
     friend class World;
+    // (After the id: the classes below put their first small fields in the room left after it.)
     bool destroying = false;
 
 private:
@@ -53,7 +57,6 @@ private:
         uint32_t generation = 1;
     };
     static std::vector<Slot>& Slots();
-    ObjectId objectId;
     static inline uint64_t shape = 1;
     // The table's storage as Find reads it (kept in step with Slots() whenever it grows).
     static inline const Slot* slotData = nullptr;

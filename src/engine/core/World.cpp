@@ -302,7 +302,7 @@ void World::Activated(GameObject* go) {
 void World::Deactivated(GameObject* go) {
     for (size_t i = 0; i < go->comps.size(); ++i) {
         Component* c = go->comps[i].get();
-        if (!c->routines.empty()) Scheduler::StopOwnedBy(c);
+        if (c->hasRoutines) Scheduler::StopOwnedBy(c);
         if (c->enabledCalled) DisableComponent(c);
     }
 }
@@ -414,7 +414,7 @@ void World::FlushDestroys() {
 void World::DestroyComponentNow(Component* c) {
     c->destroying = true;
     Object::ShapeChanged();
-    if (!c->routines.empty()) Scheduler::StopOwnedBy(c);
+    if (c->hasRoutines) Scheduler::StopOwnedBy(c);
     if (c->enabledCalled) DisableComponent(c);
     if (c->awoken) c->OnDestroy();
     GameObject* go = c->owner;
@@ -446,7 +446,7 @@ void World::DestroyObjectNow(GameObject* go) {
             Component* c = g->comps[i].get();
             c->destroying = true;
             Object::ShapeChanged();
-            if (!c->routines.empty()) Scheduler::StopOwnedBy(c);
+            if (c->hasRoutines) Scheduler::StopOwnedBy(c);
             if (c->enabledCalled) DisableComponent(c);
             if (c->awoken) {
                 c->awoken = false;

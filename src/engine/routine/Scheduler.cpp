@@ -50,6 +50,7 @@ void Finish(uint32_t index) {
     if (auto* owner = static_cast<Component*>(Object::Find(r.owner))) {
         auto& v = owner->ownedRoutines();
         v.erase(std::remove(v.begin(), v.end(), h), v.end());
+        if (v.empty()) owner->DropRoutineList();
     }
     ++r.generation;
     s.freeSlots.push_back(index);
@@ -166,7 +167,8 @@ bool Scheduler::IsRunning(RoutineHandle handle) {
 }
 
 void Scheduler::StopOwnedBy(Component* owner) {
-    auto handles = owner->ownedRoutines();
+    if (!owner->ownsRoutines()) return;
+    const auto handles = owner->ownedRoutines();
     for (uint64_t h : handles) Stop(RoutineHandle{h});
 }
 
