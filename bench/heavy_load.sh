@@ -3,9 +3,8 @@
 # resident set less that of the same run on the first shipped stage), that peak over the file's size,
 # and the run's wall time less the plain run's, beside the floors the loader is held to (a peak of at
 # most 20 times the file's size; 10^5 empty children in 2 s). Files beyond a limit are refused: their
-# peak and time are those of the refusal. (A run of one frame ends before the physics' first step:
-# destroying at the end bodies never stepped costs Box2D time in the square of their number, about 2 s
-# of the coins' time; with --frames 2 it is gone.)
+# peak and time are those of the refusal. (A run of one frame ends before the physics' first step; its
+# time includes the end of the run, which is held to linear time, Box2D bodies never stepped included.)
 # Usage: bash bench/heavy_load.sh [BUILD_DIR] [CASE ...]   (default build/, every case)
 #   cases: children_1e5 children_2e5 children_1e6 coins_1e5 file_200mb recording_1e7 recording_limit edge_1e5
 set -euo pipefail

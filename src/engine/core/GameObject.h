@@ -43,13 +43,18 @@ private:
 };
 
 class GameObject : public Object {
+    // (The flags and the layer first: they fit in the room the base leaves at its end. An object is
+    // 264 bytes, and a stage file may hold a quarter of a million.)
+    bool selfActive : 1 = true;
+    bool asleep : 1 = false;
+    bool hierarchyActive : 1 = false;
+    bool live : 1 = false;  // false while a template or scene is being built: no hooks run yet
+
 public:
     // Creates an object in the active scene, or under `parent`. It is live (hooks run) at once.
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     ~GameObject() override;
 
-    // (The layer first: it fits in the room the base leaves at its end. An object is about 270 bytes,
-    // and a stage file may hold a quarter of a million.)
     int layer = 0;
     std::string name;
     Tag tag;
@@ -137,10 +142,6 @@ private:
     Transform xform{this};
     std::vector<std::unique_ptr<Component>> comps;
     Scene* ownerScene = nullptr;
-    bool selfActive = true;
-    bool asleep = false;
-    bool hierarchyActive = false;
-    bool live = false;  // false while a template or scene is being built: no hooks run yet
 };
 
 }  // namespace Engine
