@@ -6,7 +6,8 @@
 # peak and time are those of the refusal. (A run of one frame ends before the physics' first step; its
 # time includes the end of the run, which is held to linear time, Box2D bodies never stepped included.)
 # Usage: bash bench/heavy_load.sh [BUILD_DIR] [CASE ...]   (default build/, every case)
-#   cases: children_1e5 children_2e5 children_1e6 coins_1e5 file_200mb recording_1e7 recording_limit edge_1e5
+#   cases: children_1e5 children_2e5 children_1e6 coins_1e5 joints_5e4 file_200mb recording_1e7 recording_limit
+#          edge_1e5
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"
@@ -14,7 +15,7 @@ shift || true
 game="$PWD/$build/stretchcar"
 [ -x "$game" ] || { echo "no game at $game: build first" >&2; exit 2; }
 cases=("$@")
-[ ${#cases[@]} -eq 0 ] && cases=(children_1e5 children_2e5 children_1e6 coins_1e5 file_200mb recording_1e7 recording_limit edge_1e5)
+[ ${#cases[@]} -eq 0 ] && cases=(children_1e5 children_2e5 children_1e6 coins_1e5 joints_5e4 file_200mb recording_1e7 recording_limit edge_1e5)
 tmp="$(mktemp -d /tmp/heavy_load.XXXXXX)"
 trap 'rm -rf "$tmp"' EXIT
 
@@ -38,6 +39,12 @@ elif case == "coins_1e5":
     # physics' pair finding instead).
     write_stage(case, [{"template": "Stages/Parts/Coin.json", "name": f"C{i}", "position": [i % 1000, 2 + i // 1000, 0]}
                        for i in range(100000)])
+elif case == "joints_5e4":
+    # 5·10^4 small bodies (about as many as a stage file's size allows), each hinged to the world, in
+    # rows clear of one another.
+    write_stage(case, [{"name": f"J{i}", "position": [i % 1000, 50 + 2 * (i // 1000), 0],
+                        "components": [{"type": "Rigidbody2D"}, {"type": "CircleCollider2D", "radius": 0.2},
+                                       {"type": "HingeJoint2D"}]} for i in range(50000)])
 elif case == "edge_1e5":
     # A ground line of 10^5 points 0.001 apart (all of them too close).
     pts = [[i * 0.001, -2] for i in range(100000)]

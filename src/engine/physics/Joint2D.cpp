@@ -98,7 +98,11 @@ void Joint2D::Retie() {
     if (!TryTie()) PhysicsWorld2D::Get().AddJoint(this);
 }
 
-void Joint2D::Forget() { joint = nullptr; }
+void Joint2D::Forget() {
+    joint = nullptr;
+    worldSlot = -1;
+    waiting = false;
+}
 
 void Joint2D::LostWithBody() {
     joint = nullptr;

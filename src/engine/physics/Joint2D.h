@@ -72,6 +72,8 @@ private:
     void Forget();        // the world is gone
     void LostWithBody();  // Box2D destroyed the joint together with one of its bodies
     b2Joint* joint = nullptr;
+    int32_t worldSlot = -1;  // place in the world's list of joints
+    bool waiting = false;    // in the world's list of joints waiting for their bodies
     ObjectId tiedTo;  // the connected body the joint was tied to (code may change connectedBody later)
     bool warnedNoBody = false;
     bool warnedOwnBody = false;

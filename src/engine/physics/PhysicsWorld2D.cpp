@@ -92,7 +92,8 @@ PhysicsWorld2D::~PhysicsWorld2D() {
     b2->SetContactListener(nullptr);
     b2->SetDestructionListener(nullptr);
     b2->SetContactFilter(nullptr);
-    for (Joint2D* j : joints) j->Forget();
+    for (Joint2D* j : joints)
+        if (j) j->Forget();
     for (Collider2D* c : colliders)
         if (c) c->Forget();
     for (Rigidbody2D* rb : bodies)
@@ -109,7 +110,8 @@ void PhysicsWorld2D::ScenesGoing(const std::vector<const Scene*>& going) {
         if (c) all = all && goes(c), any = true;
     for (const Rigidbody2D* rb : bodies)
         if (rb) all = all && goes(rb), any = true;
-    for (const Joint2D* j : joints) all = all && goes(j), any = true;
+    for (const Joint2D* j : joints)
+        if (j) all = all && goes(j), any = true;
     dropping = all && any;
 }
 
@@ -157,6 +159,7 @@ void PhysicsWorld2D::Compact() {
     if (!gaps) return;
     CompactListed(colliders);
     CompactListed(bodies);
+    CompactListed(joints);
     gaps = false;
 }
 
@@ -175,13 +178,18 @@ void PhysicsWorld2D::RemoveBody(Rigidbody2D* rb) { gaps = RemoveListed(bodies, r
 void PhysicsWorld2D::AddCollider(Collider2D* c) { AddListed(colliders, c); }
 void PhysicsWorld2D::RemoveCollider(Collider2D* c) { gaps = RemoveListed(colliders, c) || gaps; }
 void PhysicsWorld2D::AddJoint(Joint2D* j) {
-    if (std::find(joints.begin(), joints.end(), j) == joints.end()) joints.push_back(j);
-    if (!j->isTied() && std::find(waitingJoints.begin(), waitingJoints.end(), j) == waitingJoints.end())
+    if (j->worldSlot < 0) AddListed(joints, j);
+    if (!j->isTied() && !j->waiting) {
         waitingJoints.push_back(j);
+        j->waiting = true;
+    }
 }
 void PhysicsWorld2D::RemoveJoint(Joint2D* j) {
-    EraseOne(joints, j);
-    EraseOne(waitingJoints, j);
+    gaps = RemoveListed(joints, j) || gaps;
+    if (j->waiting) {
+        EraseOne(waitingJoints, j);
+        j->waiting = false;
+    }
 }
 
 void PhysicsWorld2D::RefilterAll() {
@@ -198,12 +206,16 @@ void PhysicsWorld2D::FixedStep(float stepSeconds) {
     // 1. Joints whose connected body code changed tie to the new one; joints enabled before one of
     //    their bodies was in the world tie now.
     for (size_t i = 0; i < joints.size(); ++i)
-        if (joints[i]->joint && joints[i]->connectedBody.id() != joints[i]->tiedTo) joints[i]->Retie();
+        if (joints[i] && joints[i]->joint && joints[i]->connectedBody.id() != joints[i]->tiedTo) joints[i]->Retie();
     if (!waitingJoints.empty()) {
         std::vector<Joint2D*> waiting;
         waiting.swap(waitingJoints);
+        for (Joint2D* j : waiting) j->waiting = false;
         for (Joint2D* j : waiting)
-            if (!j->TryTie()) waitingJoints.push_back(j);
+            if (!j->TryTie() && !j->waiting) {
+                waitingJoints.push_back(j);
+                j->waiting = true;
+            }
     }
 
     // 2. Code may have moved transforms or changed layers since the last step: bodies follow their

@@ -89,8 +89,8 @@ private:
     std::unique_ptr<LayerFilter> filter;
     b2Body* ground = nullptr;
     ContactDispatch2D dispatch;
-    // (A body or collider taken out leaves a null in its place until the next Compact: taking
-    // 10^5 of them out one by one must not shift the rest each time.)
+    // (A body, collider or joint taken out leaves a null in its place until the next Compact:
+    // taking 10^5 of them out one by one must not shift the rest each time.)
     std::vector<Rigidbody2D*> bodies;     // sorted by hierarchy depth before write-back
     bool bodiesSorted = true;
     std::vector<Collider2D*> colliders;
