@@ -42,7 +42,9 @@ def play(mode, collect, stages_played):
     coins, gauge, power, income = 0, 0, 1, 1
     owned = {1: 0}
     maxed = None
+    power_at = {}  # the power level bought when each stage is played
     for stage in range(1, stages_played + 1):
+        power_at[stage] = power
         coins += int(pickups[(stage - 1) % len(pickups)] * collect) + income_t[income - 1]["_ic"]
         target = gauge_target(skins, owned)
         if target is not None:
@@ -74,7 +76,7 @@ def play(mode, collect, stages_played):
                 income += 1
         if maxed is None and power == len(power_t) and income == len(income_t):
             maxed = stage
-    return owned, skins, maxed, power, income
+    return owned, skins, maxed, power, income, power_at
 
 
 def main():
@@ -84,7 +86,7 @@ def main():
     args = ap.parse_args()
     how = {0: "gauge", 1: "bought", 2: "gauge (never on sale)"}
     for mode in ("saver", "mixed"):
-        owned, skins, maxed, power, income = play(mode, args.collect, args.stages)
+        owned, skins, maxed, power, income, power_at = play(mode, args.collect, args.stages)
         print(f"{mode} player, {args.collect:.0%} of pickups, {args.stages} stages:")
         for s in skins:
             when = owned.get(s["_id"])
@@ -95,6 +97,10 @@ def main():
         last = max(owned.values()) if len(owned) == len(skins) else None
         print(f"  first bought skin: stage {first_bought}; every skin: {f'stage {last}' if last else 'not yet'}; "
               f"upgrades: power {power}, income {income}{f' (both full at stage {maxed})' if maxed else ''}")
+        hills = sorted(getattr(make_stages, "HILL_WIND", {}))
+        if hills:
+            print("  power level on the windy hills: " +
+                  ", ".join(f"stage {n}: {power_at[n]}" for n in hills if n in power_at))
 
 
 if __name__ == "__main__":

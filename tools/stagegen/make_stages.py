@@ -717,21 +717,28 @@ def small_gap(s):
     s.ground(14)
 
 
-def low_hop(s):
-    """Stage 7's lava under hanging saws: a stroke that rises runs into the blades."""
+def low_hop(s, saws=4):
+    """Stage 7's lava under hanging saws: a stroke that rises runs into the blades. `saws` is the
+    height of each column of blades (three reach about 7 units up, four about 9)."""
     before(s, LOW_HOP, lead=3.5)
-    s.gate(0.8, clearance=2.7, radius=0.9, count=4).gate(3.0, clearance=2.6, radius=0.9, count=4)
-    s.gate(5.2, clearance=2.3, radius=0.9, count=4)
+    s.gate(0.8, clearance=2.7, radius=0.9, count=saws).gate(3.0, clearance=2.6, radius=0.9, count=saws)
+    s.gate(5.2, clearance=2.3, radius=0.9, count=saws)
     s.lava(3.0).coins([(1.5, 1.2)], value=10)
     s.ground(14)
 
 
-def windy_hill(s):
+# The head wind on each stage's windy hill: it grows over the game, so each hill asks for a little more
+# power than the one before (a new player's car needs the stroke on every one of them).
+HILL_WIND = {14: 8.5, 20: 9.0, 26: 9.0, 33: 9.0, 36: 9.5}
+
+
+def windy_hill(s, wind=9.0):
     """A short hill in a head wind: a new player's car stalls on it and needs a stroke up and over the
-    wind; a car with more power (an upgraded one, or a strong skin's) drives up by itself."""
+    wind; a car with more power (an upgraded one, or a strong skin's) drives up by itself. The stronger
+    the `wind`, the more power that takes (at 9, the power upgrade's level 5 or skin 7's car)."""
     s.ground(4.0)
     before(s, up_and_over(4.5, 13.0), lead=4.0)
-    s.wind(-1.0, 8.0, 3.5, 9.0, 180)
+    s.wind(-1.0, 8.0, 3.5, wind, 180)
     s.slope(6.0, 2.0)
     s.ground(14).coins([(4, 0.6), (6, 0.6)])
 
@@ -772,11 +779,8 @@ def stages():
     # 4. Coins worth chasing: a higher hop than the gap needs collects a row of coins.
     s = Stage(4, "coins worth chasing", new_idea=True)
     s.ground(18).coins([(3, 0.6)])
-    tall_wall(s)
-    before(s, arc(14.5, 4.0))
-    s.gap(6.5).coins([(-1.1, 4.0), (1.2, 4.4), (3.5, 4.0)], value=5)
-    s.respawn(2.0)
-    s.ground(14).coins([(4, 0.6)])
+    low_wall(s)
+    small_gap(s)
     before(s, arc(14.5, 4.0))
     s.gap(6.5).coins([(-1.1, 4.0), (1.2, 4.4), (3.5, 4.0)], value=5)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
@@ -802,7 +806,8 @@ def stages():
     # 6. A belt conveyor running against the car: hop over it.
     s = Stage(6, "a belt conveyor", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    tall_wall(s)
+    low_wall(s)
+    small_gap(s)
     before(s, arc(10.0, 2.2))
     s.belt(3.0, -4.0).coins([(1.0, 2.8), (2.0, 2.6)], value=10)
     s.gate(3.5)
@@ -928,10 +933,12 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 14. A wall in front of the pad: draw over it, and the pad a short drive on throws the car over the lava.
-    s = Stage(14, "over a wall to a bounce pad")
-    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    # 14. A windy hill (a car with the power upgrade at level 3 drives up it by itself), then a wall in front
+    # of the pad: draw over it, and the pad a short drive on throws the car over the lava.
+    s = Stage(14, "up a windy hill, over a wall to a bounce pad")
+    s.ground(14).coins([(3, 0.6), (5, 0.6)])
     low_wall(s)
+    windy_hill(s, wind=HILL_WIND[14])
     low_hop(s)
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
@@ -967,14 +974,13 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 17. A bridge, then a wall soon after it.
+    # 17. A bridge, then a tall wall soon after it, saws hanging beyond.
     s = Stage(17, "a wall at the end of a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_hop(s)
     s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
     s.ground(10.0)
-    before(s, up_and_over(3.6, 9.0), lead=4.0)
-    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
+    tall_wall(s)
+    small_gap(s)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
@@ -1004,11 +1010,13 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 20. An updraft under hanging saws: a hop into it rises into the blades unless it keeps low.
-    s = Stage(20, "an updraft under saws")
-    s.ground(18).coins([(3, 0.6), (5, 0.6)])
+    # 20. A windy hill (power level 5 climbs it), then an updraft under hanging saws: a hop into it rises
+    # into the blades unless it keeps low.
+    s = Stage(20, "a windy hill, then an updraft under saws")
+    s.ground(14).coins([(3, 0.6), (5, 0.6)])
+    windy_hill(s, wind=HILL_WIND[20])
+    small_gap(s)
     low_wall(s)
-    tall_wall(s)
     before(s, LOW_HOP, lead=3.5)
     s.wind(0.5, 6.0, 8.0, 6.0, 90, y0=-3.0)
     s.gate(2.5, clearance=3.6, radius=0.9, count=4)
@@ -1045,7 +1053,7 @@ def later_stages():
     # 23. A ferry, then a wide gap with saws hanging beyond it.
     s = Stage(23, "a ferry, then a wide gap")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_wall(s)
+    tall_wall(s)
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1072,7 +1080,6 @@ def later_stages():
     # 25. A head wind over a gap: the hop falls short unless it is drawn longer.
     s = Stage(25, "a head wind", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6), (7, 0.6)])
-    low_wall(s)
     tall_wall(s)
     before(s, arc(14.0, 3.5))
     s.wind(-2.0, 9.0, 8.0, 5.0, 180)
@@ -1080,7 +1087,7 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
     out.append(s)
 
-    # 26. A head wind over a wall, then up a hill against it.
+    # 26. A head wind over a wall, then up a hill against it (power level 5 climbs it).
     s = Stage(26, "a wall in a head wind")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     low_wall(s)
@@ -1090,13 +1097,12 @@ def later_stages():
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
     s.gate(4.2)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
-    windy_hill(s)
+    windy_hill(s, wind=HILL_WIND[26])
     out.append(s)
 
     # 27. A tail wind over lava under saws: keep low, the wind carries the hop far.
     s = Stage(27, "a tail wind under saws", new_idea=True)
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_wall(s)
     tall_wall(s)
     before(s, LOW_HOP, lead=3.5)
     s.wind(-1.0, 9.0, 4.0, 4.0, 0)
@@ -1133,8 +1139,8 @@ def later_stages():
     # 30. A bounce pad onto a ledge, a belt against the car, a gap.
     s = Stage(30, "a bounce pad, a belt and a gap")
     s.ground(18).coins([(3, 0.6)])
-    low_hop(s)
-    low_wall(s)
+    small_gap(s)
+    tall_wall(s)
     before(s, arc(7.8, 2.0), lead=3.5)
     s.gap(3.2).coins([(0.3, 2.3)], value=10)
     s.ground(10.0)
@@ -1150,8 +1156,10 @@ def later_stages():
     # 31. An updraft lifts the car over a saw in a pit.
     s = Stage(31, "an updraft over a saw")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_wall(s)
-    small_gap(s)
+    tall_wall(s)
+    before(s, arc(14.5, 4.0))
+    s.gap(6.5).coins([(-1.1, 4.0), (1.2, 4.4), (3.5, 4.0)], value=5)
+    s.ground(14).coins([(4, 0.6)])
     before(s, up_and_over(4.2, 10.5), lead=4.5)
     s.wind(0.0, 4.0, 8.0, 5.0, 90, y0=-2.0)
     s.saw(radius=1.6, pit=4.0).coins([(2.0, 4.8)], value=10)
@@ -1162,6 +1170,7 @@ def later_stages():
     # 32. Two bounce pads in a row over two lava lakes.
     s = Stage(32, "two bounce pads")
     s.ground(18).coins([(3, 0.6)])
+    small_gap(s)
     low_hop(s)
     before(s, up_and_over(3.6, 9.5))
     s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
@@ -1174,23 +1183,24 @@ def later_stages():
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 33. A head wind over a crumbling bridge, then a wall.
-    s = Stage(33, "a bridge in a head wind")
-    s.ground(18).coins([(3, 0.6), (5, 0.6)])
-    low_wall(s)
+    # 33. A windy hill (power level 5), a head wind over a crumbling bridge, then a wall.
+    s = Stage(33, "a windy hill and a bridge in a head wind")
+    s.ground(14).coins([(3, 0.6), (5, 0.6)])
+    windy_hill(s, wind=HILL_WIND[33])
     small_gap(s)
     s.wind(2.0, 9.0, 5.0, 2.0, 180)
     s.bridge(7, delay=0.7).coins([(2.0, 0.7), (4.0, 0.7)])
     s.ground(12.0)
     before(s, up_and_over(4.2, 8.8))
     s.wall(1.2, 3.0).coins([(0.6, 4.4)], value=10)
-    s.gate(3.6)
+    s.gate(4.2)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
     # 34. A platform, a saw over a pit and a ledge.
     s = Stage(34, "a platform and a saw")
     s.ground(18).coins([(3, 0.6)])
+    low_hop(s, saws=3)  # shorter columns: the stage's share code stays short enough for a link
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
@@ -1202,27 +1212,26 @@ def later_stages():
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 35. The new grand tour: low under saws, over a wall, a bounce pad and a ferry.
+    # 35. The new grand tour: a gap, a ferry, over a wall and a bounce pad.
     s = Stage(35, "the new grand tour")
     s.ground(18).coins([(3, 0.6)])
-    low_hop(s)
-    before(s, up_and_over(3.6, 9.5))
-    s.wall(1.2, 2.4).coins([(0.6, 3.8)], value=10)
-    s.ground(8.0)
-    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
-    s.lava(5.0).coins([(3.0, 5.0)], value=10)
-    s.ground(14.0)
+    small_gap(s)
+    # The ferry before the wall: a hop off it that flies on meets the wall, and saws hang beyond the wall.
     before(s, arc(9.5, 2.0), lead=3.5)
     s.slow_area(3.5, arc(8.0, 1.8), dx=7.0, height=4.0)
     s.platform(12.0, 6.0, 5.0, (2.5, 0), 1.0, wait=1.0).coins([(6.5, 2.0)], value=10)
     s.gate(-6.0, clearance=2.6, radius=0.9, count=3)
+    s.ground(14.0)
+    tall_wall(s)
+    s.bounce_pad(2.0, PAD_SPEED, lean=PAD_LEAN)
+    s.lava(5.0).coins([(3.0, 5.0)], value=10)
     s.ground(16).coins([(4, 0.6), (6, 0.6)])
     out.append(s)
 
-    # 36. The last stage: the old grand tour's saws and lava with wind and a bridge.
+    # 36. The last stage: the old grand tour's saws and lava with wind and a bridge, and the windiest hill
+    # (only power level 9 or more climbs it unaided).
     s = Stage(36, "the last climb")
     s.ground(12).coins([(4, 0.6)])
-    low_wall(s)
     s.slope(10.0, 3.0, power=True)
     s.ground(16).coins([(3, 0.6)])
     before(s, arc(14.0, 2.2))
@@ -1239,6 +1248,7 @@ def later_stages():
     s.saw(radius=2.0, pit=4.0).coins([(2.0, 4.8)], value=10)
     s.gate(4.8, clearance=1.1 + LEDGE)
     s.ground(16, y=s.y + LEDGE).coins([(4, 0.6)])
+    windy_hill(s, wind=HILL_WIND[36])
     out.append(s)
     return out
 

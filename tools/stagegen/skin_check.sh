@@ -34,10 +34,14 @@ for frame in 0.016666666666666666 0.03333333333333333; do
       status=1
       continue
     }
-    # The table's rows: | stage | played | cleared | ...; every played trial must clear, and a stage
-    # whose trials were all skipped (the stage ended before its obstacle) did not clear either.
-    bad="$(awk -F'|' '/^\| [0-9]/ { s = $2; p = $3; c = $4; gsub(/ /, "", s); gsub(/ /, "", p); gsub(/ /, "", c);
-                        if (c != "100.0%" || p == 0) printf " stage %s (%s of %s cleared);", s, c, p }' <<< "$table")"
+    # The table's rows: | stage | played | cleared | failed | left waiting | crashed | skipped | ...;
+    # every trial must clear. With the stored solutions drawn everywhere, a trial is "skipped" only when
+    # the stage ended (the car failed) before the slow area the trial was to watch: an earlier solution
+    # failed, so it counts as a trial that did not clear.
+    bad="$(awk -F'|' '/^\| [0-9]/ { s = $2; p = $3; c = $4; k = $8; gsub(/ /, "", s); gsub(/ /, "", p); gsub(/ /, "", c);
+                        gsub(/ /, "", k); n = p + k; cleared = (c + 0) * p / 100;
+                        if (c != "100.0%" || p == 0 || k > 0)
+                          printf " stage %s (%d of %d cleared, %d of them failing before the area watched);", s, cleared + 0.5, n, k }' <<< "$table")"
     rows="$(grep -c '^| [0-9]' <<< "$table" || true)"
     if [[ "$rows" -ne "$count" ]]; then
       echo "skin_check: skin $skin at $fps fps: $rows stages reported, not $count:" >&2

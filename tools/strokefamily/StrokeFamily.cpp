@@ -21,6 +21,7 @@
 // before it; --check-repeat plays every trial twice in a row and fails if the two differ.
 //
 //   build/tools/strokefamily/stroke_family [--strokes N] [--jobs J] [--seed S] [--stages LIST] [--skin K]
+//                                          [--power-level L]
 //                                          [--csv FILE] [--solutions] [--watch-stuck] [--check-repeat]
 //                                          [--frame-time S | --frame-jitter MIN:MAX[:SEED]]
 //
@@ -136,6 +137,9 @@ int main(int argc, char** argv) {
     app.add_option("--stages", stageList, "Comma-separated catalogue stage numbers and stage files (default: all)");
     app.add_option("--csv", csv, "Also write one line per trial to FILE");
     app.add_option("--skin", skinId, "Play with this skin's car (default: a new player's)")->check(CLI::Range(1, 12));
+    app.add_option("--power-level", powerLevel,
+                   "Play with the power upgrade bought up to this level (default: a new player's, level 1)")
+        ->check(CLI::Range(1, 30));
     app.add_flag("--solutions", solutionsOnly, "Draw the stages' own solution strokes instead of the family (a check)");
     app.add_option("--frame-time", frameTime, "Seconds per frame of the game (default 1/60)")->check(CLI::Range(0.001, 1.0));
     app.add_option("--frame-jitter", frameJitter, "Frames of MIN to MAX seconds drawn by a seeded generator (MIN:MAX[:SEED])")
@@ -291,7 +295,9 @@ int main(int argc, char** argv) {
     FILE* csvOut = csv.empty() ? nullptr : std::fopen(csv.c_str(), "w");
     if (csvOut) std::fprintf(csvOut, "stage,trial,outcome,stroke_left_open,stall_to_respawn,reason,rest_angle,asked_again,shape,length,fail_to_draw,fingerprint\n");
     std::printf("stroke family: %d strokes per stage, seed %u%s\n\n", strokes, seed,
-                skinId > 0 ? (", skin " + std::to_string(skinId)).c_str() : "");
+                (std::string(skinId > 0 ? ", skin " + std::to_string(skinId) : "") +
+                 (powerLevel > 0 ? ", power level " + std::to_string(powerLevel) : ""))
+                    .c_str());
     std::printf("| stage | played | cleared | failed | left waiting | crashed | skipped | strokes left open | asked again | median stall→respawn (s) | median fail→draw again (s) | failures by reason | stalled on wheels/nose/tail/roof |%s\n",
                 watchStuck ? " stuck called | moved on after |" : "");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|%s\n", watchStuck ? "---|---|" : "");

@@ -20,6 +20,7 @@
 #include "flow/Boot.h"
 #include "flow/GameContainer.h"
 #include "flow/GameManager.h"
+#include "persistence/GameDataManager.h"
 #include "persistence/LocalCacheManager.h"
 #include "stage/SlowArea.h"
 #include "stage/SlowAreaManager.h"
@@ -66,6 +67,7 @@ inline double frameTime = 0;                      // --frame-time: seconds per f
 inline std::string frameJitter;                   // --frame-jitter: MIN:MAX[:SEED]
 inline bool watchStuck = false;                   // --watch-stuck: stuck cars are not failed, only watched
 inline int skinId = 0;                            // --skin: the car played (0: a new player's)
+inline int powerLevel = 0;                        // --power-level: the bought power level (0: a new player's, 1)
 inline bool checkRepeat = false;                  // --check-repeat: every trial twice in a row, and they must agree
 
 struct StageSpec {
@@ -274,6 +276,12 @@ private:
         boot.skin = skinId;
         boot.stageFile = stage.file;
         Project::Game::Boot::Start(boot);
+        if (powerLevel > 0) {
+            // As if the player had bought the power upgrade up to this level: the car reads its power
+            // from the save when the stage creates it, after this.
+            Project::Game::GameDataManager::GameData().upgradePower = powerLevel;
+            Project::Game::GameDataManager::SaveGameData();
+        }
     }
 
     void Stop() { Project::Game::Boot::Stop(); }
