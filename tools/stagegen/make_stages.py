@@ -978,7 +978,7 @@ def later_stages():
     s = Stage(17, "a wall at the end of a crumbling bridge")
     s.ground(18).coins([(3, 0.6), (5, 0.6)])
     s.bridge(5, delay=0.6).coins([(1.5, 0.7), (3.5, 0.7)])
-    s.ground(10.0)
+    s.ground(12.0)  # room for the wall's respawn point on the ground beyond the bridge
     tall_wall(s)
     small_gap(s)
     s.ground(16).coins([(4, 0.6), (6, 0.6), (8, 0.6)])
