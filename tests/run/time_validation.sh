@@ -49,10 +49,13 @@ for _ in 1 2 3 4 5; do
 done
 [ -n "$started" ] || { echo "chronyd did not start:"; cat "$tmp/chronyd.log"; exit 1; }
 
-# One headless run; prints its time_validation line.
+# One headless run; prints its time_validation line. The virtual clock runs far ahead of the real one
+# (120 frames take a few milliseconds) while the server's answer comes in real time, so the run is
+# long enough in real time (30,000 title frames: about half a second) for a busy machine's chronyd to
+# answer; the check's own time-outs are real time and much longer.
 check() {
   local name="$1"; shift
-  "$@" --headless --frames 120 --data-dir "$tmp/data-$name" --events "$tmp/$name.jsonl"
+  "$@" --headless --frames 30000 --data-dir "$tmp/data-$name" --events "$tmp/$name.jsonl"
   grep '"event":"time_validation"' "$tmp/$name.jsonl" || true
 }
 expect() {
