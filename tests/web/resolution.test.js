@@ -1,7 +1,8 @@
 // The web build on a slow phone: when the game lowers its rendering resolution, the canvas's own pixels
 // become the rendering size and the page stretches them over the same box, so the game draws straight
-// into the canvas (no picture of the screen scaled into it every frame). Made slow with the DevTools
-// protocol's CPU throttling, in Debian's chromium (headless, puppeteer-core), on a 390×844 phone at a
+// into the canvas (no picture of the screen scaled into it every frame). Made slow by the page's own work
+// in every animation frame (CPU throttling alone left a fast machine above the game's slow-device rate),
+// in Debian's chromium (headless, puppeteer-core), on a 390×844 phone at a
 // device pixel ratio of 3: after the drop the picture still fills the canvas in the same places (the HUD's
 // panels where they were), and a touch still lands where it is shown (the pause button pauses).
 'use strict';
@@ -40,10 +41,20 @@ test('a lowered resolution is the canvas\'s own size, drawn in the same places a
   const before = [];
   for (const [x, y] of spots) before.push(await colourAt(page, x, y));
 
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 8 });
+  // A slow phone, whatever this machine's speed: every animation frame of the page also spends 30 ms of
+  // the main thread (the game's own frames then come at about 25 a second), until the drop is seen.
+  await page.evaluate(() => {
+    window.slowPhone = true;
+    const burn = () => {
+      if (!window.slowPhone) return;
+      const end = performance.now() + 30;
+      while (performance.now() < end) { /* the slow phone's own work */ }
+      requestAnimationFrame(burn);
+    };
+    requestAnimationFrame(burn);
+  });
   const lowered = await waitFor((e) => e.event === 'resolution', 90000, inGame.index);
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+  await page.evaluate(() => { window.slowPhone = false; });
   const { width, height } = lowered.event;
   assert.ok(width < 1170 && height < 2532, `not lowered: ${width}x${height}`);
   await new Promise((r) => setTimeout(r, 500));
